@@ -1,0 +1,41 @@
+// Time of the force alone and of one whole calculation as the window's Calculate does it.
+#include <benchmark/benchmark.h>
+
+#include "model/model.h"
+
+namespace {
+
+model::MagnetSystem DefaultSystem() {
+  model::MagnetSystem m;
+  m.D11 = m.D21 = 0.01L;
+  m.D12 = m.D22 = 0.03L;
+  m.h1 = m.h2 = 0.02L;
+  m.Br1 = m.Br2 = 0.9L;
+  m.Orient1 = 1;
+  m.x0 = 0.01L;
+  m.z0 = 0.005L;
+  return m;
+}
+
+void BM_F12(benchmark::State& state) {
+  const model::MagnetSystem m = DefaultSystem();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(model::F12(m));
+  }
+}
+BENCHMARK(BM_F12)->Unit(benchmark::kMicrosecond);
+
+// The four field operations at the field point and the force: about 13,000 node terms.
+void BM_WholeCalculation(benchmark::State& state) {
+  const model::MagnetSystem m = DefaultSystem();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(model::B12x(m, m.x0, m.z0));
+    benchmark::DoNotOptimize(model::B12z(m, m.x0, m.z0));
+    benchmark::DoNotOptimize(model::B12(m, m.x0, m.z0));
+    benchmark::DoNotOptimize(model::Fi12(m, m.x0, m.z0));
+    benchmark::DoNotOptimize(model::F12(m));
+  }
+}
+BENCHMARK(BM_WholeCalculation)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
