@@ -1,0 +1,74 @@
+// Exact axial force of magnet 1 on magnet 2: the current sheets of magnet 2 (density Br2/mu0)
+// pushed along the axis by magnet 1's exact radial induction, integrated over magnet 2's height
+// by tanh-sinh quadrature, which copes with the logarithmic singularity of that induction at
+// magnet 1's rims when a rim touches a face of magnet 2.
+#include <algorithm>
+#include <vector>
+
+#include <boost/math/constants/constants.hpp>
+#include <boost/math/quadrature/tanh_sinh.hpp>
+
+#include "exact/exact.h"
+#include "exact/ring_field.h"
+
+namespace exact {
+namespace {
+
+constexpr long double kPi = boost::math::constants::pi<long double>();
+constexpr long double kMu0 = 4e-7L * kPi;
+// Relative change between two tanh-sinh levels at which the sum stops; each level roughly
+// doubles the correct digits, so the result is far more accurate than this.
+constexpr long double kTolerance = 1e-12L;
+
+// Not const: Boost 1.74 declares the two-argument integrate() without const. Sharing it is safe,
+// its lazily grown tables are guarded by a lock.
+boost::math::quadrature::tanh_sinh<long double>& Integrator() {
+  static boost::math::quadrature::tanh_sinh<long double> integrator;
+  return integrator;
+}
+
+}  // namespace
+
+long double ExactF12(const model::MagnetSystem& m) {
+  const Ring magnet1{m.D11, m.D12, m.h1, m.Br1, m.Orient1};
+  const long double outer = m.D22 / 2;
+  const long double inner = m.D21 / 2;
+
+  // Heights d are measured above magnet 1's top face: magnet 2 spans s .. s + h2, and magnet 1's
+  // rims lie at d = 0 and d = -h1. Where a rim height falls inside magnet 2 the range is cut
+  // there, so that every singularity sits at an end of a piece.
+  std::vector<long double> cuts{m.s, m.s + m.h2};
+  for (const long double rim : {0.0L, -m.h1}) {
+    if (rim > cuts.front() && rim < cuts.back()) {
+      cuts.insert(cuts.end() - 1, rim);
+    }
+  }
+  std::sort(cuts.begin(), cuts.end());
+
+  long double integral = 0;
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const long double lo = cuts[i];
+    const long double hi = cuts[i + 1];
+    if (!(hi > lo)) {
+      continue;  // a height lost to rounding against s carries no force
+    }
+    // The integrator passes the distance to the nearer end (negative from `lo`, positive from
+    // `hi`): the distances to magnet 1's faces are built from the end, exact near a rim height
+    // (-h1 + h1 is exactly 0).
+    const auto integrand = [&](long double, long double fromEnd) {
+      const long double end = fromEnd < 0 ? lo : hi;
+      const long double aboveTop = end - fromEnd;
+      const long double aboveBottom = (end + m.h1) - fromEnd;
+      const long double outerTerm = outer * RingRadial(magnet1, outer, -aboveTop, aboveBottom);
+      const long double innerTerm =
+          inner > 0 ? inner * RingRadial(magnet1, inner, -aboveTop, aboveBottom) : 0;
+      return outerTerm - innerTerm;
+    };
+    integral += Integrator().integrate(integrand, lo, hi, kTolerance);
+  }
+  // A current I = (Br2 / mu0) dz around a circle of radius r in a radial induction Bx feels
+  // the axial force -2 pi r I Bx.
+  return -((2 * kPi * m.Br2) / kMu0) * integral;
+}
+
+}  // namespace exact

@@ -1,0 +1,31 @@
+// The exact physics of the two ideal magnets: the same inputs, frame and sign conventions as the
+// fixed-rule model (model/model.h), without its 60-node and 50-slice rules and with the true
+// circle constant. It serves to state how far the fixed rules are from the truth.
+//
+// Each magnet is an ideal, uniformly and axially magnetised ring; its field is that of its
+// equivalent surface currents (a sheet of density Br/mu0 around the outer face, the opposite
+// sheet around the hole's face), in closed form with complete elliptic integrals.
+//
+// At a point of an edge circle of a magnet (a face's rim) the radial induction is infinite; it is
+// returned as +-infinity, or NaN where two opposite infinities meet. Exactly on a side face the
+// axial induction, which jumps across the face, is returned as the mean of its two sides.
+#pragma once
+
+#include "model/model.h"
+
+namespace exact {
+
+// Induction of one magnet (T), z measured from that magnet's own centre.
+long double ExactBx1(const model::MagnetSystem& m, long double x, long double z);
+long double ExactBz1(const model::MagnetSystem& m, long double x, long double z);
+long double ExactBx2(const model::MagnetSystem& m, long double x, long double z);
+long double ExactBz2(const model::MagnetSystem& m, long double x, long double z);
+
+// Induction of the pair (T) at the point (x, z) of the model's frame.
+long double ExactB12x(const model::MagnetSystem& m, long double x, long double z);
+long double ExactB12z(const model::MagnetSystem& m, long double x, long double z);
+
+// Axial force of magnet 1 on magnet 2 (N), positive upward.
+long double ExactF12(const model::MagnetSystem& m);
+
+}  // namespace exact

@@ -1,0 +1,22 @@
+// Exact induction of one axially magnetised ring magnet: the sheet around its outer face minus
+// the sheet around its hole's face.
+#pragma once
+
+namespace exact {
+
+// One magnet, by the members that belong to it in model::MagnetSystem.
+struct Ring {
+  long double holeDiameter;  // 0 for a solid cylinder: no hole sheet
+  long double outerDiameter;
+  long double height;
+  long double remanence;
+  long double orientation;  // +1 north pole up, -1 north pole down
+};
+
+// Induction at radius x for a point `top` below the ring's top face and `bottom` above its
+// bottom face (top = h/2 - z, bottom = h/2 + z for a point at height z above its centre).
+// Taking the two distances, not z, lets a caller that knows them exactly keep them exact.
+long double RingRadial(const Ring& ring, long double x, long double top, long double bottom);
+long double RingAxial(const Ring& ring, long double x, long double top, long double bottom);
+
+}  // namespace exact
