@@ -1,0 +1,74 @@
+// libFuzzer target for the field-text reader.
+//
+// Each input is read under three separators ("." and "," and the two-byte U+066B). A text that
+// is accepted must give a finite value whose MessageNumberFormat text is accepted again, and
+// reading must leave the floating-point environment as it found it. Any other exception than
+// InvalidNumberError escapes and is reported as a crash.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ui/fp_environment.h"
+#include "ui/number_text.h"
+
+namespace {
+
+void Fail(const char* what, const std::string& text) {
+  std::fprintf(stderr, "%s: '%s'\n", what, text.c_str());
+  std::abort();
+}
+
+std::uint16_t X87Status() {
+  std::uint16_t status;
+  __asm__ __volatile__("fnstsw %0" : "=m"(status));
+  return status;
+}
+
+void Check(const std::string& text) {
+  long double value;
+  const std::uint16_t controlBefore = X87ControlWord();
+  const std::uint16_t statusBefore = X87Status() & 0x7F;
+  const std::uint32_t mxcsrBefore = SseControlStatus();
+  try {
+    value = ParseFieldNumber(text);
+  } catch (const InvalidNumberError&) {
+    return;
+  }
+  if (X87ControlWord() != controlBefore || (X87Status() & 0x7F) != statusBefore ||
+      SseControlStatus() != mxcsrBefore) {
+    Fail("environment changed by reading", text);
+  }
+  if (!std::isfinite(value)) {
+    Fail("accepted a text that is not finite", text);
+  }
+  const std::string written = MessageNumberFormat(value);
+  try {
+    ParseFieldNumber(written);
+  } catch (const InvalidNumberError&) {
+    Fail(("written text not read back: " + written).c_str(), text);
+  }
+  // Every precision, under the sanitizers; near the top of the range a short text may round
+  // beyond it, so these are not read back.
+  for (int digits = 1; digits <= 19; ++digits) {
+    FormatGeneralNumber(value, digits, digits % 6);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool initialised = [] {
+    InitFloatingPointEnvironment();
+    return true;
+  }();
+  (void)initialised;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  for (const char32_t separator : {U'.', U',', U'\u066B'}) {
+    SetDecimalSeparator(separator);
+    Check(text);
+  }
+  return 0;
+}

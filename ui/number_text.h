@@ -1,0 +1,66 @@
+// Conversions between the texts of the window's number fields and extended reals.
+//
+// Texts are UTF-8. Reading and writing share one process-wide decimal separator, "." until the
+// start-up code sets the one of the user's regional settings:
+//   SetDecimalSeparator(RegionalDecimalSeparator());
+// No thousands separator is read or written.
+//
+// The separator is expected to be neither a digit, a sign, a blank nor "E"/"e"; such a separator
+// would make some texts ambiguous.
+#pragma once
+
+#include <exception>
+#include <string>
+
+// A field text that is not a number. what() is "'<text>' is not a valid floating point value"
+// with the trimmed text inserted unchanged.
+class InvalidNumberError : public std::exception {
+ public:
+  explicit InvalidNumberError(const std::string& trimmedText);
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// Reads the text of an input field. Characters of code 32 or less are trimmed from both ends
+// (a non-breaking space is not), then the text must be, in this order: an optional "+" or "-",
+// digits, optionally the decimal separator and digits (at least one digit or the separator in
+// all), optionally "E"/"e" with an optional sign and exponent digits. Exponent digits are taken
+// only while the exponent read so far is below 500, so "1e0500" is valid and "1e5000" is not.
+// The value is rounded to the nearest extended real; "-0" gives negative zero, a value below the
+// normal range becomes subnormal or zero silently, a value beyond the range is invalid.
+// Throws InvalidNumberError. Runs with every floating-point condition masked and leaves the
+// floating-point environment (control settings and condition flags) exactly as it found it.
+long double ParseFieldNumber(const std::string& text);
+
+// Writes value with `digits` significant digits (clamped to 2..18) and exponents padded with
+// leading zeros to `exponentDigits` digits (a value above 4 or below 0 counts as 0).
+// The value is first rounded to 18 significant digits, then half up to `digits`, so 1.0625 with
+// 4 digits gives "1.063". Zero, negative zero and subnormal values give "0"; trailing zeros are
+// dropped. Rounded magnitudes from 0.0001 up to (not including) 10^digits are written in fixed
+// notation, others as "1.5E-6": "E", "-" only for a negative exponent, never "+".
+// Infinities give "INF" / "-INF", a not-a-number "NAN". Leaves the floating-point environment
+// as it found it.
+std::string FormatGeneralNumber(long double value, int digits, int exponentDigits);
+
+// Numbers inside status messages: 15 digits, exponent unpadded ("1E-5").
+std::string MessageNumberFormat(long double value);
+
+// Numbers in result fields: 4 digits, exponent padded to 4 digits ("1E-0005").
+std::string ResultNumberFormat(long double value);
+
+// The process-wide decimal separator, a Unicode code point. Set it from the user-interface thread
+// only (at start-up and when the regional settings change). A value that is not a Unicode scalar
+// value (0, a surrogate, above U+10FFFF) sets ".".
+void SetDecimalSeparator(char32_t separator);
+char32_t DecimalSeparator();
+
+// DecimalSeparator() encoded as UTF-8.
+std::string DecimalSeparatorText();
+
+// The decimal separator of the user's regional settings: the radix character of the numeric
+// locale named by the environment (LC_ALL, then LC_NUMERIC, then LANG). The process's global
+// locale is neither read nor changed. Gives "." when that locale cannot be loaded or its radix
+// character is not exactly one UTF-8 character.
+char32_t RegionalDecimalSeparator();
