@@ -1,0 +1,32 @@
+#include "ui/window/app_icon.h"
+
+#include "ui/window/pixel_art.h"
+
+using namespace pixel_art;
+
+QImage DrawAppIcon() {
+  QImage icon(32, 32, QImage::Format_RGB32);
+  icon.fill(kGrey);
+  QPainter p(&icon);
+  Box(p, 0, 0, 31, 31);
+  // Upper, narrower ring north up; lower, wider ring north down: the south poles face.
+  DrawRing(p,
+           {.left = 6,
+            .top = 5,
+            .right = 25,
+            .bottom = 13,
+            .holeLeft = 12,
+            .holeRight = 19,
+            .middle = 9},
+           kBlue, kRed);
+  DrawRing(p,
+           {.left = 4,
+            .top = 16,
+            .right = 27,
+            .bottom = 26,
+            .holeLeft = 11,
+            .holeRight = 20,
+            .middle = 21},
+           kRed, kBlue);
+  return icon;
+}

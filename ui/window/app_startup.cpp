@@ -1,0 +1,56 @@
+#include "ui/window/app_startup.h"
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "ui/fp_environment.h"
+#include "ui/number_text.h"
+#include "ui/window/app_icon.h"
+#include "ui/window/tftovirel10.h"
+
+void ConfigureApplication(QApplication& app) {
+  // The application name, not the display name: Qt would append a display name to every
+  // window caption.
+  app.setApplicationName(QString::fromUtf8(kApplicationTitle));
+  app.setWindowIcon(QIcon(QPixmap::fromImage(DrawAppIcon())));
+  // The layout is fixed to the pixel and measured for classic controls: sunken edits, frame
+  // captions on the frame's top edge. A desktop's own style may need more room.
+  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+    app.setStyle(classic);
+  }
+}
+
+std::string MissingDisplayReason() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    return "no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  }
+#endif
+  return {};
+}
+
+int RunTovirel(int argc, char* argv[]) {
+  InitFloatingPointEnvironment();
+  SetDecimalSeparator(RegionalDecimalSeparator());
+
+  // Without a display Qt would abort with a message about platform plugins.
+  if (const std::string reason = MissingDisplayReason(); !reason.empty()) {
+    std::fprintf(stderr, "tovirel: %s\n", reason.c_str());
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  ConfigureApplication(app);
+
+  TfTovirel10 fTovirel10;
+  fTovirel10.show();
+  // Creating the native window may load libraries that change the floating-point settings.
+  InitFloatingPointEnvironment();
+  return app.exec();
+}

@@ -1,0 +1,6 @@
+// Tovirel: the magnetic system of two coaxial ring magnets.
+#include "ui/window/app_startup.h"
+
+int main(int argc, char* argv[]) {
+  return RunTovirel(argc, argv);
+}
