@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "ui/number_text.h"
 #include "ui/window/app_icon.h"
 #include "ui/window/clickable_label.h"
 
@@ -49,6 +50,7 @@ TfTovirel10::TfTovirel10(QWidget* parent) : QWidget(parent) {
   setFixedSize(700, 610);
 
   CreateControls();
+  LocaliseInitialNumbers();
   BindCommands();
   SetTabOrder();
   bCalc->setFocus();
@@ -102,6 +104,21 @@ void TfTovirel10::SetTabOrder() {
   }
   KeepTabStopOnSelected(rbOrient11, rbOrient12);
   KeepTabStopOnSelected(rbs, rbdZ);
+}
+
+void TfTovirel10::LocaliseInitialNumbers() {
+  const QString separator = QString::fromStdString(DecimalSeparatorText());
+  for (QLineEdit* field : {eD21, eD22, eh2, eBr2, eD11, eD12, eh1, eBr1, es, ex0, ez0}) {
+    field->setText(field->text().replace(u'.', separator));
+  }
+}
+
+void TfTovirel10::changeEvent(QEvent* event) {
+  // The user's regional settings may have changed: later texts use the new separator.
+  if (event->type() == QEvent::LocaleChange) {
+    SetDecimalSeparator(RegionalDecimalSeparator());
+  }
+  QWidget::changeEvent(event);
 }
 
 void TfTovirel10::keyPressEvent(QKeyEvent* event) {

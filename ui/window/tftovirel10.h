@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "ui/calculation.h"
+
 class ClickableLabel;
 class QGroupBox;
 class QLabel;
@@ -126,6 +128,7 @@ class TfTovirel10 : public QWidget {
   void rbdZClick();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -133,6 +136,11 @@ class TfTovirel10 : public QWidget {
   void CreateControls();
   void BindCommands();
   void SetTabOrder();
+  // Writes the initial numbers of the input fields with the current decimal separator.
+  void LocaliseInitialNumbers();
+  // Empties edZ, eB12x, eB12z, eB12, eFi12 and eF, in this order.
+  void ClearResults();
+  QLineEdit* ResultField(calculation::Result result) const;
   // Every command handler runs through here, so that one place decides what happens when a
   // command ends with an error.
   void Dispatch(void (TfTovirel10::*handler)());

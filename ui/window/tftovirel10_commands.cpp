@@ -1,18 +1,120 @@
-// The window's command handlers.
+// The window's command handlers. They never catch the errors of reading a field or of a
+// floating-point fault: Dispatch shows those, and what a command wrote before stays.
+#include <string>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "ui/calculation.h"
+#include "ui/number_text.h"
+#include "ui/window/contact_info.h"
+#include "ui/window/magnet_system_record.h"
 #include "ui/window/tftovirel10.h"
 
-void TfTovirel10::bCalcClick() {}
+namespace {
 
-void TfTovirel10::bClearClick() {}
+long double ReadField(const QLineEdit* field) {
+  return ParseFieldNumber(field->text().toStdString());
+}
 
-void TfTovirel10::lContact3Click() {}
+QString Text(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
 
-void TfTovirel10::lContact4Click() {}
+}  // namespace
 
-void TfTovirel10::rbOrient11Click() {}
+void TfTovirel10::bCalcClick() {
+  using calculation::DistanceMode;
+  model::MagnetSystem& m = ProgramMagnetSystem();
 
-void TfTovirel10::rbOrient12Click() {}
+  // Each member is stored as soon as its field is read: a field that is not a number ends the
+  // command with the members before it new and those after it old.
+  m.D11 = ReadField(eD11);
+  m.D12 = ReadField(eD12);
+  m.h1 = ReadField(eh1);
+  m.Br1 = ReadField(eBr1);
+  if (rbOrient11->isChecked()) {
+    m.Orient1 = 1;
+    Image1->show();
+    Image2->hide();
+  }  // north pole down keeps the -1 that rbOrient12Click stored
+  m.D21 = ReadField(eD21);
+  m.D22 = ReadField(eD22);
+  m.h2 = ReadField(eh2);
+  m.Br2 = ReadField(eBr2);
+  const DistanceMode mode = rbs->isChecked() ? DistanceMode::kGap : DistanceMode::kCentreDistance;
+  calculation::StoreDistance(m, mode, ReadField(es));
+  m.x0 = ReadField(ex0);
+  m.z0 = ReadField(ez0);
 
-void TfTovirel10::rbsClick() {}
+  if (const auto failure = calculation::FirstFailedCheck(m, mode)) {
+    eReady->setText(Text(*failure));
+    ClearResults();
+    return;
+  }
 
-void TfTovirel10::rbdZClick() {}
+  eReady->setText(Text(calculation::kWaitMessage));
+  edZ->setText(Text(ResultNumberFormat(calculation::OtherDistance(m, mode))));
+  ldZ->setText(Text(calculation::OtherDistanceCaption(mode)));
+  const long double force = calculation::ComputeResults(
+      m, [this](calculation::Result result, long double, const std::string& text) {
+        ResultField(result)->setText(Text(text));
+      });
+  eReady->setText(Text(calculation::Verdict(force, m.dZ)));
+}
+
+void TfTovirel10::bClearClick() {
+  ClearResults();
+  eReady->setText(Text(calculation::kReadyMessage));
+}
+
+void TfTovirel10::lContact3Click() {
+  eReady->setText(QString::fromUtf8(kContactInfo.email));
+}
+
+void TfTovirel10::lContact4Click() {
+  eReady->setText(QString::fromUtf8(kContactInfo.website));
+}
+
+void TfTovirel10::rbOrient11Click() {
+  ProgramMagnetSystem().Orient1 = 1;
+  Image1->show();
+  Image2->hide();
+}
+
+void TfTovirel10::rbOrient12Click() {
+  ProgramMagnetSystem().Orient1 = -1;
+  Image1->hide();
+  Image2->show();
+}
+
+void TfTovirel10::rbsClick() {
+  ldZ->setText(Text(calculation::OtherDistanceCaption(calculation::DistanceMode::kGap)));
+}
+
+void TfTovirel10::rbdZClick() {
+  ldZ->setText(Text(calculation::OtherDistanceCaption(calculation::DistanceMode::kCentreDistance)));
+}
+
+void TfTovirel10::ClearResults() {
+  for (QLineEdit* field : {edZ, eB12x, eB12z, eB12, eFi12, eF}) {
+    field->clear();
+  }
+}
+
+QLineEdit* TfTovirel10::ResultField(calculation::Result result) const {
+  switch (result) {
+    case calculation::Result::kB12x:
+      return eB12x;
+    case calculation::Result::kB12z:
+      return eB12z;
+    case calculation::Result::kB12:
+      return eB12;
+    case calculation::Result::kFi12:
+      return eFi12;
+    case calculation::Result::kF12:
+      break;
+  }
+  return eF;
+}

@@ -1,0 +1,6 @@
+#include "ui/window/magnet_system_record.h"
+
+model::MagnetSystem& ProgramMagnetSystem() {
+  static model::MagnetSystem record;
+  return record;
+}
