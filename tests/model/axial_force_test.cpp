@@ -4,21 +4,13 @@
 
 #include "model/model.h"
 #include "tests/model/digits.h"
+#include "tests/model/systems.h"
 
 namespace {
 
 using model::MagnetSystem;
 using model_test::MatchesDigits;
-
-MagnetSystem TouchingRings() {
-  MagnetSystem m;
-  m.D11 = m.D21 = 0.01L;
-  m.D12 = m.D22 = 0.03L;
-  m.h1 = m.h2 = 0.02L;
-  m.Br1 = m.Br2 = 0.9L;
-  m.Orient1 = 1;
-  return m;
-}
+using model_test::TouchingRings;
 
 TEST(AxialForce, UnlikePolesAttractLikePolesRepelByExactlyTheSameForce) {
   MagnetSystem m = TouchingRings();

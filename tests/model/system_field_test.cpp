@@ -5,22 +5,13 @@
 #include "model/induction_angle.h"
 #include "model/model.h"
 #include "tests/model/digits.h"
+#include "tests/model/systems.h"
 
 namespace {
 
 using model::MagnetSystem;
 using model_test::MatchesDigits;
-
-// Two equal rings touching face to face (s = 0), both north pole up.
-MagnetSystem TouchingRings() {
-  MagnetSystem m;
-  m.D11 = m.D21 = 0.01L;
-  m.D12 = m.D22 = 0.03L;
-  m.h1 = m.h2 = 0.02L;
-  m.Br1 = m.Br2 = 0.9L;
-  m.Orient1 = 1;
-  return m;
-}
+using model_test::TouchingRings;
 
 struct PairCase {
   const char* name;
