@@ -13,12 +13,16 @@ long double InductionAngle(long double X, long double Z) {
     return X != 0 ? (atanl(X / Z) * 180) / kPi : 0;
   }
   if (Z < 0) {
-    if (X > 0) return (atanl(X / Z) * 180) / kPi + 180;
-    if (X < 0) return (atanl(X / Z) * 180) / kPi + -180;
+    if (X > 0)
+      return (atanl(X / Z) * 180) / kPi + 180;
+    if (X < 0)
+      return (atanl(X / Z) * 180) / kPi + -180;
     return -180;  // straight down the axis: never +180
   }
-  if (X > 0) return 90;
-  if (X < 0) return -90;
+  if (X > 0)
+    return 90;
+  if (X < 0)
+    return -90;
   return 360;  // no field, no direction
 }
 

@@ -5,9 +5,13 @@
 namespace model {
 namespace {
 
-Ring Magnet1(const MagnetSystem& m) { return {m.D11, m.D12, m.h1, m.Br1, m.Orient1}; }
+Ring Magnet1(const MagnetSystem& m) {
+  return {m.D11, m.D12, m.h1, m.Br1, m.Orient1};
+}
 // Magnet 2 is always magnetised north pole up.
-Ring Magnet2(const MagnetSystem& m) { return {m.D21, m.D22, m.h2, m.Br2, 1}; }
+Ring Magnet2(const MagnetSystem& m) {
+  return {m.D21, m.D22, m.h2, m.Br2, 1};
+}
 
 }  // namespace
 

@@ -8,8 +8,12 @@ namespace model {
 namespace {
 
 // Height of the point above the centre of magnet 1 and of magnet 2.
-long double AboveMagnet1(const MagnetSystem& m, long double z) { return (m.h1 / 2 + z) + m.s / 2; }
-long double AboveMagnet2(const MagnetSystem& m, long double z) { return (z - m.h2 / 2) - m.s / 2; }
+long double AboveMagnet1(const MagnetSystem& m, long double z) {
+  return (m.h1 / 2 + z) + m.s / 2;
+}
+long double AboveMagnet2(const MagnetSystem& m, long double z) {
+  return (z - m.h2 / 2) - m.s / 2;
+}
 
 }  // namespace
 

@@ -17,13 +17,17 @@ inline ::testing::AssertionResult MatchesDigits(long double actual, const std::s
   int significant = 0;
   bool leading = true;
   for (char c : mantissa) {
-    if (c < '0' || c > '9') continue;
-    if (c != '0') leading = false;
-    if (!leading) ++significant;
+    if (c < '0' || c > '9')
+      continue;
+    if (c != '0')
+      leading = false;
+    if (!leading)
+      ++significant;
   }
   const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
   const long double tolerance = 0.5L * std::pow(10.0L, magnitude - significant + 1);
-  if (std::fabs(actual - value) <= tolerance) return ::testing::AssertionSuccess();
+  if (std::fabs(actual - value) <= tolerance)
+    return ::testing::AssertionSuccess();
   char text[64];
   std::snprintf(text, sizeof text, "%.15Lg", actual);
   return ::testing::AssertionFailure() << text << " does not match " << expected;

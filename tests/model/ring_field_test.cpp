@@ -63,7 +63,7 @@ TEST(RingField, ExactSymmetries) {
   asMagnet2.D22 = up.D12;
   asMagnet2.h2 = up.h1;
   asMagnet2.Br2 = up.Br1;
-  const long double points[][2] = {{0, 0.01L},    {0.01L, 0.015L}, {0.015L, 0.01L},
+  const long double points[][2] = {{0, 0.01L},     {0.01L, 0.015L}, {0.015L, 0.01L},
                                    {0.004L, 0.3L}, {0.05L, 0.001L}, {0.0123L, 0.0071L}};
   for (const auto& p : points) {
     const long double x = p[0], z = p[1];

@@ -40,15 +40,15 @@ TEST_P(PairFieldExamples, MatchTheKnownDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     TouchingRings, PairFieldExamples,
-    ::testing::Values(
-        PairCase{"LikePolesFacingCentre", -1, 0.01L, 0, 0, "-5.49e-9", "", "5.49e-9", ""},
-        PairCase{"SolidCylindersCentre", 1, 0, 0, 0, "", "0.72", "0.72", ""},
-        PairCase{"AxisBetweenHoles", 1, 0.01L, 0, 0.005L, "-5.57e-10", "-0.164098920079", "",
-                 "-179.9999998"},
-        PairCase{"AxisAboveMagnet2", 1, 0.01L, 0, 0.03L, "-1.51e-9", "0.136132240404", "",
-                 "-6.37e-7"},
-        PairCase{"OffTheAxis", 1, 0.01L, 0.01L, 0.005L, "0.0217713018646", "0.758877493649",
-                 "0.759189725926", "1.64329774879"}),
+    ::testing::Values(PairCase{"LikePolesFacingCentre", -1, 0.01L, 0, 0, "-5.49e-9", "", "5.49e-9",
+                               ""},
+                      PairCase{"SolidCylindersCentre", 1, 0, 0, 0, "", "0.72", "0.72", ""},
+                      PairCase{"AxisBetweenHoles", 1, 0.01L, 0, 0.005L, "-5.57e-10",
+                               "-0.164098920079", "", "-179.9999998"},
+                      PairCase{"AxisAboveMagnet2", 1, 0.01L, 0, 0.03L, "-1.51e-9", "0.136132240404",
+                               "", "-6.37e-7"},
+                      PairCase{"OffTheAxis", 1, 0.01L, 0.01L, 0.005L, "0.0217713018646",
+                               "0.758877493649", "0.759189725926", "1.64329774879"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PairField, CentreOfTheContactPlaneIsExact) {
