@@ -1,0 +1,26 @@
+// A batch file: one configuration per row, in columns named like the input options.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/inputs.h"
+
+namespace cli {
+
+struct BatchRow {
+  std::size_t line = 0;                        // where the row starts in the file
+  std::optional<Configuration> configuration;  // none when the row cannot be read
+  std::string error;                           // why not
+};
+
+// The header names the columns: any of D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s, dZ, x,
+// z, each at most once; a column that is missing, or a cell that is empty, takes the initial
+// value. Blank lines are skipped. Throws InputError for a missing header or an unknown or
+// repeated column; a row's own faults go into its `error`.
+std::vector<BatchRow> ReadBatch(std::istream& in);
+
+}  // namespace cli

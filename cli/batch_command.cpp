@@ -1,0 +1,96 @@
+// batch: one CSV row of results per row of the input file, in parallel, never stopping early.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/commands.h"
+#include "cli/csv.h"
+#include "cli/full_number.h"
+#include "cli/parallel.h"
+#include "cli/proximity.h"
+#include "cli/result_columns.h"
+
+namespace cli {
+namespace {
+
+// Rows are calculated a block at a time, so that a long file needs no memory for all results.
+constexpr std::size_t kBlockRows = 4096;
+
+void WriteHeader(bool exact, std::ostream& out) {
+  std::vector<std::string> header{"line", ColumnName("s", "m"), ColumnName("dZ", "m")};
+  AppendFixedHeader(header);
+  header.push_back("verdict");
+  if (exact) {
+    AppendExactHeader(header);
+  }
+  header.push_back("error");
+  out << CsvRow(header);
+}
+
+void WriteRow(const BatchRow& input, const PointResult& r, bool exact, std::ostream& out) {
+  std::vector<std::string> row{std::to_string(input.line)};
+  row.push_back(r.distancesKnown ? FullNumber(r.m.s) : "");
+  row.push_back(r.distancesKnown ? FullNumber(r.m.dZ) : "");
+  AppendFixedValues(row, r);
+  row.push_back(r.verdict);
+  if (exact) {
+    AppendExactValues(row, r);
+  }
+  row.push_back(r.error.value_or(""));
+  out << CsvRow(row);
+}
+
+std::vector<BatchRow> ReadRows(const std::string& name, std::istream& in) {
+  if (name == "-") {
+    return ReadBatch(in);
+  }
+  std::ifstream file(name, std::ios::binary);
+  if (!file) {
+    throw InputError(std::string("cannot open it: ") + std::strerror(errno));
+  }
+  return ReadBatch(file);
+}
+
+}  // namespace
+
+int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::string& name = line.batchFile;
+  std::vector<BatchRow> rows;
+  try {
+    rows = ReadRows(name, in);
+  } catch (const InputError& error) {
+    err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << error.what()
+        << '\n';
+    return kExitRefused;
+  }
+
+  WriteHeader(line.exact, out);
+  ProximityNotices notices("rows");
+  std::vector<PointResult> results;
+  for (std::size_t first = 0; first < rows.size(); first += kBlockRows) {
+    const std::size_t count = std::min(kBlockRows, rows.size() - first);
+    results.assign(count, PointResult{});
+    ParallelFor(count, [&](std::size_t i) {
+      const BatchRow& row = rows[first + i];
+      if (row.configuration) {
+        results[i] = Evaluate(*row.configuration, line.exact);
+      } else {
+        results[i].error = row.error;
+      }
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+      WriteRow(rows[first + i], results[i], line.exact, out);
+      notices.Add(results[i]);
+    }
+  }
+  for (const std::string& notice : notices.Lines()) {
+    err << notice << '\n';
+  }
+  return kExitDone;
+}
+
+}  // namespace cli

@@ -1,0 +1,67 @@
+#include "cli/evaluation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "exact/exact.h"
+#include "ui/calculation.h"
+#include "ui/fp_environment.h"
+
+namespace cli {
+namespace {
+
+ExactValues ExactAt(const model::MagnetSystem& m) {
+  ExactValues e;
+  try {
+    e.B12x = exact::ExactB12x(m, m.x0, m.z0);
+    e.B12z = exact::ExactB12z(m, m.x0, m.z0);
+    e.B12 = std::hypot(e.B12x, e.B12z);
+    e.F12 = exact::ExactF12(m);
+  } catch (const std::exception&) {
+    // Boost reports inputs beyond its range by exceptions; such a point has no exact value.
+    constexpr long double kNone = std::numeric_limits<long double>::quiet_NaN();
+    e = {kNone, kNone, kNone, kNone};
+  }
+  return e;
+}
+
+}  // namespace
+
+PointResult Evaluate(const Configuration& c, bool withExact) {
+  PointResult r;
+  r.m = c.m;
+  try {
+    calculation::StoreDistance(r.m, c.mode, c.entered);
+    r.distancesKnown = true;
+    if (auto failed = calculation::FirstFailedCheck(r.m, c.mode)) {
+      r.error = std::move(*failed);
+      return r;
+    }
+    const long double force = calculation::ComputeResults(
+        r.m, [&](calculation::Result which, long double value, const std::string& text) {
+          const auto i = static_cast<std::size_t>(which);
+          r.value[i] = value;
+          r.text[i] = text;
+        });
+    r.verdict = calculation::Verdict(force, r.m.dZ);
+  } catch (const ArithmeticFault& fault) {
+    r.error = fault.what();
+    r.fault = true;
+    r.value = {};
+    r.text = {};
+    return r;
+  }
+  if (withExact) {
+    r.exact = ExactAt(r.m);
+  }
+  return r;
+}
+
+long double RelativeDifference(long double fixed, long double exact) {
+  if (fixed == exact) {
+    return 0;
+  }
+  return (fixed - exact) / exact;
+}
+
+}  // namespace cli

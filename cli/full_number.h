@@ -1,0 +1,15 @@
+// Numbers written in full for scripts: every value of the extended type read back bit for bit.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// 21 significant digits in scientific notation, "-1.49930417062848066640e+02", independent of
+// the locale; "inf", "-inf" and "nan" for the values that are not finite.
+std::string FullNumber(long double value);
+
+// A short text of a relative difference for messages: 3 significant digits, "." separator.
+std::string ShortNumber(long double value);
+
+}  // namespace cli

@@ -1,0 +1,69 @@
+// The text of --help; the README's "Command line" section shows the same examples.
+#include "cli/run.h"
+
+namespace cli {
+
+const char* HelpText() {
+  return R"(tovirel-cli: the two-magnet calculator of Tovirel for scripts: single points, sweeps with
+stiffness and charts, batch runs, and the exact physics beside the fixed rules.
+
+Usage:
+  tovirel-cli point [INPUTS] [--format text|json|csv] [--exact]
+  tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--exact]
+  tovirel-cli batch FILE.csv|- [--exact]
+  tovirel-cli --help
+
+Inputs, in metres and tesla; each defaults to the window's initial value:
+  --D11 0.01     hole diameter of magnet 1 (0: a solid cylinder)
+  --D12 0.03     outer diameter of magnet 1
+  --h1 0.02      height of magnet 1
+  --Br1 0.9      remanent induction of magnet 1
+  --orient1 up   north pole of magnet 1 up or down (magnet 2's is always up)
+  --D21 0.01     hole diameter of magnet 2
+  --D22 0.03     outer diameter of magnet 2
+  --h2 0.02      height of magnet 2
+  --Br2 0.9      remanent induction of magnet 2
+  --s 0          gap from the top face of magnet 1 to the bottom face of magnet 2, or
+  --dZ DZ        distance between the magnets' centres (give one of --s and --dZ)
+  --x 0          radius of the field point
+  --z 0          height of the field point, from midway between the facing faces
+Numbers are read like the window's fields, always with "." as the decimal separator.
+An option takes its value as the next argument or after "=": --s=-0.05.
+
+Commands:
+  point  The other distance, B12x, B12z, B12, Fi12 and F12 as the window shows them, and the
+         verdict. --format json or csv gives every value in full (21 significant digits) with
+         its name and unit.
+  sweep  VAR (s, dZ, x or z) at N evenly spaced values from FROM to TO. CSV: VAR, the other
+         distance, B12x, B12z, B12, Fi12, F12, the stiffness k = -dF12/dVAR (s and dZ only)
+         and an error column for points that fail. --plot draws F12 (s, dZ) or the field
+         (x, z) against VAR.
+  batch  One configuration per row of FILE.csv (- reads standard input), in columns named
+         like the inputs: D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s, dZ, x, z; missing
+         columns and empty cells take the initial values. One CSV row of results per row,
+         with the row's message in an error column; the batch never stops early.
+  --exact  Adds the exact values of the ideal magnets (complete elliptic integrals, adaptive
+         quadrature, true pi) and the fixed rules' relative differences from them.
+
+The fixed rules sum 60 nodes around the axis and 50 slices over magnet 2's height. Near a
+current sheet they can be far off, so without --exact a warning on standard error says when the
+field point lies within three node spacings (2 pi R / 60) of a magnet's sheet, or a sheet of
+magnet 2 within five slice heights of magnet 1's sheet of the same radius; with --exact the
+measured differences are printed there instead.
+
+Exit status: 0 done (failing sweep points and batch rows are reported in their error column);
+1 a floating-point fault, or a file that could not be written; 2 a command line or input that
+cannot be used, or a failed check (its message on standard error).
+
+Examples:
+  tovirel-cli point
+  tovirel-cli point --x 0.012 --z 0.005 --format json
+  tovirel-cli point --orient1 down --D11 0 --D12 0.04 --h1 0.04 --Br1 1.3 \
+      --D21 0 --D22 0.04 --h2 0.04 --Br2 1.3 --dZ 0.05 --exact
+  tovirel-cli sweep s 0 0.02 101 --plot force.svg > force.csv
+  tovirel-cli sweep z -0.05 0.05 201 --x 0.005 --plot field.png > field.csv
+  printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
+)";
+}
+
+}  // namespace cli

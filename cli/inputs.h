@@ -1,0 +1,74 @@
+// The thirteen inputs of one configuration, named like the window's quantities, and their reading
+// by the window's rules: the same order, the same number syntax, the same initial values.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/model.h"
+#include "ui/calculation.h"
+
+namespace cli {
+
+enum class Input { kD11, kD12, kH1, kBr1, kOrient1, kD21, kD22, kH2, kBr2, kS, kDZ, kX, kZ };
+inline constexpr std::size_t kInputCount = 13;
+
+struct InputInfo {
+  const char* name;         // option name without "--", and batch column name
+  const char* defaultText;  // the window's initial field text; nullptr: none (dZ)
+};
+
+// In the window's reading order, s and dZ sharing the separation field's place.
+inline constexpr std::array<InputInfo, kInputCount> kInputInfo = {{
+    {"D11", "0.01"},
+    {"D12", "0.03"},
+    {"h1", "0.02"},
+    {"Br1", "0.9"},
+    {"orient1", "up"},
+    {"D21", "0.01"},
+    {"D22", "0.03"},
+    {"h2", "0.02"},
+    {"Br2", "0.9"},
+    {"s", "0"},
+    {"dZ", nullptr},
+    {"x", "0"},
+    {"z", "0"},
+}};
+
+inline const char* InputName(Input input) {
+  return kInputInfo[static_cast<std::size_t>(input)].name;
+}
+std::optional<Input> FindInput(std::string_view name);
+
+// The text without the blanks and control characters (codes up to 32) at its ends, which the
+// number fields ignore too.
+std::string TrimControls(std::string_view text);
+
+// The texts given for some inputs; the others take their initial values.
+using InputTexts = std::array<std::optional<std::string>, kInputCount>;
+
+// What the window's Calculate command has read before it derives the second distance: every
+// member of the system but that one, the distance mode, and the separation entered.
+struct Configuration {
+  model::MagnetSystem m;
+  calculation::DistanceMode mode = calculation::DistanceMode::kGap;
+  long double entered = 0;
+};
+
+// A text that cannot be read: the message names its input, written as `prefix` + name (the
+// command line names options "--D11", a batch file names columns "D11").
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the texts in the window's order (D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s or dZ,
+// x, z) with the fields' number rules; orient1 is "up" or "down". The first text that cannot be
+// read throws InputError; so does a text for both s and dZ, before any is read.
+Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix);
+
+}  // namespace cli

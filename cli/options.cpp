@@ -1,0 +1,205 @@
+#include "cli/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string_view>
+
+#include "ui/number_text.h"
+
+namespace cli {
+namespace {
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() &&
+         std::equal(
+             tail.begin(), tail.end(), text.end() - static_cast<long>(tail.size()),
+             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool LooksLikeOption(std::string_view arg) {
+  return arg.starts_with("--");
+}
+
+SweepVariable ReadSweepVariable(const std::string& text) {
+  for (SweepVariable v :
+       {SweepVariable::kS, SweepVariable::kDZ, SweepVariable::kX, SweepVariable::kZ}) {
+    if (text == SweepVariableName(v)) {
+      return v;
+    }
+  }
+  throw UsageError("sweep VAR: '" + text + "' is not one of s, dZ, x, z");
+}
+
+long double ReadSweepEnd(const char* what, const std::string& text) {
+  try {
+    return ParseFieldNumber(text);
+  } catch (const InvalidNumberError& error) {
+    throw UsageError(std::string("sweep ") + what + ": " + error.what());
+  }
+}
+
+std::size_t ReadSweepCount(const std::string& text) {
+  const auto fail = [&] {
+    return UsageError("sweep N: '" + text + "' is not a whole number from 1 to " +
+                      std::to_string(kMaxSweepPoints));
+  };
+  if (text.empty() || text.size() > 6 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    throw fail();
+  }
+  const std::size_t count = std::stoul(text);
+  if (count < 1 || count > kMaxSweepPoints) {
+    throw fail();
+  }
+  return count;
+}
+
+// The command and its own arguments; returns the index of the first option.
+std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line) {
+  const std::string& name = args[0];
+  if (name == "point") {
+    line.command = Command::kPoint;
+    return 1;
+  }
+  if (name == "sweep") {
+    line.command = Command::kSweep;
+    if (args.size() < 5 || std::any_of(args.begin() + 1, args.begin() + 5,
+                                       [](auto& a) { return LooksLikeOption(a); })) {
+      throw UsageError("sweep needs VAR FROM TO N, as in: sweep s 0 0.02 101");
+    }
+    line.variable = ReadSweepVariable(args[1]);
+    line.from = ReadSweepEnd("FROM", args[2]);
+    line.to = ReadSweepEnd("TO", args[3]);
+    line.count = ReadSweepCount(args[4]);
+    return 5;
+  }
+  if (name == "batch") {
+    line.command = Command::kBatch;
+    if (args.size() < 2 || LooksLikeOption(args[1])) {
+      throw UsageError("batch needs FILE.csv, or - for standard input");
+    }
+    line.batchFile = args[1];
+    return 2;
+  }
+  if (name.starts_with("-")) {
+    throw UsageError("missing command: point, sweep or batch (see --help)");
+  }
+  throw UsageError("unknown command '" + name + "': use point, sweep or batch (see --help)");
+}
+
+// The options after the command: each at most once.
+void ReadOptions(const std::vector<std::string>& args, std::size_t first, CommandLine& line,
+                 std::set<std::string>& seen) {
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!LooksLikeOption(arg)) {
+      throw UsageError("unexpected argument '" + arg + "'");
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name =
+        arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    const std::string option = "--" + name;
+    const std::optional<Input> input = FindInput(name);
+    if (!input && name != "exact" && name != "format" && name != "plot") {
+      throw UsageError("unknown option " + option);
+    }
+    if (!seen.insert(name).second) {
+      throw UsageError("option " + option + " is given twice");
+    }
+    if (name == "exact") {
+      if (equals != std::string::npos) {
+        throw UsageError("option --exact takes no value");
+      }
+      line.exact = true;
+      continue;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
+      value = args[++i];
+    } else {
+      throw UsageError("option " + option + " needs a value");
+    }
+    if (input) {
+      line.inputs[static_cast<std::size_t>(*input)] = std::move(value);
+    } else if (name == "format") {
+      if (value == "text") {
+        line.format = Format::kText;
+      } else if (value == "json") {
+        line.format = Format::kJson;
+      } else if (value == "csv") {
+        line.format = Format::kCsv;
+      } else {
+        throw UsageError("option --format: '" + value + "' is not text, json or csv");
+      }
+    } else {
+      if (!EndsWithIgnoringCase(value, ".svg") && !EndsWithIgnoringCase(value, ".png")) {
+        throw UsageError("option --plot: '" + value + "' does not end in .svg or .png");
+      }
+      line.plotFile = std::move(value);
+    }
+  }
+}
+
+// Options that the command does not take.
+void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>& seen) {
+  const auto refuse = [&](const std::string& name, const std::string& why) {
+    if (seen.contains(name)) {
+      throw UsageError("option --" + name + " " + why);
+    }
+  };
+  if (line.command != Command::kPoint) {
+    refuse("format", "applies to point only: sweep and batch write CSV");
+  }
+  if (line.command != Command::kSweep) {
+    refuse("plot", "applies to sweep only");
+  }
+  if (line.command == Command::kBatch) {
+    for (const InputInfo& info : kInputInfo) {
+      refuse(info.name, "cannot be given with batch: the file's columns give the inputs");
+    }
+  }
+  if (line.command == Command::kSweep) {
+    const std::string swept = SweepVariableName(line.variable);
+    const bool distance = line.variable == SweepVariable::kS || line.variable == SweepVariable::kDZ;
+    for (const std::string& name :
+         distance ? std::vector<std::string>{"s", "dZ"} : std::vector<std::string>{swept}) {
+      refuse(name, "cannot be given with sweep " + swept + ": the sweep sets it");
+    }
+  }
+}
+
+}  // namespace
+
+const char* SweepVariableName(SweepVariable variable) {
+  switch (variable) {
+    case SweepVariable::kS:
+      return "s";
+    case SweepVariable::kDZ:
+      return "dZ";
+    case SweepVariable::kX:
+      return "x";
+    case SweepVariable::kZ:
+      return "z";
+  }
+  return "s";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  if (std::any_of(args.begin(), args.end(), [](auto& a) { return a == "--help" || a == "-h"; })) {
+    line.help = true;
+    return line;
+  }
+  if (args.empty()) {
+    throw UsageError("missing command: point, sweep or batch (see --help)");
+  }
+  std::set<std::string> seen;
+  ReadOptions(args, ReadCommand(args, line), line, seen);
+  CheckOptionsFitCommand(line, seen);
+  return line;
+}
+
+}  // namespace cli

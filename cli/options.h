@@ -1,0 +1,52 @@
+// The command line of tovirel-cli: a command, its arguments and options.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/inputs.h"
+
+namespace cli {
+
+enum class Command { kPoint, kSweep, kBatch };
+enum class Format { kText, kJson, kCsv };
+// What a sweep varies: a distance (s or dZ), or the field point's radius x or height z.
+enum class SweepVariable { kS, kDZ, kX, kZ };
+
+// The largest number of points of a sweep: all are held in memory until the stiffness and the
+// chart are done, and no curve needs more.
+inline constexpr std::size_t kMaxSweepPoints = 100'000;
+
+struct CommandLine {
+  bool help = false;  // then nothing else is set
+  Command command = Command::kPoint;
+  InputTexts inputs;  // the input options given, as texts; read later by ReadConfiguration
+  bool exact = false;
+  Format format = Format::kText;
+  std::optional<std::string> plotFile;
+  // sweep VAR FROM TO N
+  SweepVariable variable = SweepVariable::kS;
+  long double from = 0, to = 0;
+  std::size_t count = 0;
+  // batch FILE
+  std::string batchFile;
+};
+
+// A command line that cannot be run; the message is one line naming the culprit.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// `args` without the program's name. Options take their value as the next argument or after
+// "=" ("--s -0.01", "--s=-0.01"). Throws UsageError for an unknown, repeated or valueless
+// option, a bad command argument, or an option the command does not take. The input options'
+// texts are not read here.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+const char* SweepVariableName(SweepVariable variable);
+
+}  // namespace cli

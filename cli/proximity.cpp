@@ -1,0 +1,127 @@
+#include "cli/proximity.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "cli/full_number.h"
+
+namespace cli {
+namespace {
+
+struct Sheet {
+  long double radius;
+  long double bottom, top;
+};
+
+// The cylindrical current sheets of one magnet: around its outer face, and around its hole's.
+std::vector<Sheet> Sheets(long double holeDiameter, long double outerDiameter, long double bottom,
+                          long double top, long double remanence) {
+  std::vector<Sheet> sheets;
+  if (remanence == 0) {
+    return sheets;
+  }
+  sheets.push_back({outerDiameter / 2, bottom, top});
+  if (holeDiameter > 0) {
+    sheets.push_back({holeDiameter / 2, bottom, top});
+  }
+  return sheets;
+}
+
+constexpr int kNodes = 60;
+constexpr int kSlices = 50;
+
+void KeepLarger(long double& worst, long double candidate) {
+  if (std::isnan(worst) || std::fabs(candidate) > std::fabs(worst)) {
+    worst = candidate;
+  }
+}
+
+std::string PointsPrefix(std::size_t near, std::size_t points, const char* unit) {
+  return points == 1
+             ? ""
+             : "at " + std::to_string(near) + " of " + std::to_string(points) + " " + unit + " ";
+}
+
+}  // namespace
+
+Proximity FindProximity(const model::MagnetSystem& m) {
+  const std::vector<Sheet> magnet1 = Sheets(m.D11, m.D12, -(m.s / 2 + m.h1), -m.s / 2, m.Br1);
+  const std::vector<Sheet> magnet2 = Sheets(m.D21, m.D22, m.s / 2, m.s / 2 + m.h2, m.Br2);
+  Proximity p;
+  const long double nodeSpacingPerRadius = 2 * std::numbers::pi_v<long double> / kNodes;
+  for (const auto* sheets : {&magnet1, &magnet2}) {
+    for (const Sheet& sheet : *sheets) {
+      if (std::fabs(m.x0 - sheet.radius) <= 3 * nodeSpacingPerRadius * sheet.radius &&
+          m.z0 >= sheet.bottom && m.z0 <= sheet.top) {
+        p.fieldPointNearSheet = true;
+      }
+    }
+  }
+  if (!magnet1.empty() && !magnet2.empty()) {
+    const long double reach = 5 * (m.h2 / kSlices);
+    for (const Sheet& own : magnet2) {
+      for (const Sheet& other : magnet1) {
+        const long double apart = std::fmax(own.bottom - other.top, other.bottom - own.top);
+        if (own.radius == other.radius && apart <= reach) {
+          p.sheetsNear = true;
+        }
+      }
+    }
+  }
+  return p;
+}
+
+void ProximityNotices::Add(const PointResult& point) {
+  ++points_;
+  if (point.error) {
+    return;
+  }
+  const Proximity p = FindProximity(point.m);
+  const ExactValues* e = point.exact ? &*point.exact : nullptr;
+  exact_ = e != nullptr;
+  if (p.fieldPointNearSheet) {
+    if (e != nullptr) {
+      KeepLarger(worstB12x_, RelativeDifference(point.value[0], e->B12x));
+      KeepLarger(worstB12z_, RelativeDifference(point.value[1], e->B12z));
+    }
+    ++fieldNear_;
+  }
+  if (p.sheetsNear) {
+    if (e != nullptr) {
+      KeepLarger(worstF12_, RelativeDifference(point.value[4], e->F12));
+    }
+    ++sheetsNear_;
+  }
+}
+
+std::vector<std::string> ProximityNotices::Lines() const {
+  std::vector<std::string> lines;
+  const std::string upTo = points_ == 1 ? "" : "up to ";
+  if (fieldNear_ > 0) {
+    const std::string where = PointsPrefix(fieldNear_, points_, unit_) +
+                              "the field point lies within three node spacings (2 pi R / 60) of "
+                              "a magnet's current sheet";
+    lines.push_back(exact_
+                        ? "note: " + where + ": the fixed rules differ from the exact field by " +
+                              upTo + "B12x " + ShortNumber(worstB12x_) + ", B12z " +
+                              ShortNumber(worstB12z_) + " (relative)"
+                        : "warning: " + where +
+                              ": the fixed rules may be far off there, even in sign; --exact "
+                              "measures how far");
+  }
+  if (sheetsNear_ > 0) {
+    const std::string where = PointsPrefix(sheetsNear_, points_, unit_) +
+                              "a current sheet of magnet 2 lies within five slice heights "
+                              "(h2 / 10) of magnet 1's sheet of the same radius";
+    lines.push_back(exact_ ? "note: " + where +
+                                 ": the fixed-rule force differs from the exact "
+                                 "force by " +
+                                 upTo + ShortNumber(worstF12_) + " (relative)"
+                           : "warning: " + where +
+                                 ": the fixed-rule force may be off by several percent; --exact "
+                                 "measures how far");
+  }
+  return lines;
+}
+
+}  // namespace cli

@@ -1,0 +1,50 @@
+#include "cli/run.h"
+
+#include <new>
+
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "ui/fp_environment.h"
+#include "ui/number_text.h"
+
+namespace cli {
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+  InitFloatingPointEnvironment();
+  // Scripts must not depend on the user's locale.
+  SetDecimalSeparator(U'.');
+  try {
+    const CommandLine line = ParseCommandLine(args);
+    int status = kExitDone;
+    if (line.help) {
+      out << HelpText();
+    } else if (line.command == Command::kPoint) {
+      status = RunPoint(line, out, err);
+    } else if (line.command == Command::kSweep) {
+      status = RunSweep(line, out, err);
+    } else {
+      status = RunBatch(line, in, out, err);
+    }
+    out.flush();
+    if (!out) {
+      err << "tovirel-cli: cannot write the output\n";
+      return kExitFault;
+    }
+    return status;
+  } catch (const UsageError& error) {
+    err << "tovirel-cli: " << error.what() << '\n';
+    return kExitRefused;
+  } catch (const InputError& error) {
+    err << "tovirel-cli: " << error.what() << '\n';
+    return kExitRefused;
+  } catch (const std::bad_alloc&) {
+    err << "tovirel-cli: out of memory\n";
+    return kExitFault;
+  } catch (const std::exception& error) {
+    err << "tovirel-cli: " << error.what() << '\n';
+    return kExitFault;
+  }
+}
+
+}  // namespace cli

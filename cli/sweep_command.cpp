@@ -1,0 +1,140 @@
+// sweep: CSV of the results over the grid, the stiffness, and optionally a chart of them.
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/csv.h"
+#include "cli/full_number.h"
+#include "cli/plot.h"
+#include "cli/proximity.h"
+#include "cli/result_columns.h"
+#include "cli/sweep.h"
+
+namespace cli {
+namespace {
+
+bool MovesMagnet2(SweepVariable v) {
+  return v == SweepVariable::kS || v == SweepVariable::kDZ;
+}
+
+// The force of each point, fixed-rule or exact; none where the point has no result.
+std::vector<std::optional<long double>> Forces(const SweepResult& sweep, bool exact) {
+  std::vector<std::optional<long double>> force(sweep.points.size());
+  for (std::size_t i = 0; i < force.size(); ++i) {
+    const PointResult& p = sweep.points[i];
+    if (!p.error) {
+      force[i] = exact ? p.exact->F12 : p.value[4];
+    }
+  }
+  return force;
+}
+
+std::string Optional(const std::optional<long double>& value) {
+  return value ? FullNumber(*value) : "";
+}
+
+void WriteCsv(const SweepResult& sweep, SweepVariable variable, calculation::DistanceMode mode,
+              bool exact, std::ostream& out) {
+  const bool gap = mode == calculation::DistanceMode::kGap;
+  const bool stiffness = MovesMagnet2(variable);
+  std::vector<std::optional<long double>> k, exactK;
+  if (stiffness) {
+    k = Stiffness(sweep.grid, Forces(sweep, false));
+    if (exact) {
+      exactK = Stiffness(sweep.grid, Forces(sweep, true));
+    }
+  }
+
+  std::vector<std::string> header{ColumnName(SweepVariableName(variable), "m"),
+                                  ColumnName(gap ? "dZ" : "s", "m")};
+  AppendFixedHeader(header);
+  header.push_back(ColumnName("k", "N/m"));
+  if (exact) {
+    AppendExactHeader(header);
+    header.push_back(ColumnName("exact k", "N/m"));
+  }
+  header.push_back("error");
+  out << CsvRow(header);
+
+  for (std::size_t i = 0; i < sweep.grid.size(); ++i) {
+    const PointResult& p = sweep.points[i];
+    std::vector<std::string> row{
+        FullNumber(sweep.grid[i]),
+        p.distancesKnown ? FullNumber(calculation::OtherDistance(p.m, mode)) : ""};
+    AppendFixedValues(row, p);
+    row.push_back(stiffness ? Optional(k[i]) : "");
+    if (exact) {
+      AppendExactValues(row, p);
+      row.push_back(stiffness ? Optional(exactK[i]) : "");
+    }
+    row.push_back(p.error.value_or(""));
+    out << CsvRow(row);
+  }
+}
+
+std::optional<double> Shown(const PointResult& p, long double value) {
+  return p.error ? std::nullopt : std::optional<double>(static_cast<double>(value));
+}
+
+// The force against a distance, or the field's components against the field point's place.
+Plot MakePlot(const SweepResult& sweep, SweepVariable variable, bool exact) {
+  Plot plot;
+  plot.xLabel = std::string(SweepVariableName(variable)) + ", m";
+  for (const long double v : sweep.grid) {
+    plot.x.push_back(static_cast<double>(v));
+  }
+  const auto add = [&](const std::string& name, int color, bool exactSeries, auto value) {
+    PlotSeries s{name, {}, color, exactSeries};
+    for (const PointResult& p : sweep.points) {
+      s.y.push_back(exactSeries && !p.exact ? std::nullopt : Shown(p, value(p)));
+    }
+    plot.series.push_back(std::move(s));
+  };
+  if (MovesMagnet2(variable)) {
+    plot.yLabel = "F12, N";
+    add("F12", 0, false, [](const PointResult& p) { return p.value[4]; });
+    if (exact) {
+      add("F12 exact", 1, true, [](const PointResult& p) { return p.exact->F12; });
+    }
+    return plot;
+  }
+  plot.yLabel = "B, T";
+  add("B12x", 0, false, [](const PointResult& p) { return p.value[0]; });
+  add("B12z", 1, false, [](const PointResult& p) { return p.value[1]; });
+  add("B12", 2, false, [](const PointResult& p) { return p.value[2]; });
+  if (exact) {
+    add("B12x exact", 0, true, [](const PointResult& p) { return p.exact->B12x; });
+    add("B12z exact", 1, true, [](const PointResult& p) { return p.exact->B12z; });
+    add("B12 exact", 2, true, [](const PointResult& p) { return p.exact->B12; });
+  }
+  return plot;
+}
+
+}  // namespace
+
+int RunSweep(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const Configuration base = ReadConfiguration(line.inputs, "--");
+  const SweepResult sweep =
+      CalculateSweep(base, line.variable, SweepGrid(line.from, line.to, line.count), line.exact);
+  const calculation::DistanceMode mode = AtSweepValue(base, line.variable, 0).mode;
+  WriteCsv(sweep, line.variable, mode, line.exact, out);
+
+  ProximityNotices notices;
+  for (const PointResult& p : sweep.points) {
+    notices.Add(p);
+  }
+  for (const std::string& notice : notices.Lines()) {
+    err << notice << '\n';
+  }
+  if (line.plotFile) {
+    try {
+      WritePlot(MakePlot(sweep, line.variable, line.exact), *line.plotFile);
+    } catch (const PlotError& error) {
+      err << "tovirel-cli: " << error.what() << '\n';
+      return kExitFault;
+    }
+  }
+  return kExitDone;
+}
+
+}  // namespace cli

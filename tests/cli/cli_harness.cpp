@@ -1,0 +1,124 @@
+#include "cli_harness.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "cli/csv.h"
+#include "cli/run.h"
+
+extern char** environ;
+
+namespace cli_test {
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+Outcome RunInProcess(const std::vector<std::string>& args, const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  Outcome o;
+  o.status = cli::Run(args, in, out, err);
+  o.out = out.str();
+  o.err = err.str();
+  return o;
+}
+
+Outcome RunProgram(const std::vector<std::string>& args, const std::string& input) {
+  // Files rather than pipes: nothing to pump while the program runs, and no deadlock.
+  const std::string dir = ScratchDir();
+  const std::string inPath = dir + "/stdin", outPath = dir + "/stdout", errPath = dir + "/stderr";
+  std::ofstream(inPath, std::ios::binary) << input;
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  std::vector<std::string> argv_storage{TOVIREL_CLI};
+  argv_storage.insert(argv_storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_storage) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, TOVIREL_CLI, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    throw std::runtime_error("cannot start " TOVIREL_CLI);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  Outcome o;
+  o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  o.out = ReadWhole(outPath);
+  o.err = ReadWhole(errPath);
+  return o;
+}
+
+Table ParseCsv(const std::string& text) {
+  std::istringstream in(text);
+  const std::vector<cli::CsvRecord> records = cli::ReadCsv(in);
+  Table table;
+  if (records.empty()) {
+    return table;
+  }
+  table.header = records.front().fields;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    if (records[r].fields.size() != table.header.size()) {
+      throw std::runtime_error("CSV row " + std::to_string(r) + " has the wrong number of cells");
+    }
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < table.header.size(); ++i) {
+      row[table.header[i]] = records[r].fields[i];
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+long double Full(const std::string& text) {
+  if (text.empty()) {
+    return std::nanl("");
+  }
+  long double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw std::runtime_error("not a number: " + text);
+  }
+  return value;
+}
+
+std::string ScratchDir() {
+  struct Scratch {
+    std::string path =
+        (std::filesystem::temp_directory_path() / "tovirel-cli-test-XXXXXX").string();
+    Scratch() {
+      if (mkdtemp(path.data()) == nullptr) {
+        throw std::runtime_error("cannot make a scratch directory");
+      }
+    }
+    ~Scratch() { std::filesystem::remove_all(path); }
+  };
+  static const Scratch scratch;
+  return scratch.path;
+}
+
+}  // namespace cli_test

@@ -1,0 +1,34 @@
+// Running tovirel-cli in the tests: in-process through cli::Run, or as the installed program.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cli_test {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// cli::Run with `input` as standard input.
+Outcome RunInProcess(const std::vector<std::string>& args, const std::string& input = "");
+
+// The built tovirel-cli program, with `input` on its standard input.
+Outcome RunProgram(const std::vector<std::string>& args, const std::string& input = "");
+
+// A CSV written by tovirel-cli: the header's names, and each row's cells by name.
+struct Table {
+  std::vector<std::string> header;
+  std::vector<std::map<std::string, std::string>> rows;
+};
+Table ParseCsv(const std::string& text);
+
+// A number written in full, read back exactly; NaN for an empty cell.
+long double Full(const std::string& text);
+
+// A scratch directory of the test process, removed at exit.
+std::string ScratchDir();
+
+}  // namespace cli_test

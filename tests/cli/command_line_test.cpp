@@ -1,0 +1,172 @@
+// The program as a script sees it: command lines, their output or message, and exit status.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli_harness.h"
+
+namespace cli_test {
+namespace {
+
+struct Case {
+  std::vector<std::string> args;
+  int status;
+  std::string out;  // must appear on standard output ("" for none when status != 0)
+  std::string err;  // must appear on standard error
+  std::string input = "";
+};
+
+const std::string kDefaultPoint =
+    "dZ = 0.02 m\n"
+    "B12x = 0 T\n"
+    "B12z = -0.1531 T\n"
+    "B12 = 0.1531 T\n"
+    "Fi12 = -180 deg\n"
+    "F12 = -149.9 N\n"
+    "F < 0, dZ > 0, магниты притягиваются\n";
+
+const std::vector<Case> kCases = {
+    // Good command lines.
+    {{"point"}, 0, kDefaultPoint, "five slice heights"},
+    {{"point", "--D11=0.01", "--s", "0", "--x", "0", "--orient1", "up"}, 0, kDefaultPoint, ""},
+    {{"point", "--dZ", "0.03", "--orient1", "down"}, 0, "s = 0.01 m\n", ""},
+    {{"point", "--Br1", "0"}, 0, "F = 0, магниты не взаимодействуют\n", ""},
+    {{"point", "--h1", " 0.02\t"}, 0, kDefaultPoint, ""},
+    {{"--help"}, 0, "Examples:\n  tovirel-cli point\n", ""},
+    {{"point", "--D11", "abc", "-h"}, 0, "Usage:", ""},
+    {{"sweep", "s", "0", "0.01", "3"},
+     0,
+     "s [m],dZ [m],B12x [T],B12z [T],B12 [T],Fi12 [deg],F12 [N],k "
+     "[N/m],error\n0.00000000000000000000e+00,",
+     ""},
+    {{"sweep", "s", "-0.03", "0", "2"},
+     0,
+     "Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03\n",
+     ""},
+    {{"batch", "-"},
+     0,
+     "2,,,,,,,,,\"s: '1,5' is not a valid floating point value\"\n",
+     "",
+     "s\n\"1,5\"\n"},
+    // Unknown, repeated or valueless options, texts that are not numbers.
+    {{}, 2, "", "tovirel-cli: missing command: point, sweep or batch (see --help)"},
+    {{"--D11", "0"}, 2, "", "tovirel-cli: missing command"},
+    {{"pointe"}, 2, "", "tovirel-cli: unknown command 'pointe'"},
+    {{"point", "--d11", "0"}, 2, "", "tovirel-cli: unknown option --d11"},
+    {{"point", "--D11", "0", "--D11=0"}, 2, "", "tovirel-cli: option --D11 is given twice"},
+    {{"point", "--exact", "--exact"}, 2, "", "tovirel-cli: option --exact is given twice"},
+    {{"point", "--Br2"}, 2, "", "tovirel-cli: option --Br2 needs a value"},
+    {{"point", "--D11", "--D12", "0.04"}, 2, "", "tovirel-cli: option --D11 needs a value"},
+    {{"point", "--h1", "1,5"},
+     2,
+     "",
+     "tovirel-cli: --h1: '1,5' is not a valid floating point value"},
+    {{"point", "--z="}, 2, "", "tovirel-cli: --z: '' is not a valid floating point value"},
+    {{"point", "--x", "1e5000"},
+     2,
+     "",
+     "tovirel-cli: --x: '1e5000' is not a valid floating point value"},
+    {{"point", "--orient1", "north"},
+     2,
+     "",
+     "tovirel-cli: --orient1: 'north' is neither up nor down"},
+    {{"point", "--s", "0", "--dZ", "0.02"}, 2, "", "tovirel-cli: --s and --dZ exclude each other"},
+    {{"point", "--exact=yes"}, 2, "", "tovirel-cli: option --exact takes no value"},
+    {{"point", "0.02"}, 2, "", "tovirel-cli: unexpected argument '0.02'"},
+    {{"point", "--format", "xml"},
+     2,
+     "",
+     "tovirel-cli: option --format: 'xml' is not text, json or csv"},
+    {{"point", "--plot", "f.svg"}, 2, "", "tovirel-cli: option --plot applies to sweep only"},
+    {{"sweep", "s", "0", "0.01"}, 2, "", "tovirel-cli: sweep needs VAR FROM TO N"},
+    {{"sweep", "h1", "0", "0.01", "3"},
+     2,
+     "",
+     "tovirel-cli: sweep VAR: 'h1' is not one of s, dZ, x, z"},
+    {{"sweep", "s", "0", "0,01", "3"},
+     2,
+     "",
+     "tovirel-cli: sweep TO: '0,01' is not a valid floating point value"},
+    {{"sweep", "s", "0", "0.01", "0"},
+     2,
+     "",
+     "tovirel-cli: sweep N: '0' is not a whole number from 1 to 100000"},
+    {{"sweep", "s", "0", "0.01", "3.5"}, 2, "", "tovirel-cli: sweep N: '3.5'"},
+    {{"sweep", "s", "0", "0.01", "3", "--dZ", "0.02"},
+     2,
+     "",
+     "tovirel-cli: option --dZ cannot be given with sweep s"},
+    {{"sweep", "z", "0", "0.01", "3", "--z", "0"},
+     2,
+     "",
+     "tovirel-cli: option --z cannot be given with sweep z"},
+    {{"sweep", "x", "0", "0.01", "3", "--plot", "f.jpg"},
+     2,
+     "",
+     "tovirel-cli: option --plot: 'f.jpg' does not end in .svg or .png"},
+    {{"sweep", "x", "0", "0.01", "3", "--format", "csv"},
+     2,
+     "",
+     "tovirel-cli: option --format applies to point only"},
+    {{"sweep", "x", "0", "0.01", "3", "--Br1", "x"},
+     2,
+     "",
+     "tovirel-cli: --Br1: 'x' is not a valid floating point value"},
+    {{"batch"}, 2, "", "tovirel-cli: batch needs FILE.csv"},
+    {{"batch", "/nonexistent/in.csv"}, 2, "", "tovirel-cli: /nonexistent/in.csv: cannot open it"},
+    {{"batch", "-", "--Br1", "1"}, 2, "", "tovirel-cli: option --Br1 cannot be given with batch"},
+    {{"batch", "-"}, 2, "", "tovirel-cli: standard input: unknown column 'Br3'", "Br1,Br3\n1,1\n"},
+    {{"batch", "-"}, 2, "", "tovirel-cli: standard input: column s is given twice", "s, s\n"},
+    {{"batch", "-"}, 2, "", "tovirel-cli: standard input: no header row", "\n\n"},
+    // Failed checks: the window's message, status 2.
+    {{"point", "--D11", "-0.001"}, 2, "", "Введите D11 >= 0"},
+    {{"point", "--D11", "0.03"}, 2, "", "Введите D12 > 0.03"},
+    {{"point", "--h2", "0"}, 2, "", "Введите h2 > 0"},
+    {{"point", "--s", "-0.01"},
+     2,
+     "",
+     "Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03"},
+    {{"point", "--dZ", "0.01"},
+     2,
+     "",
+     "Введите dZ >= 0.02 или dZ <= -0.02 или D11 >= 0.03 или D21 >= 0.03"},
+    {{"point", "--x", "-1e-9"}, 2, "", "Введите x >= 0"},
+    // Floating-point faults: status 1.
+    {{"point", "--Br1", "0", "--Br2", "0"}, 1, "", "Invalid floating point operation"},
+    {{"point", "--h1", "1e4932", "--h2", "1e4932"}, 1, "", "Floating point overflow"},
+};
+
+std::string Describe(const Case& c) {
+  std::string text = "tovirel-cli";
+  for (const std::string& a : c.args) {
+    text += " '" + a + "'";
+  }
+  return text;
+}
+
+// Each case runs as a program and through the library behind it, which must answer alike: the
+// in-process tests then speak for the program too.
+TEST(CommandLine, EachLineGivesItsOutputMessageAndStatus) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Describe(c));
+    const Outcome o = RunProgram(c.args, c.input);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_NE(o.out.find(c.out), std::string::npos) << o.out;
+    EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    if (c.status != 0) {
+      // A refusal is one line on standard error and nothing else.
+      EXPECT_EQ(o.out, "");
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+      EXPECT_TRUE(o.err.starts_with(c.err)) << o.err;
+    }
+    const Outcome library = RunInProcess(c.args, c.input);
+    EXPECT_EQ(library.status, o.status);
+    EXPECT_EQ(library.out, o.out);
+    EXPECT_EQ(library.err, o.err);
+  }
+}
+
+}  // namespace
+}  // namespace cli_test

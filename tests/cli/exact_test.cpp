@@ -1,0 +1,138 @@
+// --exact against published forces and the fixed rules' known errors, and the notices that tell
+// where the fixed rules are not to be trusted.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/proximity.h"
+#include "cli_harness.h"
+
+namespace cli_test {
+namespace {
+
+// Two solid cylinders of 1.3 T with like poles facing (magnet 1 below, north pole down),
+// centres 50 mm apart: radius and height of each, in metres.
+std::vector<std::string> RepellingCylinders(const std::string& R1, const std::string& h1,
+                                            const std::string& R2, const std::string& h2) {
+  const auto diameter = [](const std::string& r) { return std::to_string(2 * std::stod(r)); };
+  return {"point", "--orient1", "down", "--D11", "0",    "--D12",   diameter(R1), "--h1",
+          h1,      "--Br1",     "1.3",  "--D21", "0",    "--D22",   diameter(R2), "--h2",
+          h2,      "--Br2",     "1.3",  "--dZ",  "0.05", "--exact", "--format",   "csv"};
+}
+
+struct Published {
+  std::vector<std::string> args;
+  long double force;  // N, to the three decimals published
+};
+
+TEST(Exact, ReproducesPublishedForcesToEveryDigitGiven) {
+  const std::vector<Published> cases = {
+      {RepellingCylinders("0.02", "0.04", "0.02", "0.04"), 265.537L},
+      {RepellingCylinders("0.02", "0.04", "0.015", "0.03"), 111.490L},
+      {RepellingCylinders("0.02", "0.02", "0.02", "0.01"), 18.953L},
+  };
+  for (const Published& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.force));
+    const Outcome o = RunInProcess(c.args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto row = ParseCsv(o.out).rows.at(0);
+    const long double exact = Full(row.at("exact F12 [N]"));
+    EXPECT_EQ(std::round(exact * 1000), std::round(c.force * 1000));
+    // The relative difference is the fixed rules' own force measured against the exact one.
+    const long double fixed = Full(row.at("F12 [N]"));
+    EXPECT_EQ(Full(row.at("F12 relative difference")), (fixed - exact) / exact);
+  }
+}
+
+TEST(Exact, MeasuresTheFixedRulesKnownErrors) {
+  const Outcome published = RunInProcess(RepellingCylinders("0.02", "0.04", "0.02", "0.04"));
+  const auto row = ParseCsv(published.out).rows.at(0);
+  EXPECT_NEAR(Full(row.at("F12 relative difference")), -2.1e-4L, 0.05e-4L);
+
+  // The window's initial case, two touching rings: -149.93 N against an exact -155.81 N.
+  const Outcome touching = RunInProcess({"point", "--exact", "--format", "json"});
+  EXPECT_NE(touching.out.find("\"F12\": {\"value\": -1.4993"), std::string::npos) << touching.out;
+  EXPECT_NE(touching.out.find("\"exact\": -1.5581"), std::string::npos) << touching.out;
+  EXPECT_NE(touching.out.find("\"relative_difference\": -3.77"), std::string::npos);
+}
+
+TEST(Exact, WarnsWhereTheFixedRulesMayFailAndMeasuresThemWithExact) {
+  // The touching rings: sheets of equal radius meet.
+  const Outcome warned = RunInProcess({"point"});
+  EXPECT_EQ(warned.err,
+            "warning: a current sheet of magnet 2 lies within five slice heights (h2 / 10) of "
+            "magnet 1's sheet of the same radius: the fixed-rule force may be off by several "
+            "percent; --exact measures how far\n");
+  const Outcome measured = RunInProcess({"point", "--exact"});
+  EXPECT_EQ(measured.err,
+            "note: a current sheet of magnet 2 lies within five slice heights (h2 / 10) of "
+            "magnet 1's sheet of the same radius: the fixed-rule force differs from the exact "
+            "force by -0.0377 (relative)\n");
+  EXPECT_NE(measured.out.find("exact F12 = -155.81"), std::string::npos) << measured.out;
+
+  // Apart by more than five slices, with the field point right on magnet 2's outer sheet.
+  const Outcome onSheet =
+      RunInProcess({"sweep", "x", "0.0149", "0.0151", "3", "--s", "0.005", "--z", "0.01"});
+  EXPECT_EQ(onSheet.err.rfind("warning: at 3 of 3 points the field point lies within three "
+                              "node spacings (2 pi R / 60) of a magnet's current sheet",
+                              0),
+            0u)
+      << onSheet.err;
+  EXPECT_EQ(RunInProcess({"point", "--s", "0.005", "--x", "0.002"}).err, "");
+}
+
+model::MagnetSystem Rings(long double s) {
+  return {.D11 = 0.01L,
+          .D12 = 0.03L,
+          .h1 = 0.02L,
+          .Br1 = 0.9L,
+          .Orient1 = 1,
+          .D21 = 0.01L,
+          .D22 = 0.03L,
+          .h2 = 0.02L,
+          .Br2 = 0.9L,
+          .s = s};
+}
+
+TEST(Exact, ProximityFollowsSheetsHeightsAndRemanence) {
+  struct Case {
+    const char* name;
+    model::MagnetSystem m;
+    bool fieldNear, sheetsNear;
+  };
+  std::vector<Case> cases;
+  const auto add = [&](const char* name, model::MagnetSystem m, long double x, long double z,
+                       bool fieldNear, bool sheetsNear) {
+    m.x0 = x;
+    m.z0 = z;
+    cases.push_back({name, m, fieldNear, sheetsNear});
+  };
+  // Three node spacings around R = 15 mm are 4.71 mm; five slices of h2 = 20 mm are 2 mm.
+  add("on the axis, apart", Rings(0.01L), 0, 0, false, false);
+  add("beside magnet 1's hole sheet", Rings(0.01L), 0.006L, -0.015L, true, false);
+  add("outside magnet 2's outer sheet", Rings(0.01L), 0.019L, 0.015L, true, false);
+  add("beyond three spacings", Rings(0.01L), 0.0198L, 0.015L, false, false);
+  add("above magnet 2's height", Rings(0.01L), 0.015L, 0.0251L, false, false);
+  add("sheets 1.9 mm apart", Rings(0.0019L), 0, 0, false, true);
+  add("sheets 2.1 mm apart", Rings(0.0021L), 0, 0, false, false);
+  add("magnet 1 above, touching", Rings(-0.04L), 0, 0, false, true);
+  model::MagnetSystem unmagnetised = Rings(0);
+  unmagnetised.Br2 = 0;
+  add("magnet 2 unmagnetised", unmagnetised, 0.015L, 0.01L, false, false);
+  model::MagnetSystem unequal = Rings(0);
+  unequal.D22 = 0.031L;
+  unequal.D21 = 0.009L;
+  add("radii differ", unequal, 0, 0, false, false);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const cli::Proximity p = cli::FindProximity(c.m);
+    EXPECT_EQ(p.fieldPointNearSheet, c.fieldNear);
+    EXPECT_EQ(p.sheetsNear, c.sheetsNear);
+  }
+}
+
+}  // namespace
+}  // namespace cli_test

@@ -1,0 +1,202 @@
+// Sweeps and batches: their CSV read back, their points equal to single runs, and the parallel
+// calculation equal to a serial one.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/evaluation.h"
+#include "cli/sweep.h"
+#include "cli_harness.h"
+
+namespace cli_test {
+namespace {
+
+// The value of `column` that point writes for the same inputs.
+long double PointValue(std::vector<std::string> args, const std::string& column) {
+  args.insert(args.begin(), "point");
+  args.insert(args.end(), {"--format", "csv"});
+  const Outcome o = RunInProcess(args);
+  EXPECT_EQ(o.status, 0) << o.err;
+  return Full(ParseCsv(o.out).rows.at(0).at(column));
+}
+
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;  // the 80 bits of the value; the rest is padding
+}
+
+TEST(Sweep, CsvReadsBackAndEachPointIsASingleRun) {
+  const Outcome o =
+      RunInProcess({"sweep", "dZ", "-0.065", "0.065", "7", "--orient1", "down", "--x", "0.004"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Table t = ParseCsv(o.out);
+  EXPECT_EQ(t.header,
+            (std::vector<std::string>{"dZ [m]", "s [m]", "B12x [T]", "B12z [T]", "B12 [T]",
+                                      "Fi12 [deg]", "F12 [N]", "k [N/m]", "error"}));
+  ASSERT_EQ(t.rows.size(), 7u);
+  EXPECT_EQ(Full(t.rows.front().at("dZ [m]")), -0.065L);
+  EXPECT_EQ(Full(t.rows.back().at("dZ [m]")), 0.065L);
+  for (const auto& row : t.rows) {
+    const std::string dZ = row.at("dZ [m]");
+    SCOPED_TRACE(dZ);
+    // Overlapping magnets fail the nesting check; the others have every result.
+    const bool overlapping = std::fabs(Full(dZ)) < 0.02L;
+    EXPECT_EQ(row.at("error").empty(), !overlapping) << row.at("error");
+    EXPECT_EQ(row.at("F12 [N]").empty(), overlapping);
+    if (!overlapping) {
+      // The printed grid value is read back exactly, so this is the very same point.
+      const std::vector<std::string> same = {"--orient1", "down", "--x", "0.004", "--dZ", dZ};
+      EXPECT_EQ(Full(row.at("F12 [N]")), PointValue(same, "F12 [N]"));
+      EXPECT_EQ(Full(row.at("B12z [T]")), PointValue(same, "B12z [T]"));
+      EXPECT_EQ(Full(row.at("s [m]")), PointValue(same, "s [m]"));
+    }
+  }
+  // Magnet 2 above a north-down magnet 1 is repelled, and the push weakens with distance.
+  EXPECT_GT(Full(t.rows.back().at("F12 [N]")), 0);
+  EXPECT_GT(Full(t.rows.back().at("k [N/m]")), 0);
+}
+
+TEST(Sweep, FieldSweepHasNoStiffness) {
+  const Outcome o = RunInProcess({"sweep", "z", "-0.03", "0.03", "4", "--x", "0.012"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Table t = ParseCsv(o.out);
+  ASSERT_EQ(t.rows.size(), 4u);
+  for (const auto& row : t.rows) {
+    EXPECT_EQ(row.at("k [N/m]"), "");
+    EXPECT_EQ(row.at("error"), "");
+    EXPECT_EQ(Full(row.at("dZ [m]")), 0.02L);
+  }
+}
+
+TEST(Sweep, StiffnessIsMinusTheSlopeOnTheGrid) {
+  // F = v^2: central differences are exact for it inside, one-sided ones give 2v +- step.
+  const std::vector<long double> grid = {0, 1, 2, 3, 4, 5};
+  std::vector<std::optional<long double>> force;
+  for (const long double v : grid) {
+    force.push_back(v * v);
+  }
+  force[4].reset();  // a point that failed
+  const auto k = cli::Stiffness(grid, force);
+  ASSERT_EQ(k.size(), 6u);
+  EXPECT_EQ(k[0], -1.0L);  // (1 - 0) / 1, forward
+  EXPECT_EQ(k[1], -2.0L);  // (4 - 0) / 2
+  EXPECT_EQ(k[2], -4.0L);
+  EXPECT_EQ(k[3], -5.0L);  // (9 - 4) / 1, backward beside the gap
+  EXPECT_FALSE(k[4]);
+  EXPECT_FALSE(k[5]);  // neither neighbour has a force
+}
+
+TEST(Sweep, GridRunsFromEndToEnd) {
+  const std::vector<long double> grid = cli::SweepGrid(-0.05L, 0.07L, 13);
+  ASSERT_EQ(grid.size(), 13u);
+  EXPECT_EQ(grid.front(), -0.05L);
+  EXPECT_EQ(grid.back(), 0.07L);
+  EXPECT_NEAR(grid[6], 0.01L, 1e-18L);
+  EXPECT_TRUE(std::is_sorted(grid.begin(), grid.end()));
+  EXPECT_EQ(cli::SweepGrid(0.1L, 0.2L, 1), std::vector<long double>{0.1L});
+}
+
+TEST(Sweep, ParallelPointsEqualSerialOnes) {
+  cli::Configuration base;
+  base.m = {.D11 = 0,
+            .D12 = 0.02L,
+            .h1 = 0.01L,
+            .Br1 = 1.2L,
+            .Orient1 = 1,
+            .D21 = 0.005L,
+            .D22 = 0.025L,
+            .h2 = 0.015L,
+            .Br2 = 1.0L,
+            .x0 = 0.006L,
+            .z0 = 0.003L};
+  const auto grid = cli::SweepGrid(-0.03L, 0.02L, 40);
+  const cli::SweepResult serial = cli::CalculateSweep(base, cli::SweepVariable::kS, grid, true, 1);
+  const cli::SweepResult parallel =
+      cli::CalculateSweep(base, cli::SweepVariable::kS, grid, true, 8);
+  ASSERT_EQ(parallel.points.size(), grid.size());
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    SCOPED_TRACE(i);
+    const cli::PointResult& a = serial.points[i];
+    const cli::PointResult& b = parallel.points[i];
+    EXPECT_EQ(a.error, b.error);
+    EXPECT_EQ(a.text, b.text);
+    for (std::size_t r = 0; r < cli::kResultCount; ++r) {
+      EXPECT_TRUE(SameBits(a.value[r], b.value[r]));
+    }
+    ASSERT_EQ(a.exact.has_value(), b.exact.has_value());
+    if (a.exact) {
+      EXPECT_TRUE(SameBits(a.exact->F12, b.exact->F12));
+      EXPECT_TRUE(SameBits(a.exact->B12x, b.exact->B12x));
+    }
+  }
+}
+
+TEST(Batch, OneRowOfResultsPerRowAndNeverStops) {
+  // Quoted cells, CR LF line ends, blanks around cells and a byte order mark are all read.
+  const std::string input =
+      "\xEF\xBB\xBF"
+      "D22, s ,orient1,dZ\r\n"
+      "0.03,0.001,down,\r\n"
+      "0.04,abc,up,\r\n"
+      "\r\n"
+      "\"0.05\",,up,0.03\r\n"
+      "0.01,0,up,\r\n"
+      "0.03,0.001,up,0.03\r\n"
+      "0.03,0.001\r\n"
+      "0.02, 0.002 ,up,\r\n";
+  const Outcome o = RunInProcess({"batch", "-"}, input);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Table t = ParseCsv(o.out);
+  ASSERT_EQ(t.rows.size(), 7u);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"2", ""},
+      {"3", "s: 'abc' is not a valid floating point value"},
+      {"5", ""},
+      {"6", "Введите D22 > 0.01"},
+      {"7", "s and dZ exclude each other: give one of them"},
+      {"8", "the row has 2 cells, the header 4"},
+      {"9", ""},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_EQ(t.rows[i].at("line"), expected[i].first);
+    EXPECT_EQ(t.rows[i].at("error"), expected[i].second);
+    EXPECT_EQ(t.rows[i].at("F12 [N]").empty(), !expected[i].second.empty());
+  }
+  EXPECT_EQ(Full(t.rows[0].at("F12 [N]")),
+            PointValue({"--D22", "0.03", "--s", "0.001", "--orient1", "down"}, "F12 [N]"));
+  EXPECT_EQ(t.rows[0].at("verdict"), "F > 0, dZ > 0, магниты отталкиваются");
+  EXPECT_EQ(Full(t.rows[2].at("s [m]")), PointValue({"--D22", "0.05", "--dZ", "0.03"}, "s [m]"));
+  EXPECT_EQ(Full(t.rows[6].at("B12z [T]")),
+            PointValue({"--D22", "0.02", "--s", "0.002"}, "B12z [T]"));
+}
+
+TEST(Batch, ParallelRowsEqualSingleRuns) {
+  // More rows than cores, each different, calculated at once and then one by one.
+  std::string input = "h1,s,x,z\n";
+  std::vector<std::vector<std::string>> single;
+  for (int i = 0; i < 24; ++i) {
+    const std::string h1 = "0.0" + std::to_string(1 + i % 9), s = "0.00" + std::to_string(i % 7),
+                      x = "0.00" + std::to_string(i % 5), z = "-0.00" + std::to_string(i % 3);
+    input += h1 + "," + s + "," + x + "," + z + "\n";
+    single.push_back({"--h1", h1, "--s", s, "--x", x, "--z", z, "--exact"});
+  }
+  const Outcome o = RunInProcess({"batch", "-", "--exact"}, input);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Table t = ParseCsv(o.out);
+  ASSERT_EQ(t.rows.size(), single.size());
+  for (std::size_t i = 0; i < single.size(); ++i) {
+    SCOPED_TRACE(i);
+    for (const char* column :
+         {"B12x [T]", "Fi12 [deg]", "F12 [N]", "exact F12 [N]", "B12z relative difference"}) {
+      EXPECT_EQ(Full(t.rows[i].at(column)), PointValue(single[i], column)) << column;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cli_test
