@@ -38,6 +38,6 @@ wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 # Qt may note its own environment (runtime dir, fonts, xcb); anything else is ours.
-unexpected=$(grep -Ev '^(qt\.|QStandardPaths|Qt: |This plugin|xkbcommon|QFont)' "$work/stderr" || true)
+unexpected=$(grep -Ev '^(qt\.|QStandardPaths|Qt: |This plugin|xkbcommon|QFont|Fontconfig)' "$work/stderr" || true)
 [ -z "$unexpected" ] || fail "unexpected standard error output: $unexpected"
 echo "smoke test passed: window 700x610, Enter, Alt+F4, exit 0"
