@@ -259,6 +259,10 @@ class CommandsTest : public QObject {
                               << QStringList{"0.02", "old", "old",      "old",
                                              "old",  "old", "Ждите ..."};
     // The radial component is computed; the magnitude needs the axial sums, which divide by 0.
+    // Magnets overlapping in height: the check adds the two heights, which overflows.
+    QTest::newRow("overflow in a check")
+        << Inputs{{"eh1", "1e4932"}, {"eh2", "1e4932"}, {"es", "-1"}} << "Floating point overflow."
+        << QStringList{"old", "old", "old", "old", "old", "old", "Готов ..."};
     QTest::newRow("division by zero")
         << Inputs{{"eD11", "1e-2480"}} << "Floating point division by zero."
         << QStringList{"0.02", "old", "old", "old", "old", "old", "Ждите ..."};
@@ -279,8 +283,10 @@ class CommandsTest : public QObject {
     QCOMPARE(Shown(), expected);
 
     // The next Calculate starts afresh.
-    for (const char* name : {"eD11", "eBr1", "eBr2"})
-      Type(name, name == QString("eD11") ? "0.01" : "0.9");
+    const QMap<QString, QString> defaults{{"eD11", "0.01"}, {"eBr1", "0.9"}, {"eBr2", "0.9"},
+                                          {"eh1", "0.02"},  {"eh2", "0.02"}, {"es", "0"}};
+    for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
+      Type(it.key(), defaults[it.key()]);
     Click(w().bCalc);
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(Shown(), kDefaultResults);
