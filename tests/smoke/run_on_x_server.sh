@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the window program on a real X server: Xvfb with a window manager, the xcb platform.
-# Finds the window by its caption, checks its client area, presses Enter (Calculate), closes it
-# with Alt+F4, and expects exit status 0 with nothing on standard error but Qt's own notes.
+# Finds the window by its caption, checks its client area, presses Enter and sees Calculate write
+# the force, closes it with Alt+F4, and expects exit status 0 with nothing on standard error but Qt's own notes.
 # Usage: run_on_x_server.sh PROGRAM
 set -eu
 program=$1
@@ -26,10 +26,15 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tovirel V1\.0$'
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
 [ "$geometry" = "700x610" ] || fail "client area is $geometry, not 700x610"
 
+# The force field (eF) of the results frame, in client-area pixels: empty before Calculate.
+force_field() { import -window "$window" -crop 73x21+320+488 +repage "$1"; }
 xdotool windowactivate --sync "$window"
+force_field "$work/before.png"
 xdotool key Return
 sleep 1
 kill -0 "$app" 2>/dev/null || fail "the program ended after Enter"
+force_field "$work/after.png"
+! cmp -s "$work/before.png" "$work/after.png" || fail "Enter did not write a force into eF"
 xdotool key alt+F4
 
 status=0
