@@ -2,16 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include "model/model.h"
+#include "tests/support/magnet_systems.h"
 
 namespace {
 
+// The window's default case, with the field point off the axis.
 model::MagnetSystem DefaultSystem() {
-  model::MagnetSystem m;
-  m.D11 = m.D21 = 0.01L;
-  m.D12 = m.D22 = 0.03L;
-  m.h1 = m.h2 = 0.02L;
-  m.Br1 = m.Br2 = 0.9L;
-  m.Orient1 = 1;
+  model::MagnetSystem m = test_systems::TouchingRings();
   m.x0 = 0.01L;
   m.z0 = 0.005L;
   return m;

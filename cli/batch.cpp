@@ -3,19 +3,20 @@
 #include <algorithm>
 
 #include "cli/csv.h"
+#include "ui/number_text.h"
 
 namespace cli {
 namespace {
 
 bool Blank(const CsvRecord& record) {
   return std::all_of(record.fields.begin(), record.fields.end(),
-                     [](const std::string& f) { return TrimControls(f).empty(); });
+                     [](const std::string& f) { return TrimFieldText(f).empty(); });
 }
 
 std::vector<Input> ReadHeader(const CsvRecord& header) {
   std::vector<Input> columns;
   for (const std::string& cell : header.fields) {
-    const std::string name = TrimControls(cell);
+    const std::string name = TrimFieldText(cell);
     const std::optional<Input> input = FindInput(name);
     if (!input) {
       throw InputError("unknown column '" + name +
@@ -52,7 +53,7 @@ std::vector<BatchRow> ReadBatch(std::istream& in) {
     } else {
       InputTexts texts;
       for (std::size_t i = 0; i < columns.size(); ++i) {
-        std::string cell = TrimControls(record->fields[i]);
+        std::string cell = TrimFieldText(record->fields[i]);
         if (!cell.empty()) {
           texts[static_cast<std::size_t>(columns[i])] = std::move(cell);
         }

@@ -1,17 +1,8 @@
 #include "cli/inputs.h"
 
-#include <algorithm>
-
 #include "ui/number_text.h"
 
 namespace cli {
-std::string TrimControls(std::string_view text) {
-  const auto kept = [](char c) { return static_cast<unsigned char>(c) > 32; };
-  const auto first = std::find_if(text.begin(), text.end(), kept);
-  const auto last = std::find_if(text.rbegin(), text.rend(), kept).base();
-  return first < last ? std::string(first, last) : std::string();
-}
-
 std::optional<Input> FindInput(std::string_view name) {
   for (std::size_t i = 0; i < kInputCount; ++i) {
     if (name == kInputInfo[i].name) {
@@ -47,7 +38,7 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
   m.h1 = number(Input::kH1);
   m.Br1 = number(Input::kBr1);
   const std::string orientation =
-      given(Input::kOrient1) ? TrimControls(*given(Input::kOrient1)) : "up";
+      given(Input::kOrient1) ? TrimFieldText(*given(Input::kOrient1)) : "up";
   if (orientation == "up") {
     m.Orient1 = 1;
   } else if (orientation == "down") {

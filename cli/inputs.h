@@ -24,29 +24,25 @@ struct InputInfo {
 
 // In the window's reading order, s and dZ sharing the separation field's place.
 inline constexpr std::array<InputInfo, kInputCount> kInputInfo = {{
-    {"D11", "0.01"},
-    {"D12", "0.03"},
-    {"h1", "0.02"},
-    {"Br1", "0.9"},
+    {"D11", calculation::kInitialInputs.D11},
+    {"D12", calculation::kInitialInputs.D12},
+    {"h1", calculation::kInitialInputs.h1},
+    {"Br1", calculation::kInitialInputs.Br1},
     {"orient1", "up"},
-    {"D21", "0.01"},
-    {"D22", "0.03"},
-    {"h2", "0.02"},
-    {"Br2", "0.9"},
-    {"s", "0"},
+    {"D21", calculation::kInitialInputs.D21},
+    {"D22", calculation::kInitialInputs.D22},
+    {"h2", calculation::kInitialInputs.h2},
+    {"Br2", calculation::kInitialInputs.Br2},
+    {"s", calculation::kInitialInputs.separation},
     {"dZ", nullptr},
-    {"x", "0"},
-    {"z", "0"},
+    {"x", calculation::kInitialInputs.x0},
+    {"z", calculation::kInitialInputs.z0},
 }};
 
 inline const char* InputName(Input input) {
   return kInputInfo[static_cast<std::size_t>(input)].name;
 }
 std::optional<Input> FindInput(std::string_view name);
-
-// The text without the blanks and control characters (codes up to 32) at its ends, which the
-// number fields ignore too.
-std::string TrimControls(std::string_view text);
 
 // The texts given for some inputs; the others take their initial values.
 using InputTexts = std::array<std::optional<std::string>, kInputCount>;

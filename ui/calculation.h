@@ -40,6 +40,23 @@ long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& wri
 // The status message that judges the force on magnet 2 and the centre distance.
 std::string Verdict(long double force, long double dZ);
 
+// The texts of the input fields when the window opens, with "." as the decimal separator; the
+// command-line tool's defaults too.
+struct InputTexts {
+  const char *D11, *D12, *h1, *Br1, *D21, *D22, *h2, *Br2, *separation, *x0, *z0;
+};
+inline constexpr InputTexts kInitialInputs{.D11 = "0.01",
+                                           .D12 = "0.03",
+                                           .h1 = "0.02",
+                                           .Br1 = "0.9",
+                                           .D21 = "0.01",
+                                           .D22 = "0.03",
+                                           .h2 = "0.02",
+                                           .Br2 = "0.9",
+                                           .separation = "0",
+                                           .x0 = "0",
+                                           .z0 = "0"};
+
 inline constexpr const char* kWaitMessage = "Ждите ...";
 inline constexpr const char* kReadyMessage = "Готов ...";
 

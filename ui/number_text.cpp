@@ -24,16 +24,6 @@ locale_t CLocale() {
   return locale;
 }
 
-// Removes every character of code 32 or less from both ends. Bytes of multi-byte UTF-8
-// characters are all 0x80 or above, so a non-breaking space stays.
-std::string Trim(const std::string& text) {
-  const auto removed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  const auto first = std::find_if_not(text.begin(), text.end(), removed);
-  const auto last =
-      std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(first), removed).base();
-  return std::string(first, last);
-}
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -151,11 +141,21 @@ DecimalForm ToDecimalForm(long double value, int precision) {
 
 }  // namespace
 
+// Bytes of multi-byte UTF-8 characters are all 0x80 or above, so a non-breaking space stays.
+std::string TrimFieldText(std::string_view text) {
+  const auto removed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  const auto first = std::find_if_not(text.begin(), text.end(), removed);
+  const auto last =
+      std::find_if_not(text.rbegin(), std::string_view::const_reverse_iterator(first), removed)
+          .base();
+  return std::string(first, last);
+}
+
 InvalidNumberError::InvalidNumberError(const std::string& trimmedText)
     : message_("'" + trimmedText + "' is not a valid floating point value") {}
 
 long double ParseFieldNumber(const std::string& text) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed = TrimFieldText(text);
   ScannedNumber number;
   if (!Scan(trimmed, DecimalSeparatorText(), number)) {
     throw InvalidNumberError(trimmed);

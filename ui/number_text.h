@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 // A field text that is not a number. what() is "'<text>' is not a valid floating point value"
 // with the trimmed text inserted unchanged.
@@ -33,6 +34,10 @@ class InvalidNumberError : public std::exception {
 // Throws InvalidNumberError. Runs with every floating-point condition masked and leaves the
 // floating-point environment (control settings and condition flags) exactly as it found it.
 long double ParseFieldNumber(const std::string& text);
+
+// The text without the characters of code 32 or less (blanks and control characters) at its
+// ends, as the fields are read; a non-breaking space stays.
+std::string TrimFieldText(std::string_view text);
 
 // Writes value with `digits` significant digits (clamped to 2..18) and exponents padded with
 // leading zeros to `exponentDigits` digits (a value above 4 or below 0 counts as 0).

@@ -8,6 +8,7 @@
 
 #include "cli/proximity.h"
 #include "cli_harness.h"
+#include "tests/support/magnet_systems.h"
 
 namespace cli_test {
 namespace {
@@ -83,19 +84,6 @@ TEST(Exact, WarnsWhereTheFixedRulesMayFailAndMeasuresThemWithExact) {
   EXPECT_EQ(RunInProcess({"point", "--s", "0.005", "--x", "0.002"}).err, "");
 }
 
-model::MagnetSystem Rings(long double s) {
-  return {.D11 = 0.01L,
-          .D12 = 0.03L,
-          .h1 = 0.02L,
-          .Br1 = 0.9L,
-          .Orient1 = 1,
-          .D21 = 0.01L,
-          .D22 = 0.03L,
-          .h2 = 0.02L,
-          .Br2 = 0.9L,
-          .s = s};
-}
-
 TEST(Exact, ProximityFollowsSheetsHeightsAndRemanence) {
   struct Case {
     const char* name;
@@ -110,18 +98,20 @@ TEST(Exact, ProximityFollowsSheetsHeightsAndRemanence) {
     cases.push_back({name, m, fieldNear, sheetsNear});
   };
   // Three node spacings around R = 15 mm are 4.71 mm; five slices of h2 = 20 mm are 2 mm.
-  add("on the axis, apart", Rings(0.01L), 0, 0, false, false);
-  add("beside magnet 1's hole sheet", Rings(0.01L), 0.006L, -0.015L, true, false);
-  add("outside magnet 2's outer sheet", Rings(0.01L), 0.019L, 0.015L, true, false);
-  add("beyond three spacings", Rings(0.01L), 0.0198L, 0.015L, false, false);
-  add("above magnet 2's height", Rings(0.01L), 0.015L, 0.0251L, false, false);
-  add("sheets 1.9 mm apart", Rings(0.0019L), 0, 0, false, true);
-  add("sheets 2.1 mm apart", Rings(0.0021L), 0, 0, false, false);
-  add("magnet 1 above, touching", Rings(-0.04L), 0, 0, false, true);
-  model::MagnetSystem unmagnetised = Rings(0);
+  add("on the axis, apart", test_systems::TouchingRings(0.01L), 0, 0, false, false);
+  add("beside magnet 1's hole sheet", test_systems::TouchingRings(0.01L), 0.006L, -0.015L, true,
+      false);
+  add("outside magnet 2's outer sheet", test_systems::TouchingRings(0.01L), 0.019L, 0.015L, true,
+      false);
+  add("beyond three spacings", test_systems::TouchingRings(0.01L), 0.0198L, 0.015L, false, false);
+  add("above magnet 2's height", test_systems::TouchingRings(0.01L), 0.015L, 0.0251L, false, false);
+  add("sheets 1.9 mm apart", test_systems::TouchingRings(0.0019L), 0, 0, false, true);
+  add("sheets 2.1 mm apart", test_systems::TouchingRings(0.0021L), 0, 0, false, false);
+  add("magnet 1 above, touching", test_systems::TouchingRings(-0.04L), 0, 0, false, true);
+  model::MagnetSystem unmagnetised = test_systems::TouchingRings(0);
   unmagnetised.Br2 = 0;
   add("magnet 2 unmagnetised", unmagnetised, 0.015L, 0.01L, false, false);
-  model::MagnetSystem unequal = Rings(0);
+  model::MagnetSystem unequal = test_systems::TouchingRings(0);
   unequal.D22 = 0.031L;
   unequal.D21 = 0.009L;
   add("radii differ", unequal, 0, 0, false, false);

@@ -10,6 +10,7 @@
 #include "exact/exact.h"
 #include "model/model.h"
 #include "reference.h"
+#include "tests/support/magnet_systems.h"
 
 namespace exact {
 namespace {
@@ -35,16 +36,7 @@ model::MagnetSystem RepellingCylinders(long double R1, long double h1, long doub
 }
 
 // The model's default case: two equal rings touching (s = 0), both north pole up: attraction.
-constexpr model::MagnetSystem kTouchingRings{.D11 = 0.01L,
-                                             .D12 = 0.03L,
-                                             .h1 = 0.02L,
-                                             .Br1 = 0.9L,
-                                             .Orient1 = 1,
-                                             .D21 = 0.01L,
-                                             .D22 = 0.03L,
-                                             .h2 = 0.02L,
-                                             .Br2 = 0.9L,
-                                             .s = 0};
+const model::MagnetSystem kTouchingRings = test_systems::TouchingRings();
 
 // Published forces (N) between coaxial cylinders, radius and height in metres, all digits given.
 struct PublishedCase {
@@ -73,17 +65,7 @@ TEST(ExactForce, MatchesHighPrecisionReference) {
   const std::vector<std::pair<std::string, model::MagnetSystem>> cases = {
       // Rims of equal radius touch: log-singular integrand at the end of magnet 2's height.
       {"touching equal rings", kTouchingRings},
-      {"magnet 1 above, touching",
-       {.D11 = 0.01L,
-        .D12 = 0.03L,
-        .h1 = 0.02L,
-        .Br1 = 0.9L,
-        .Orient1 = 1,
-        .D21 = 0.01L,
-        .D22 = 0.03L,
-        .h2 = 0.02L,
-        .Br2 = 0.9L,
-        .s = -0.04L}},
+      {"magnet 1 above, touching", test_systems::TouchingRings(-0.04L)},
       {"published cylinders", RepellingCylinders(0.02L, 0.04L, 0.02L, 0.04L)},
       {"apart, unequal rings",
        {.D11 = 0.004L,
@@ -137,17 +119,7 @@ TEST(ExactForce, FollowsOrientationAndSymmetry) {
   EXPECT_EQ(ExactF12(unmagnetised), 0);
 
   // Magnet 2 centred in magnet 1's hole (dZ = 0): no axial force by symmetry.
-  const model::MagnetSystem centred{.D11 = 0.03L,
-                                    .D12 = 0.05L,
-                                    .h1 = 0.02L,
-                                    .Br1 = 0.9L,
-                                    .Orient1 = 1,
-                                    .D21 = 0,
-                                    .D22 = 0.02L,
-                                    .h2 = 0.02L,
-                                    .Br2 = 0.9L,
-                                    .s = -0.02L};
-  EXPECT_NEAR(ExactF12(centred), 0, 1e-12L);
+  EXPECT_NEAR(ExactF12(test_systems::CentredInHole()), 0, 1e-12L);
 }
 
 }  // namespace

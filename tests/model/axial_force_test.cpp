@@ -4,13 +4,13 @@
 
 #include "model/model.h"
 #include "tests/model/digits.h"
-#include "tests/model/systems.h"
+#include "tests/support/magnet_systems.h"
 
 namespace {
 
 using model::MagnetSystem;
 using model_test::MatchesDigits;
-using model_test::TouchingRings;
+using test_systems::TouchingRings;
 
 TEST(AxialForce, UnlikePolesAttractLikePolesRepelByExactlyTheSameForce) {
   MagnetSystem m = TouchingRings();
@@ -38,16 +38,7 @@ TEST(AxialForce, NoRemanenceNoForce) {
 }
 
 TEST(AxialForce, MagnetCentredInTheOthersHoleLeavesOnlyARoundingResidue) {
-  MagnetSystem m;
-  m.D11 = 0.03L;
-  m.D12 = 0.05L;
-  m.h1 = 0.02L;
-  m.Br1 = 0.9L;
-  m.Orient1 = 1;
-  m.D22 = 0.02L;
-  m.h2 = 0.02L;
-  m.Br2 = 0.9L;
-  m.s = -0.02L;  // dZ = 0
+  const MagnetSystem m = test_systems::CentredInHole();  // dZ = 0
   const long double force = model::F12(m);
   EXPECT_LT(std::fabs(force), 1e-15L);
   EXPECT_NE(force, 0.0L);

@@ -5,13 +5,13 @@
 #include "model/induction_angle.h"
 #include "model/model.h"
 #include "tests/model/digits.h"
-#include "tests/model/systems.h"
+#include "tests/support/magnet_systems.h"
 
 namespace {
 
 using model::MagnetSystem;
 using model_test::MatchesDigits;
-using model_test::TouchingRings;
+using test_systems::TouchingRings;
 
 struct PairCase {
   const char* name;

@@ -6,12 +6,15 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "ui/calculation.h"
 #include "ui/window/clickable_label.h"
 #include "ui/window/contact_info.h"
 #include "ui/window/system_picture.h"
 #include "ui/window/tftovirel10.h"
 
 namespace {
+
+using calculation::kInitialInputs;
 
 constexpr int kEditHeight = 21;
 constexpr int kRadioHeight = 17;
@@ -143,26 +146,26 @@ void TfTovirel10::CreateControls() {
 
   gbMagnet2 = Frame(this, "gbMagnet2", {16, 256, 281, 153}, "Параметры кольцевого магнита 2:");
   Label10 = Label(gbMagnet2, "Label10", 8, 16, "(для цилиндрического магнита D21 = 0)");
-  eD21 = Edit(gbMagnet2, "eD21", 8, 32, 73, "0.01");
+  eD21 = Edit(gbMagnet2, "eD21", 8, 32, 73, kInitialInputs.D21);
   lD21 = Label(gbMagnet2, "lD21", 88, 40, "Диаметр отверстия D21, м", eD21);
-  eD22 = Edit(gbMagnet2, "eD22", 8, 56, 73, "0.03");
+  eD22 = Edit(gbMagnet2, "eD22", 8, 56, 73, kInitialInputs.D22);
   lD22 = Label(gbMagnet2, "lD22", 88, 64, "Внешний диаметр магнита D22, м", eD22);
-  eh2 = Edit(gbMagnet2, "eh2", 8, 80, 73, "0.02");
+  eh2 = Edit(gbMagnet2, "eh2", 8, 80, 73, kInitialInputs.h2);
   lh2 = Label(gbMagnet2, "lh2", 88, 88, "Высота магнита h2, м", eh2);
-  eBr2 = Edit(gbMagnet2, "eBr2", 8, 104, 73, "0.9");
+  eBr2 = Edit(gbMagnet2, "eBr2", 8, 104, 73, kInitialInputs.Br2);
   lBr2 = Label(gbMagnet2, "lBr2", 88, 112, "Остаточная индукция Br2, Тл", eBr2);
   Label1 = Label(gbMagnet2, "Label1", 8, 128, "Северный полюс сверху");
 
   gbSpace = Frame(this, "gbSpace", {312, 240, 377, 105},
                   "Пространственные параметры для магнитной системы:");
-  es = Edit(gbSpace, "es", 8, 16, 73, "0");
+  es = Edit(gbSpace, "es", 8, 16, 73, kInitialInputs.separation);
   es->setAccessibleName("Расстояние между магнитами s или между их центрами dZ, м");
   rbs = Radio(gbSpace, "rbs", 88, 16, 257, "Расстояние между магнитами s, м");
   rbdZ = Radio(gbSpace, "rbdZ", 88, 32, 257, "Расстояние между центрами магнитов dZ, м");
   rbs->setChecked(true);
-  ex0 = Edit(gbSpace, "ex0", 8, 48, 73, "0");
+  ex0 = Edit(gbSpace, "ex0", 8, 48, 73, kInitialInputs.x0);
   lx0 = Label(gbSpace, "lx0", 88, 56, "Радиус точки расчета магнитной индукции x, м", ex0);
-  ez0 = Edit(gbSpace, "ez0", 8, 72, 73, "0");
+  ez0 = Edit(gbSpace, "ez0", 8, 72, 73, kInitialInputs.z0);
   lz0 = Label(gbSpace, "lz0", 88, 80, "Высота точки расчета магнитной индукции z, м", ez0);
 
   gbCalc = Frame(this, "gbCalc", {312, 352, 377, 185}, "Расчетные значения для магнитной системы:");
@@ -189,13 +192,13 @@ void TfTovirel10::CreateControls() {
 
   gbMagnet1 = Frame(this, "gbMagnet1", {16, 416, 281, 169}, "Параметры кольцевого магнита 1:");
   Label11 = Label(gbMagnet1, "Label11", 8, 16, "(для цилиндрического магнита D11 = 0)");
-  eD11 = Edit(gbMagnet1, "eD11", 8, 32, 73, "0.01");
+  eD11 = Edit(gbMagnet1, "eD11", 8, 32, 73, kInitialInputs.D11);
   lD11 = Label(gbMagnet1, "lD11", 88, 40, "Диаметр отверстия D11, м", eD11);
-  eD12 = Edit(gbMagnet1, "eD12", 8, 56, 73, "0.03");
+  eD12 = Edit(gbMagnet1, "eD12", 8, 56, 73, kInitialInputs.D12);
   lD12 = Label(gbMagnet1, "lD12", 88, 64, "Внешний диаметр магнита D12, м", eD12);
-  eh1 = Edit(gbMagnet1, "eh1", 8, 80, 73, "0.02");
+  eh1 = Edit(gbMagnet1, "eh1", 8, 80, 73, kInitialInputs.h1);
   lh1 = Label(gbMagnet1, "lh1", 88, 88, "Высота магнита h1, м", eh1);
-  eBr1 = Edit(gbMagnet1, "eBr1", 8, 104, 73, "0.9");
+  eBr1 = Edit(gbMagnet1, "eBr1", 8, 104, 73, kInitialInputs.Br1);
   lBr1 = Label(gbMagnet1, "lBr1", 88, 112, "Остаточная индукция Br1, Тл", eBr1);
   rbOrient11 = Radio(gbMagnet1, "rbOrient11", 8, 128, 161, "Северный полюс сверху");
   rbOrient12 = Radio(gbMagnet1, "rbOrient12", 8, 144, 161, "Северный полюс снизу");

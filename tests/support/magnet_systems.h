@@ -1,0 +1,36 @@
+// Magnet systems that tests and benchmarks share: the window's default case and the nested case.
+#pragma once
+
+#include "model/model.h"
+
+namespace test_systems {
+
+// Two equal rings, both north pole up, gap s (touching face to face at s = 0): hole 0.01 m,
+// outside 0.03 m, height 0.02 m, remanence 0.9 T.
+inline model::MagnetSystem TouchingRings(long double s = 0) {
+  model::MagnetSystem m;
+  m.D11 = m.D21 = 0.01L;
+  m.D12 = m.D22 = 0.03L;
+  m.h1 = m.h2 = 0.02L;
+  m.Br1 = m.Br2 = 0.9L;
+  m.Orient1 = 1;
+  m.s = s;
+  return m;
+}
+
+// A solid magnet 2 centred in the hole of magnet 1 (dZ = 0): no axial force by symmetry.
+inline model::MagnetSystem CentredInHole() {
+  model::MagnetSystem m;
+  m.D11 = 0.03L;
+  m.D12 = 0.05L;
+  m.h1 = 0.02L;
+  m.Br1 = 0.9L;
+  m.Orient1 = 1;
+  m.D22 = 0.02L;
+  m.h2 = 0.02L;
+  m.Br2 = 0.9L;
+  m.s = -0.02L;
+  return m;
+}
+
+}  // namespace test_systems
