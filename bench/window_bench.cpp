@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "model/model.h"
-#include "ui/window/app_startup.h"
-#include "ui/window/magnet_system_record.h"
-#include "ui/window/tftovirel10.h"
+#include "ui/app_startup.h"
+#include "ui/magnet_system_record.h"
+#include "ui/tftovirel10.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/csv.h"
-#include "ui/number_text.h"
+#include "core/number_text.h"
 
 namespace cli {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/calculation.h"
+#include "core/fp_environment.h"
 #include "exact/exact.h"
-#include "ui/calculation.h"
-#include "ui/fp_environment.h"
 
 namespace cli {
 namespace {
@@ -33,16 +33,18 @@ PointResult Evaluate(const Configuration& c, bool withExact) {
   try {
     calculation::StoreDistance(r.m, c.mode, c.entered);
     r.distancesKnown = true;
-    if (auto failed = calculation::FirstFailedCheck(r.m, c.mode)) {
+    if (auto failed = calculation::FirstFailedCheck(r.m, c.mode, ".")) {
       r.error = std::move(*failed);
       return r;
     }
     const long double force = calculation::ComputeResults(
-        r.m, [&](calculation::Result which, long double value, const std::string& text) {
+        r.m,
+        [&](calculation::Result which, long double value, const std::string& text) {
           const auto i = static_cast<std::size_t>(which);
           r.value[i] = value;
           r.text[i] = text;
-        });
+        },
+        ".");
     r.verdict = calculation::Verdict(force, r.m.dZ);
   } catch (const ArithmeticFault& fault) {
     r.error = fault.what();

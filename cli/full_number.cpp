@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "ui/number_text.h"
+#include "core/number_text.h"
 
 namespace cli {
 
@@ -18,7 +18,7 @@ std::string FullNumber(long double value) {
 }
 
 std::string ShortNumber(long double value) {
-  return FormatGeneralNumber(value, 3, 0);
+  return FormatGeneralNumber(value, 3, 0, ".");
 }
 
 }  // namespace cli

@@ -1,6 +1,6 @@
 #include "cli/inputs.h"
 
-#include "ui/number_text.h"
+#include "core/number_text.h"
 
 namespace cli {
 std::optional<Input> FindInput(std::string_view name) {
@@ -24,8 +24,8 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
   const auto number = [&](Input input) {
     const std::optional<std::string>& text = given(input);
     try {
-      return ParseFieldNumber(text ? *text
-                                   : kInputInfo[static_cast<std::size_t>(input)].defaultText);
+      return ParseFieldNumber(
+          text ? *text : kInputInfo[static_cast<std::size_t>(input)].defaultText, ".");
     } catch (const InvalidNumberError& error) {
       throw InputError(label(input) + ": " + error.what());
     }

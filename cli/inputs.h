@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "model/model.h"
-#include "ui/calculation.h"
+#include "core/calculation.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "ui/number_text.h"
+#include "core/number_text.h"
 
 namespace cli {
 namespace {
@@ -33,7 +33,7 @@ SweepVariable ReadSweepVariable(const std::string& text) {
 
 long double ReadSweepEnd(const char* what, const std::string& text) {
   try {
-    return ParseFieldNumber(text);
+    return ParseFieldNumber(text, ".");
   } catch (const InvalidNumberError& error) {
     throw UsageError(std::string("sweep ") + what + ": " + error.what());
   }

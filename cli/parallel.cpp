@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/fp_environment.h"
+#include "core/fp_environment.h"
 
 namespace cli {
 

@@ -9,8 +9,8 @@
 #include "cli/full_number.h"
 #include "cli/proximity.h"
 #include "cli/result_columns.h"
-#include "ui/calculation.h"
-#include "ui/number_text.h"
+#include "core/calculation.h"
+#include "core/number_text.h"
 
 namespace cli {
 namespace {
@@ -49,7 +49,8 @@ struct Line {
 std::vector<Line> Lines(const PointResult& r, calculation::DistanceMode mode) {
   const bool gap = mode == calculation::DistanceMode::kGap;
   const long double distance = calculation::OtherDistance(r.m, mode);
-  std::vector<Line> lines{{gap ? "dZ" : "s", "m", ResultNumberFormat(distance), distance, nullptr}};
+  std::vector<Line> lines{
+      {gap ? "dZ" : "s", "m", ResultNumberFormat(distance, "."), distance, nullptr}};
   const ExactValues* e = r.exact ? &*r.exact : nullptr;
   const std::array<const long double*, kResultCount> exact = {
       e ? &e->B12x : nullptr, e ? &e->B12z : nullptr, e ? &e->B12 : nullptr, nullptr,
@@ -67,8 +68,8 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r, std::ostrea
   out << r.verdict << '\n';
   for (const Line& line : lines) {
     if (line.exact != nullptr) {
-      out << "exact " << line.name << " = " << MessageNumberFormat(*line.exact) << ' ' << line.unit
-          << ", fixed rules' relative difference "
+      out << "exact " << line.name << " = " << MessageNumberFormat(*line.exact, ".") << ' '
+          << line.unit << ", fixed rules' relative difference "
           << ShortNumber(RelativeDifference(line.value, *line.exact)) << '\n';
     }
   }

@@ -4,16 +4,14 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "ui/fp_environment.h"
-#include "ui/number_text.h"
+#include "core/fp_environment.h"
+#include "core/number_text.h"
 
 namespace cli {
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
   InitFloatingPointEnvironment();
-  // Scripts must not depend on the user's locale.
-  SetDecimalSeparator(U'.');
   try {
     const CommandLine line = ParseCommandLine(args);
     int status = kExitDone;

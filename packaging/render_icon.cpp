@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "ui/window/app_icon.h"
+#include "ui/app_icon.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "cli_harness.h"
+#include "core/calculation.h"
+#include "core/fp_environment.h"
+#include "core/number_text.h"
 #include "model/model.h"
-#include "ui/calculation.h"
-#include "ui/fp_environment.h"
-#include "ui/number_text.h"
 
 namespace cli_test {
 namespace {
@@ -42,18 +42,20 @@ std::string WindowShows(const Fields& f) {
   calculation::StoreDistance(m, mode, ParseFieldNumber(f.es));
   m.x0 = ParseFieldNumber(f.x0);
   m.z0 = ParseFieldNumber(f.z0);
-  if (auto message = calculation::FirstFailedCheck(m, mode)) {
+  if (auto message = calculation::FirstFailedCheck(m, mode, ".")) {
     return *message + "\n";
   }
   std::string shown = std::string(f.centreDistance ? "s" : "dZ") + " = " +
-                      ResultNumberFormat(calculation::OtherDistance(m, mode)) + " m\n";
+                      ResultNumberFormat(calculation::OtherDistance(m, mode), ".") + " m\n";
   const std::array<const char*, 5> names = {"B12x = ", "B12z = ", "B12 = ", "Fi12 = ", "F12 = "};
   const std::array<const char*, 5> units = {" T\n", " T\n", " T\n", " deg\n", " N\n"};
   const long double force = calculation::ComputeResults(
-      m, [&](calculation::Result which, long double, const std::string& text) {
+      m,
+      [&](calculation::Result which, long double, const std::string& text) {
         const auto i = static_cast<std::size_t>(which);
         shown += names[i] + text + units[i];
-      });
+      },
+      ".");
   return shown + calculation::Verdict(force, m.dZ) + "\n";
 }
 

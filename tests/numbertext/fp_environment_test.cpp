@@ -1,6 +1,6 @@
 // The floating-point environment: calculation steps report their faults, number texts leave
 // the environment as they found it.
-#include "ui/fp_environment.h"
+#include "core/fp_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "model/model.h"
-#include "ui/number_text.h"
+#include "core/number_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Reading and writing of number texts.
-#include "ui/number_text.h"
+#include "core/number_text.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>

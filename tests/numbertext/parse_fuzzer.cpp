@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/fp_environment.h"
-#include "ui/number_text.h"
+#include "core/fp_environment.h"
+#include "core/number_text.h"
 
 namespace {
 

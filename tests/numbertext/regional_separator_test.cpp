@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/number_text.h"
+#include "core/number_text.h"
 
 namespace {
 

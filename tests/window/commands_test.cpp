@@ -10,12 +10,12 @@
 #include "model/model.h"
 #include "tests/window/error_box_watcher.h"
 #include "tests/window/window_test_main.h"
-#include "ui/number_text.h"
-#include "ui/window/clickable_label.h"
-#include "ui/window/contact_info.h"
-#include "ui/window/error_box.h"
-#include "ui/window/magnet_system_record.h"
-#include "ui/window/tftovirel10.h"
+#include "core/number_text.h"
+#include "ui/clickable_label.h"
+#include "ui/contact_info.h"
+#include "ui/error_box.h"
+#include "ui/magnet_system_record.h"
+#include "ui/tftovirel10.h"
 
 using Inputs = QMap<QString, QString>;  // field name -> text typed into it
 Q_DECLARE_METATYPE(Inputs)

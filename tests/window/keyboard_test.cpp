@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "tests/window/window_test_main.h"
-#include "ui/window/clickable_label.h"
-#include "ui/window/tftovirel10.h"
+#include "ui/clickable_label.h"
+#include "ui/tftovirel10.h"
 
 class WindowKeyboardTest : public QObject {
   Q_OBJECT

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/window/window_test_main.h"
-#include "ui/window/contact_info.h"
-#include "ui/window/tftovirel10.h"
+#include "ui/contact_info.h"
+#include "ui/tftovirel10.h"
 
 namespace {
 

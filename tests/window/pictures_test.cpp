@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "tests/window/window_test_main.h"
-#include "ui/window/app_icon.h"
-#include "ui/window/system_picture.h"
-#include "ui/window/tftovirel10.h"
+#include "ui/app_icon.h"
+#include "ui/system_picture.h"
+#include "ui/tftovirel10.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "tests/window/window_test_main.h"
-#include "ui/window/tftovirel10.h"
+#include "ui/tftovirel10.h"
 
 class StartupTest : public QObject {
   Q_OBJECT

@@ -11,10 +11,10 @@
 #include <QTest>
 #include <cstdio>
 
-#include "ui/window/app_icon.h"
-#include "ui/window/app_startup.h"
-#include "ui/window/system_picture.h"
-#include "ui/window/tftovirel10.h"
+#include "ui/app_icon.h"
+#include "ui/app_startup.h"
+#include "ui/system_picture.h"
+#include "ui/tftovirel10.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "ui/window/app_startup.h"
+#include "ui/app_startup.h"
 
 #define TOVIREL_WINDOW_TEST_MAIN(TestClass)               \
   int main(int argc, char* argv[]) {                      \

@@ -1,6 +1,6 @@
-#include "ui/window/app_icon.h"
+#include "ui/app_icon.h"
 
-#include "ui/window/pixel_art.h"
+#include "ui/pixel_art.h"
 
 using namespace pixel_art;
 

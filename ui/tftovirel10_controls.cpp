@@ -6,11 +6,11 @@
 #include <QRadioButton>
 #include <QStyle>
 
-#include "ui/calculation.h"
-#include "ui/window/clickable_label.h"
-#include "ui/window/contact_info.h"
-#include "ui/window/system_picture.h"
-#include "ui/window/tftovirel10.h"
+#include "core/calculation.h"
+#include "ui/clickable_label.h"
+#include "ui/contact_info.h"
+#include "ui/system_picture.h"
+#include "ui/tftovirel10.h"
 
 namespace {
 

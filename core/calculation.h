@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/model.h"
 
@@ -20,7 +21,9 @@ enum class DistanceMode { kGap, kCentreDistance };
 void StoreDistance(model::MagnetSystem& m, DistanceMode mode, long double entered);
 
 // The message of the first input check that fails, or nothing when the system can be computed.
-std::optional<std::string> FirstFailedCheck(const model::MagnetSystem& m, DistanceMode mode);
+// Its numbers are written with `separator` as the decimal separator.
+std::optional<std::string> FirstFailedCheck(const model::MagnetSystem& m, DistanceMode mode,
+                                            std::string_view separator);
 
 // The distance that was not entered, and the caption that names it.
 long double OtherDistance(const model::MagnetSystem& m, DistanceMode mode);
@@ -34,8 +37,9 @@ using ResultWriter = std::function<void(Result, long double value, const std::st
 
 // Computes the results at the field point (x0, z0) in their fixed order and returns the force.
 // Every model call and ratio test is a calculation step: a fault raises ArithmeticFault there,
-// after the earlier results have been written.
-long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& write);
+// after the earlier results have been written. Texts use `separator` as the decimal separator.
+long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& write,
+                           std::string_view separator);
 
 // The status message that judges the force on magnet 2 and the centre distance.
 std::string Verdict(long double force, long double dZ);

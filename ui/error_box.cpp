@@ -1,11 +1,11 @@
-#include "ui/window/error_box.h"
+#include "ui/error_box.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/window/app_startup.h"
+#include "ui/app_startup.h"
 
 QString ErrorBoxText(const QString& message) {
   if (!message.isEmpty() && message.back().unicode() > u'.') {

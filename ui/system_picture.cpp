@@ -1,11 +1,11 @@
-#include "ui/window/system_picture.h"
+#include "ui/system_picture.h"
 
 #include <QFontMetrics>
 #include <QLineF>
 
 #include <cmath>
 
-#include "ui/window/pixel_art.h"
+#include "ui/pixel_art.h"
 
 using namespace pixel_art;
 

@@ -1,9 +1,9 @@
-#include "ui/calculation.h"
+#include "core/calculation.h"
 
 #include <cmath>
 
-#include "ui/fp_environment.h"
-#include "ui/number_text.h"
+#include "core/fp_environment.h"
+#include "core/number_text.h"
 
 namespace calculation {
 namespace {
@@ -13,11 +13,9 @@ namespace {
 constexpr long double kComponentRatioZero = 1e-5L;
 constexpr long double kAngleZero = 0.001L;
 
-std::string M(long double value) {
-  return MessageNumberFormat(value);
-}
-
-std::string OverlapMessage(const model::MagnetSystem& m, DistanceMode mode) {
+std::string OverlapMessage(const model::MagnetSystem& m, DistanceMode mode,
+                           std::string_view separator) {
+  const auto M = [separator](long double value) { return MessageNumberFormat(value, separator); };
   const std::string nesting = " или D11 >= " + M(m.D22) + " или D21 >= " + M(m.D12);
   if (mode == DistanceMode::kGap) {
     return "Введите s >= 0 или s <= " + M(-(m.h1 + m.h2)) + nesting;
@@ -37,7 +35,9 @@ bool MagnetsDoNotOverlap(const model::MagnetSystem& m) {
   return m.D21 >= m.D12;
 }
 
-std::optional<std::string> FailedCheck(const model::MagnetSystem& m, DistanceMode mode) {
+std::optional<std::string> FailedCheck(const model::MagnetSystem& m, DistanceMode mode,
+                                       std::string_view separator) {
+  const auto M = [separator](long double value) { return MessageNumberFormat(value, separator); };
   if (!(m.D11 >= 0))
     return "Введите D11 >= 0";
   if (!(m.D12 > m.D11))
@@ -55,7 +55,7 @@ std::optional<std::string> FailedCheck(const model::MagnetSystem& m, DistanceMod
   if (!(m.Br2 >= 0))
     return "Введите Br2 >= 0";
   if (!MagnetsDoNotOverlap(m))
-    return OverlapMessage(m, mode);
+    return OverlapMessage(m, mode, separator);
   if (!(m.x0 >= 0))
     return "Введите x >= 0";
   return std::nullopt;
@@ -73,8 +73,9 @@ void StoreDistance(model::MagnetSystem& m, DistanceMode mode, long double entere
   }
 }
 
-std::optional<std::string> FirstFailedCheck(const model::MagnetSystem& m, DistanceMode mode) {
-  return CalculationStep([&] { return FailedCheck(m, mode); });
+std::optional<std::string> FirstFailedCheck(const model::MagnetSystem& m, DistanceMode mode,
+                                            std::string_view separator) {
+  return CalculationStep([&] { return FailedCheck(m, mode, separator); });
 }
 
 long double OtherDistance(const model::MagnetSystem& m, DistanceMode mode) {
@@ -86,7 +87,11 @@ const char* OtherDistanceCaption(DistanceMode mode) {
                                     : "Расстояние между магнитами s, м";
 }
 
-long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& write) {
+long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& write,
+                           std::string_view separator) {
+  const auto ResultNumberFormat = [separator](long double value) {
+    return ::ResultNumberFormat(value, separator);
+  };
   const long double x = m.x0, z = m.z0;
   const auto component = [&](Result which, long double value, long double magnitude) {
     const bool negligible =

@@ -1,4 +1,4 @@
-#include "ui/window/magnet_system_record.h"
+#include "ui/magnet_system_record.h"
 
 model::MagnetSystem& ProgramMagnetSystem() {
   static model::MagnetSystem record;

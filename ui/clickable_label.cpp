@@ -1,4 +1,4 @@
-#include "ui/window/clickable_label.h"
+#include "ui/clickable_label.h"
 
 #include <QMouseEvent>
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "ui/calculation.h"
+#include "core/calculation.h"
 
 class ClickableLabel;
 class QGroupBox;

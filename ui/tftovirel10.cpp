@@ -1,4 +1,4 @@
-#include "ui/window/tftovirel10.h"
+#include "ui/tftovirel10.h"
 
 #include <iterator>
 
@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "ui/number_text.h"
-#include "ui/window/app_icon.h"
-#include "ui/window/clickable_label.h"
+#include "core/number_text.h"
+#include "ui/app_icon.h"
+#include "ui/clickable_label.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tovirel: the magnetic system of two coaxial ring magnets.
-#include "ui/window/app_startup.h"
+#include "ui/app_startup.h"
 
 int main(int argc, char* argv[]) {
   return RunTovirel(argc, argv);

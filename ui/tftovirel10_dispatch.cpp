@@ -1,8 +1,8 @@
 #include <exception>
 
-#include "ui/fp_environment.h"
-#include "ui/window/error_box.h"
-#include "ui/window/tftovirel10.h"
+#include "core/fp_environment.h"
+#include "ui/error_box.h"
+#include "ui/tftovirel10.h"
 
 // Each command handler runs through here, called from the event that started it. An error that
 // ends a command (a field that is not a number, a floating-point fault) is shown in the error

@@ -1,4 +1,4 @@
-#include "ui/window/app_startup.h"
+#include "ui/app_startup.h"
 
 #include <cstdio>
 
@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "ui/fp_environment.h"
-#include "ui/number_text.h"
-#include "ui/window/app_icon.h"
-#include "ui/window/tftovirel10.h"
+#include "core/fp_environment.h"
+#include "core/number_text.h"
+#include "ui/app_icon.h"
+#include "ui/tftovirel10.h"
 
 void ConfigureApplication(QApplication& app) {
   // The application name, not the display name: Qt would append a display name to every

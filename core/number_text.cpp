@@ -1,14 +1,14 @@
-#include "ui/number_text.h"
+#include "core/number_text.h"
 
 #include <locale.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
-#include "ui/fp_environment.h"
+#include "core/fp_environment.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ struct ScannedNumber {
 };
 
 // The syntax check of a trimmed field text; false when it is not a number.
-bool Scan(const std::string& text, const std::string& separator, ScannedNumber& number) {
+bool Scan(const std::string& text, std::string_view separator, ScannedNumber& number) {
   const std::size_t end = text.size();
   std::size_t pos = 0;
   const auto skipBlanks = [&] {
@@ -109,8 +109,11 @@ DecimalForm ToDecimalForm(long double value, int precision) {
   form.negative = std::signbit(value);
 
   // "d.ddddddddddddddddde±x": 18 digits; a rounding carry shows up in the exponent already.
+  // std::to_chars always writes "." whatever the C library's locale says.
   char text[64];
-  std::snprintf(text, sizeof text, "%.*Le", kDecimalFormDigits - 1, std::fabs(value));
+  const auto written = std::to_chars(text, text + sizeof text, std::fabs(value),
+                                     std::chars_format::scientific, kDecimalFormDigits - 1);
+  *written.ptr = '\0';
   char digits[kDecimalFormDigits];
   digits[0] = text[0];
   std::copy_n(text + 2, kDecimalFormDigits - 1, digits + 1);
@@ -155,9 +158,13 @@ InvalidNumberError::InvalidNumberError(const std::string& trimmedText)
     : message_("'" + trimmedText + "' is not a valid floating point value") {}
 
 long double ParseFieldNumber(const std::string& text) {
+  return ParseFieldNumber(text, DecimalSeparatorText());
+}
+
+long double ParseFieldNumber(const std::string& text, std::string_view separator) {
   const std::string trimmed = TrimFieldText(text);
   ScannedNumber number;
-  if (!Scan(trimmed, DecimalSeparatorText(), number)) {
+  if (!Scan(trimmed, separator, number)) {
     throw InvalidNumberError(trimmed);
   }
   if (number.digits.empty()) {
@@ -183,6 +190,11 @@ long double ParseFieldNumber(const std::string& text) {
 }
 
 std::string FormatGeneralNumber(long double value, int digits, int exponentDigits) {
+  return FormatGeneralNumber(value, digits, exponentDigits, DecimalSeparatorText());
+}
+
+std::string FormatGeneralNumber(long double value, int digits, int exponentDigits,
+                                std::string_view separator) {
   const int precision = std::clamp(digits, 2, kDecimalFormDigits);
   const int minExponentDigits = exponentDigits < 0 || exponentDigits > 4 ? 0 : exponentDigits;
   DecimalForm form;  // zero and subnormal values keep the empty form
@@ -204,7 +216,6 @@ std::string FormatGeneralNumber(long double value, int digits, int exponentDigit
     return std::signbit(value) ? "-INF" : "INF";
   }
 
-  const std::string separator = DecimalSeparatorText();
   const std::string& d = form.digits;
   const int e = form.exponent;
   std::string text;
@@ -247,6 +258,14 @@ std::string MessageNumberFormat(long double value) {
   return FormatGeneralNumber(value, 15, 0);
 }
 
+std::string MessageNumberFormat(long double value, std::string_view separator) {
+  return FormatGeneralNumber(value, 15, 0, separator);
+}
+
 std::string ResultNumberFormat(long double value) {
   return FormatGeneralNumber(value, 4, 4);
+}
+
+std::string ResultNumberFormat(long double value, std::string_view separator) {
+  return FormatGeneralNumber(value, 4, 4, separator);
 }

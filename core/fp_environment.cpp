@@ -1,4 +1,4 @@
-#include "ui/fp_environment.h"
+#include "core/fp_environment.h"
 
 #include <cfenv>
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/number_text.h"
+#include "core/number_text.h"
 
 namespace {
 

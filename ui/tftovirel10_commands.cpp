@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "ui/calculation.h"
-#include "ui/number_text.h"
-#include "ui/window/contact_info.h"
-#include "ui/window/magnet_system_record.h"
-#include "ui/window/tftovirel10.h"
+#include "core/calculation.h"
+#include "core/number_text.h"
+#include "ui/contact_info.h"
+#include "ui/magnet_system_record.h"
+#include "ui/tftovirel10.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void TfTovirel10::bCalcClick() {
   m.x0 = ReadField(ex0);
   m.z0 = ReadField(ez0);
 
-  if (const auto failure = calculation::FirstFailedCheck(m, mode)) {
+  if (const auto failure = calculation::FirstFailedCheck(m, mode, DecimalSeparatorText())) {
     eReady->setText(Text(*failure));
     ClearResults();
     return;
@@ -58,9 +58,11 @@ void TfTovirel10::bCalcClick() {
   edZ->setText(Text(ResultNumberFormat(calculation::OtherDistance(m, mode))));
   ldZ->setText(Text(calculation::OtherDistanceCaption(mode)));
   const long double force = calculation::ComputeResults(
-      m, [this](calculation::Result result, long double, const std::string& text) {
+      m,
+      [this](calculation::Result result, long double, const std::string& text) {
         ResultField(result)->setText(Text(text));
-      });
+      },
+      DecimalSeparatorText());
   eReady->setText(Text(calculation::Verdict(force, m.dZ)));
 }
 

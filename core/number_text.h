@@ -1,8 +1,10 @@
 // Conversions between the texts of the window's number fields and extended reals.
 //
-// Texts are UTF-8. Reading and writing share one process-wide decimal separator, "." until the
-// start-up code sets the one of the user's regional settings:
+// Texts are UTF-8. The window's reading and writing share one process-wide decimal separator,
+// "." until its start-up code sets the one of the user's regional settings:
 //   SetDecimalSeparator(RegionalDecimalSeparator());
+// Every conversion also has an overload that takes the separator (one UTF-8 character) instead,
+// for front ends with a separator of their own. Neither depends on the C library's locale.
 // No thousands separator is read or written.
 //
 // The separator is expected to be neither a digit, a sign, a blank nor "E"/"e"; such a separator
@@ -34,6 +36,7 @@ class InvalidNumberError : public std::exception {
 // Throws InvalidNumberError. Runs with every floating-point condition masked and leaves the
 // floating-point environment (control settings and condition flags) exactly as it found it.
 long double ParseFieldNumber(const std::string& text);
+long double ParseFieldNumber(const std::string& text, std::string_view separator);
 
 // The text without the characters of code 32 or less (blanks and control characters) at its
 // ends, as the fields are read; a non-breaking space stays.
@@ -48,12 +51,16 @@ std::string TrimFieldText(std::string_view text);
 // Infinities give "INF" / "-INF", a not-a-number "NAN". Leaves the floating-point environment
 // as it found it.
 std::string FormatGeneralNumber(long double value, int digits, int exponentDigits);
+std::string FormatGeneralNumber(long double value, int digits, int exponentDigits,
+                                std::string_view separator);
 
 // Numbers inside status messages: 15 digits, exponent unpadded ("1E-5").
 std::string MessageNumberFormat(long double value);
+std::string MessageNumberFormat(long double value, std::string_view separator);
 
 // Numbers in result fields: 4 digits, exponent padded to 4 digits ("1E-0005").
 std::string ResultNumberFormat(long double value);
+std::string ResultNumberFormat(long double value, std::string_view separator);
 
 // The process-wide decimal separator, a Unicode code point. Set it from the user-interface thread
 // only (at start-up and when the regional settings change). A value that is not a Unicode scalar
