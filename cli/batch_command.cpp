@@ -10,9 +10,9 @@
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "cli/full_number.h"
-#include "cli/parallel.h"
 #include "cli/proximity.h"
 #include "cli/result_columns.h"
+#include "core/parallel.h"
 
 namespace cli {
 namespace {

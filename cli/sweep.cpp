@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cli/parallel.h"
+#include "core/parallel.h"
 
 namespace cli {
 

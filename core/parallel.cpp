@@ -1,4 +1,4 @@
-#include "cli/parallel.h"
+#include "core/parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "core/fp_environment.h"
-
-namespace cli {
 
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& task,
                  unsigned threads) {
@@ -57,5 +55,3 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& task
     std::rethrow_exception(firstError);
   }
 }
-
-}  // namespace cli

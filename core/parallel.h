@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <functional>
 
-namespace cli {
-
 // Runs task(i) once for each i in [0, count) on worker threads, at most `threads` of them (0: one
 // per core), and returns when all are done. Each worker first loads the calculation's
 // floating-point environment, so a point gives the same bits on any thread as in a single run.
@@ -13,5 +11,3 @@ namespace cli {
 // every worker has stopped.
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& task,
                  unsigned threads = 0);
-
-}  // namespace cli
