@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "cli/full_number.h"
+#include "model/constants.h"
+#include "model/frame.h"
 
 namespace cli {
 namespace {
@@ -14,21 +16,17 @@ struct Sheet {
 };
 
 // The cylindrical current sheets of one magnet: around its outer face, and around its hole's.
-std::vector<Sheet> Sheets(long double holeDiameter, long double outerDiameter, long double bottom,
-                          long double top, long double remanence) {
+std::vector<Sheet> Sheets(const model::Ring& magnet, long double bottom, long double top) {
   std::vector<Sheet> sheets;
-  if (remanence == 0) {
+  if (magnet.remanence == 0) {
     return sheets;
   }
-  sheets.push_back({outerDiameter / 2, bottom, top});
-  if (holeDiameter > 0) {
-    sheets.push_back({holeDiameter / 2, bottom, top});
+  sheets.push_back({magnet.outerDiameter / 2, bottom, top});
+  if (magnet.holeDiameter > 0) {
+    sheets.push_back({magnet.holeDiameter / 2, bottom, top});
   }
   return sheets;
 }
-
-constexpr int kNodes = 60;
-constexpr int kSlices = 50;
 
 void KeepLarger(long double& worst, long double candidate) {
   if (std::isnan(worst) || std::fabs(candidate) > std::fabs(worst)) {
@@ -45,10 +43,13 @@ std::string PointsPrefix(std::size_t near, std::size_t points, const char* unit)
 }  // namespace
 
 Proximity FindProximity(const model::MagnetSystem& m) {
-  const std::vector<Sheet> magnet1 = Sheets(m.D11, m.D12, -(m.s / 2 + m.h1), -m.s / 2, m.Br1);
-  const std::vector<Sheet> magnet2 = Sheets(m.D21, m.D22, m.s / 2, m.s / 2 + m.h2, m.Br2);
+  const std::vector<Sheet> magnet1 =
+      Sheets(model::frame::Magnet1(m), model::frame::Magnet1Bottom(m), model::frame::Magnet1Top(m));
+  const std::vector<Sheet> magnet2 =
+      Sheets(model::frame::Magnet2(m), model::frame::Magnet2Bottom(m), model::frame::Magnet2Top(m));
   Proximity p;
-  const long double nodeSpacingPerRadius = 2 * std::numbers::pi_v<long double> / kNodes;
+  const long double nodeSpacingPerRadius =
+      2 * std::numbers::pi_v<long double> / model::constants::kNodes;
   for (const auto* sheets : {&magnet1, &magnet2}) {
     for (const Sheet& sheet : *sheets) {
       if (std::fabs(m.x0 - sheet.radius) <= 3 * nodeSpacingPerRadius * sheet.radius &&
@@ -58,7 +59,7 @@ Proximity FindProximity(const model::MagnetSystem& m) {
     }
   }
   if (!magnet1.empty() && !magnet2.empty()) {
-    const long double reach = 5 * (m.h2 / kSlices);
+    const long double reach = 5 * (m.h2 / model::constants::kForceSlices);
     for (const Sheet& own : magnet2) {
       for (const Sheet& other : magnet1) {
         const long double apart = std::fmax(own.bottom - other.top, other.bottom - own.top);

@@ -10,6 +10,7 @@
 
 #include "exact/exact.h"
 #include "exact/ring_field.h"
+#include "model/frame.h"
 
 namespace exact {
 namespace {
@@ -30,7 +31,7 @@ boost::math::quadrature::tanh_sinh<long double>& Integrator() {
 }  // namespace
 
 long double ExactF12(const model::MagnetSystem& m) {
-  const Ring magnet1{m.D11, m.D12, m.h1, m.Br1, m.Orient1};
+  const Ring magnet1 = model::frame::Magnet1(m);
   const long double outer = m.D22 / 2;
   const long double inner = m.D21 / 2;
 

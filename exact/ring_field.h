@@ -2,16 +2,13 @@
 // the sheet around its hole's face.
 #pragma once
 
+#include "model/ring_field.h"
+
 namespace exact {
 
-// One magnet, by the members that belong to it in model::MagnetSystem.
-struct Ring {
-  long double holeDiameter;  // 0 for a solid cylinder: no hole sheet
-  long double outerDiameter;
-  long double height;
-  long double remanence;
-  long double orientation;  // +1 north pole up, -1 north pole down
-};
+// One magnet, by the members that belong to it in model::MagnetSystem; a hole diameter of 0 has
+// no hole sheet.
+using Ring = model::Ring;
 
 // Induction at radius x for a point `top` below the ring's top face and `bottom` above its
 // bottom face (top = h/2 - z, bottom = h/2 + z for a point at height z above its centre).

@@ -1,21 +1,13 @@
 // Induction of the pair: each magnet placed at its height in the frame, the fields added.
 #include <cmath>
 
+#include "model/frame.h"
 #include "model/induction_angle.h"
 #include "model/model.h"
 
 namespace model {
-namespace {
-
-// Height of the point above the centre of magnet 1 and of magnet 2.
-long double AboveMagnet1(const MagnetSystem& m, long double z) {
-  return (m.h1 / 2 + z) + m.s / 2;
-}
-long double AboveMagnet2(const MagnetSystem& m, long double z) {
-  return (z - m.h2 / 2) - m.s / 2;
-}
-
-}  // namespace
+using frame::AboveMagnet1;
+using frame::AboveMagnet2;
 
 long double B12x(const MagnetSystem& m, long double x, long double z) {
   return Bx2(m, x, AboveMagnet2(m, z)) + Bx1(m, x, AboveMagnet1(m, z));
