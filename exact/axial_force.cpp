@@ -21,10 +21,11 @@ constexpr long double kMu0 = 4e-7L * kPi;
 // doubles the correct digits, so the result is far more accurate than this.
 constexpr long double kTolerance = 1e-12L;
 
-// Not const: Boost 1.74 declares the two-argument integrate() without const. Sharing it is safe,
-// its lazily grown tables are guarded by a lock.
+// One per thread. Boost 1.74 grows the integrator's tables lazily and publishes a new level's
+// count before the level is filled, so a second thread could read a half-written table. Not
+// const: that version declares the two-argument integrate() without const.
 boost::math::quadrature::tanh_sinh<long double>& Integrator() {
-  static boost::math::quadrature::tanh_sinh<long double> integrator;
+  thread_local boost::math::quadrature::tanh_sinh<long double> integrator;
   return integrator;
 }
 

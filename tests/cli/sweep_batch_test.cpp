@@ -2,6 +2,7 @@
 // calculation equal to a serial one.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "cli/evaluation.h"
 #include "cli/sweep.h"
 #include "cli_harness.h"
+#include "core/fp_environment.h"
 
 namespace cli_test {
 namespace {
@@ -100,7 +102,8 @@ TEST(Sweep, GridRunsFromEndToEnd) {
   EXPECT_EQ(cli::SweepGrid(0.1L, 0.2L, 1), std::vector<long double>{0.1L});
 }
 
-TEST(Sweep, ParallelPointsEqualSerialOnes) {
+// A sweep over the gap whose points reach every path: overlapping, touching, apart, exact.
+cli::Configuration SweptSystem() {
   cli::Configuration base;
   base.m = {.D11 = 0,
             .D12 = 0.02L,
@@ -113,25 +116,56 @@ TEST(Sweep, ParallelPointsEqualSerialOnes) {
             .Br2 = 1.0L,
             .x0 = 0.006L,
             .z0 = 0.003L};
+  return base;
+}
+
+void ExpectSameBits(const cli::PointResult& a, const cli::PointResult& b) {
+  EXPECT_EQ(a.error, b.error);
+  EXPECT_EQ(a.text, b.text);
+  for (std::size_t r = 0; r < cli::kResultCount; ++r) {
+    EXPECT_TRUE(SameBits(a.value[r], b.value[r])) << r;
+  }
+  ASSERT_EQ(a.exact.has_value(), b.exact.has_value());
+  if (a.exact) {
+    EXPECT_TRUE(SameBits(a.exact->F12, b.exact->F12));
+    EXPECT_TRUE(SameBits(a.exact->B12x, b.exact->B12x));
+  }
+}
+
+TEST(Sweep, ParallelPointsEqualSerialOnes) {
   const auto grid = cli::SweepGrid(-0.03L, 0.02L, 40);
-  const cli::SweepResult serial = cli::CalculateSweep(base, cli::SweepVariable::kS, grid, true, 1);
+  const cli::SweepResult serial =
+      cli::CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, true, 1);
   const cli::SweepResult parallel =
-      cli::CalculateSweep(base, cli::SweepVariable::kS, grid, true, 8);
+      cli::CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, true, 8);
   ASSERT_EQ(parallel.points.size(), grid.size());
   for (std::size_t i = 0; i < grid.size(); ++i) {
     SCOPED_TRACE(i);
-    const cli::PointResult& a = serial.points[i];
-    const cli::PointResult& b = parallel.points[i];
-    EXPECT_EQ(a.error, b.error);
-    EXPECT_EQ(a.text, b.text);
-    for (std::size_t r = 0; r < cli::kResultCount; ++r) {
-      EXPECT_TRUE(SameBits(a.value[r], b.value[r]));
-    }
-    ASSERT_EQ(a.exact.has_value(), b.exact.has_value());
-    if (a.exact) {
-      EXPECT_TRUE(SameBits(a.exact->F12, b.exact->F12));
-      EXPECT_TRUE(SameBits(a.exact->B12x, b.exact->B12x));
-    }
+    ExpectSameBits(serial.points[i], parallel.points[i]);
+  }
+}
+
+// A new thread starts with its creator's x87 control word. Started from a thread that rounds to
+// a 53-bit significand, a worker that did not load the calculation's own settings would give
+// other bits than the calculation in its own environment.
+TEST(Sweep, WorkersLoadTheCalculationsFloatingPointSettings) {
+  const auto grid = cli::SweepGrid(0, 0.01L, 6);
+  InitFloatingPointEnvironment();
+  std::vector<cli::PointResult> single;
+  for (const long double s : grid) {
+    single.push_back(
+        cli::Evaluate(cli::AtSweepValue(SweptSystem(), cli::SweepVariable::kS, s), true));
+  }
+  const std::uint16_t doublePrecision = 0x027F;
+  __asm__ __volatile__("fldcw %0" : : "m"(doublePrecision) : "memory");
+  const cli::SweepResult parallel =
+      cli::CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, true, 2);
+  const std::uint16_t callersWord = X87ControlWord();
+  InitFloatingPointEnvironment();
+  EXPECT_EQ(callersWord, doublePrecision);  // the workers left the calling thread's own alone
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameBits(single[i], parallel.points[i]);
   }
 }
 
