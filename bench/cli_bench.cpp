@@ -1,5 +1,6 @@
-// Time of tovirel-cli's 1000-point force sweep over the gap s, CSV included, on every core:
-// with the fixed rules alone, and with the exact values beside them (--exact).
+// Time of tovirel-cli's sweeps, CSV included, on every core: a 1000-point force sweep over the
+// gap s with the fixed rules alone and with the exact values beside them (--exact), and 2000
+// points over s beside 2000 over the field point's radius x, which computes the force once.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,5 +33,16 @@ void BM_ForceSweep1000Exact(benchmark::State& state) {
   RunSweep(state, {"sweep", "s", "0", "0.02", "1000", "--exact"});
 }
 BENCHMARK(BM_ForceSweep1000Exact)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 2000 points over s and over x: the field sweep's share shows what the force costs.
+void BM_ForceSweep2000(benchmark::State& state) {
+  RunSweep(state, {"sweep", "s", "0", "0.02", "2000"});
+}
+BENCHMARK(BM_ForceSweep2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FieldSweep2000(benchmark::State& state) {
+  RunSweep(state, {"sweep", "x", "0", "0.02", "2000"});
+}
+BENCHMARK(BM_FieldSweep2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,13 +5,15 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/chart_writers.h"
 #include "cli/options.h"
 
 namespace cli {
 
 // The input options are read first: a text that cannot be read throws InputError.
 int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err);
-int RunSweep(const CommandLine& line, std::ostream& out, std::ostream& err);
+int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+             std::ostream& err);
 // Reads the file named by the command line, or `in` for "-".
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err);
 

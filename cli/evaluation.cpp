@@ -10,16 +10,24 @@
 namespace cli {
 namespace {
 
-ExactValues ExactAt(const model::MagnetSystem& m) {
+ExactValues ExactAt(const model::MagnetSystem& m, SharedForce* shared) {
   ExactValues e;
+  // Boost reports inputs beyond its range by exceptions; such a point has no exact value.
+  constexpr long double kNone = std::numeric_limits<long double>::quiet_NaN();
   try {
     e.B12x = exact::ExactB12x(m, m.x0, m.z0);
     e.B12z = exact::ExactB12z(m, m.x0, m.z0);
     e.B12 = std::hypot(e.B12x, e.B12z);
-    e.F12 = exact::ExactF12(m);
+    if (shared != nullptr) {
+      const std::optional<long double> force = shared->Exact(m);
+      if (!force) {
+        return {kNone, kNone, kNone, kNone};
+      }
+      e.F12 = *force;
+    } else {
+      e.F12 = exact::ExactF12(m);
+    }
   } catch (const std::exception&) {
-    // Boost reports inputs beyond its range by exceptions; such a point has no exact value.
-    constexpr long double kNone = std::numeric_limits<long double>::quiet_NaN();
     e = {kNone, kNone, kNone, kNone};
   }
   return e;
@@ -27,7 +35,7 @@ ExactValues ExactAt(const model::MagnetSystem& m) {
 
 }  // namespace
 
-PointResult Evaluate(const Configuration& c, bool withExact) {
+PointResult Evaluate(const Configuration& c, bool withExact, SharedForce* shared) {
   PointResult r;
   r.m = c.m;
   try {
@@ -44,7 +52,9 @@ PointResult Evaluate(const Configuration& c, bool withExact) {
           r.value[i] = value;
           r.text[i] = text;
         },
-        ".");
+        ".",
+        shared == nullptr ? calculation::ForceSource()
+                          : [shared](const model::MagnetSystem& s) { return shared->Fixed(s); });
     r.verdict = calculation::Verdict(force, r.m.dZ);
   } catch (const ArithmeticFault& fault) {
     r.error = fault.what();
@@ -54,9 +64,25 @@ PointResult Evaluate(const Configuration& c, bool withExact) {
     return r;
   }
   if (withExact) {
-    r.exact = ExactAt(r.m);
+    r.exact = ExactAt(r.m, shared);
   }
   return r;
+}
+
+std::optional<long double> ExactValues::Of(Result which) const {
+  switch (which) {
+    case Result::kB12x:
+      return B12x;
+    case Result::kB12z:
+      return B12z;
+    case Result::kB12:
+      return B12;
+    case Result::kFi12:
+      return std::nullopt;
+    case Result::kF12:
+      return F12;
+  }
+  return std::nullopt;
 }
 
 long double RelativeDifference(long double fixed, long double exact) {

@@ -7,27 +7,48 @@
 #include <string>
 
 #include "cli/inputs.h"
+#include "cli/shared_force.h"
+#include "core/calculation.h"
 #include "model/model.h"
 
 namespace cli {
 
-// The five results in the window's order; indices into PointResult::value and ::text.
+using calculation::Result;
+
+// The five results in the window's order, each with its column name and SI unit.
 inline constexpr std::size_t kResultCount = 5;
 struct ResultInfo {
+  Result which;
   const char* name;
   const char* unit;
+  bool hasExact;  // the ideal magnets' value exists: not for the angle
 };
 inline constexpr std::array<ResultInfo, kResultCount> kResultInfo = {{
-    {"B12x", "T"},
-    {"B12z", "T"},
-    {"B12", "T"},
-    {"Fi12", "deg"},
-    {"F12", "N"},
+    {Result::kB12x, "B12x", "T", true},
+    {Result::kB12z, "B12z", "T", true},
+    {Result::kB12, "B12", "T", true},
+    {Result::kFi12, "Fi12", "deg", false},
+    {Result::kF12, "F12", "N", true},
 }};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kResultCount; ++i) {
+        if (static_cast<std::size_t>(kResultInfo[i].which) != i) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "kResultInfo follows calculation::Result");
+constexpr const ResultInfo& InfoOf(Result which) {
+  return kResultInfo[static_cast<std::size_t>(which)];
+}
 
 // The exact values of the ideal magnets; the angle has none. Infinite at a rim of a magnet.
 struct ExactValues {
   long double B12x = 0, B12z = 0, B12 = 0, F12 = 0;
+  // Nothing for a result without one (ResultInfo::hasExact).
+  std::optional<long double> Of(Result which) const;
 };
 
 struct PointResult {
@@ -37,16 +58,24 @@ struct PointResult {
   // A failed check's message, or a floating-point fault's; then there are no results.
   std::optional<std::string> error;
   bool fault = false;  // the error is a floating-point fault, not a failed check
-  std::array<long double, kResultCount> value{};
-  std::array<std::string, kResultCount> text;  // as the window shows them
+  std::array<long double, kResultCount> value{};  // in kResultInfo's order
+  std::array<std::string, kResultCount> text;     // as the window shows them
   std::string verdict;
   std::optional<ExactValues> exact;  // only on request, and only when there are results
+
+  long double Value(Result which) const { return value[static_cast<std::size_t>(which)]; }
+  const std::string& Text(Result which) const { return text[static_cast<std::size_t>(which)]; }
+  // The exact value of a result, when there is one.
+  std::optional<long double> Exact(Result which) const {
+    return exact ? exact->Of(which) : std::nullopt;
+  }
 };
 
 // Derives the second distance, runs the checks, computes the results with their zero rules and
 // the verdict, all through the window's own code path, in the calling thread's floating-point
-// environment. Faults and failed checks end up in `error`; nothing is thrown for them.
-PointResult Evaluate(const Configuration& c, bool withExact);
+// environment. Faults and failed checks end up in `error`; nothing is thrown for them. Points
+// of one system that differ only in the field point may share their forces through `shared`.
+PointResult Evaluate(const Configuration& c, bool withExact, SharedForce* shared = nullptr);
 
 // How far a fixed-rule value is from the exact one, relative to the exact one; 0 when equal.
 long double RelativeDifference(long double fixed, long double exact);

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/model.h"
 #include "core/calculation.h"
+#include "model/model.h"
 
 namespace cli {
 

@@ -1,11 +1,24 @@
 // tovirel-cli: curves, batch runs and an exact-physics check for the two-magnet system.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "charts/chart_files.h"
+#include "charts/offscreen_gui.h"
 #include "cli/run.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  return cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr);
+  // Qt's application only when a chart is drawn: a run without one starts no part of Qt.
+  std::optional<charts::OffscreenGui> gui;
+  const cli::ChartWriters writers{
+      .line = [&](const charts::LineChart& chart, const std::string& file) {
+        if (!gui) {
+          gui.emplace();
+        }
+        charts::WriteLineChart(chart, file);
+      }};
+  return cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr,
+                  writers);
 }

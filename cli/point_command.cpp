@@ -42,7 +42,7 @@ std::string JsonNumber(long double value) {
 struct Line {
   std::string name, unit, text;
   long double value;
-  const long double* exact;  // nullptr: no exact value
+  std::optional<long double> exact;
 };
 
 // The other distance first, then the five results.
@@ -50,13 +50,10 @@ std::vector<Line> Lines(const PointResult& r, calculation::DistanceMode mode) {
   const bool gap = mode == calculation::DistanceMode::kGap;
   const long double distance = calculation::OtherDistance(r.m, mode);
   std::vector<Line> lines{
-      {gap ? "dZ" : "s", "m", ResultNumberFormat(distance, "."), distance, nullptr}};
-  const ExactValues* e = r.exact ? &*r.exact : nullptr;
-  const std::array<const long double*, kResultCount> exact = {
-      e ? &e->B12x : nullptr, e ? &e->B12z : nullptr, e ? &e->B12 : nullptr, nullptr,
-      e ? &e->F12 : nullptr};
-  for (std::size_t i = 0; i < kResultCount; ++i) {
-    lines.push_back({kResultInfo[i].name, kResultInfo[i].unit, r.text[i], r.value[i], exact[i]});
+      {gap ? "dZ" : "s", "m", ResultNumberFormat(distance, "."), distance, std::nullopt}};
+  for (const ResultInfo& info : kResultInfo) {
+    lines.push_back(
+        {info.name, info.unit, r.Text(info.which), r.Value(info.which), r.Exact(info.which)});
   }
   return lines;
 }
@@ -67,7 +64,7 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r, std::ostrea
   }
   out << r.verdict << '\n';
   for (const Line& line : lines) {
-    if (line.exact != nullptr) {
+    if (line.exact) {
       out << "exact " << line.name << " = " << MessageNumberFormat(*line.exact, ".") << ' '
           << line.unit << ", fixed rules' relative difference "
           << ShortNumber(RelativeDifference(line.value, *line.exact)) << '\n';
@@ -80,7 +77,7 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r, std::ostrea
   for (const Line& line : lines) {
     out << "  " << JsonString(line.name) << ": {\"value\": " << JsonNumber(line.value)
         << ", \"unit\": " << JsonString(line.unit) << ", \"text\": " << JsonString(line.text);
-    if (line.exact != nullptr) {
+    if (line.exact) {
       out << ", \"exact\": " << JsonNumber(*line.exact) << ", \"relative_difference\": "
           << JsonNumber(RelativeDifference(line.value, *line.exact));
     }

@@ -82,14 +82,14 @@ void ProximityNotices::Add(const PointResult& point) {
   exact_ = e != nullptr;
   if (p.fieldPointNearSheet) {
     if (e != nullptr) {
-      KeepLarger(worstB12x_, RelativeDifference(point.value[0], e->B12x));
-      KeepLarger(worstB12z_, RelativeDifference(point.value[1], e->B12z));
+      KeepLarger(worstB12x_, RelativeDifference(point.Value(Result::kB12x), e->B12x));
+      KeepLarger(worstB12z_, RelativeDifference(point.Value(Result::kB12z), e->B12z));
     }
     ++fieldNear_;
   }
   if (p.sheetsNear) {
     if (e != nullptr) {
-      KeepLarger(worstF12_, RelativeDifference(point.value[4], e->F12));
+      KeepLarger(worstF12_, RelativeDifference(point.Value(Result::kF12), e->F12));
     }
     ++sheetsNear_;
   }

@@ -1,30 +1,8 @@
 #include "cli/result_columns.h"
 
-#include <array>
-
 #include "cli/full_number.h"
 
 namespace cli {
-namespace {
-
-// The results that have exact values, by their index in PointResult::value.
-constexpr std::array<std::size_t, 4> kWithExact = {0, 1, 2, 4};
-
-long double ExactOf(const ExactValues& e, std::size_t result) {
-  switch (result) {
-    case 0:
-      return e.B12x;
-    case 1:
-      return e.B12z;
-    case 2:
-      return e.B12;
-    default:
-      return e.F12;
-  }
-}
-
-}  // namespace
-
 std::string ColumnName(const std::string& name, const std::string& unit) {
   return name + " [" + unit + "]";
 }
@@ -36,26 +14,36 @@ void AppendFixedHeader(std::vector<std::string>& header) {
 }
 
 void AppendFixedValues(std::vector<std::string>& row, const PointResult& r) {
-  for (std::size_t i = 0; i < kResultCount; ++i) {
-    row.push_back(r.error ? "" : FullNumber(r.value[i]));
+  for (const ResultInfo& info : kResultInfo) {
+    row.push_back(r.error ? "" : FullNumber(r.Value(info.which)));
   }
 }
 
 void AppendExactHeader(std::vector<std::string>& header) {
-  for (const std::size_t i : kWithExact) {
-    header.push_back(ColumnName(std::string("exact ") + kResultInfo[i].name, kResultInfo[i].unit));
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact) {
+      header.push_back(ColumnName(std::string("exact ") + info.name, info.unit));
+    }
   }
-  for (const std::size_t i : kWithExact) {
-    header.push_back(std::string(kResultInfo[i].name) + " relative difference");
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact) {
+      header.push_back(std::string(info.name) + " relative difference");
+    }
   }
 }
 
 void AppendExactValues(std::vector<std::string>& row, const PointResult& r) {
-  for (const std::size_t i : kWithExact) {
-    row.push_back(r.exact ? FullNumber(ExactOf(*r.exact, i)) : "");
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact) {
+      const std::optional<long double> exact = r.Exact(info.which);
+      row.push_back(exact ? FullNumber(*exact) : "");
+    }
   }
-  for (const std::size_t i : kWithExact) {
-    row.push_back(r.exact ? FullNumber(RelativeDifference(r.value[i], ExactOf(*r.exact, i))) : "");
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact) {
+      const std::optional<long double> exact = r.Exact(info.which);
+      row.push_back(exact ? FullNumber(RelativeDifference(r.Value(info.which), *exact)) : "");
+    }
   }
 }
 

@@ -10,7 +10,7 @@
 namespace cli {
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, const ChartWriters& charts) {
   InitFloatingPointEnvironment();
   try {
     const CommandLine line = ParseCommandLine(args);
@@ -20,7 +20,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     } else if (line.command == Command::kPoint) {
       status = RunPoint(line, out, err);
     } else if (line.command == Command::kSweep) {
-      status = RunSweep(line, out, err);
+      status = RunSweep(line, charts, out, err);
     } else {
       status = RunBatch(line, in, out, err);
     }

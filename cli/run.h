@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "cli/chart_writers.h"
+
 namespace cli {
 
 // Runs the command line `args` (without the program's name) and returns the exit status:
 // 0 done, 1 a floating-point fault or a file that could not be written, 2 a command line or
 // input that cannot be used, or a failed check. Loads the calculation's floating-point
-// environment and sets "." as the decimal separator first.
+// environment first. Charts go through `charts`; without them --plot is refused.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err);
+        std::ostream& err, const ChartWriters& charts = {});
 
 // The text of --help.
 const char* HelpText();

@@ -63,10 +63,15 @@ SweepResult CalculateSweep(const Configuration& base, SweepVariable variable,
                            std::vector<long double> grid, bool exact, unsigned threads) {
   SweepResult result{std::move(grid), {}};
   result.points.resize(result.grid.size());
+  // Moving the field point leaves the force as it is: computed once, by the first point that
+  // asks for it.
+  const bool fieldSweep = variable == SweepVariable::kX || variable == SweepVariable::kZ;
+  SharedForce shared;
   ParallelFor(
       result.grid.size(),
       [&](std::size_t i) {
-        result.points[i] = Evaluate(AtSweepValue(base, variable, result.grid[i]), exact);
+        result.points[i] = Evaluate(AtSweepValue(base, variable, result.grid[i]), exact,
+                                    fieldSweep ? &shared : nullptr);
       },
       threads);
   return result;

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "charts/line_chart.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "cli/full_number.h"
-#include "cli/plot.h"
 #include "cli/proximity.h"
 #include "cli/result_columns.h"
 #include "cli/sweep.h"
@@ -23,7 +23,7 @@ std::vector<std::optional<long double>> Forces(const SweepResult& sweep, bool ex
   for (std::size_t i = 0; i < force.size(); ++i) {
     const PointResult& p = sweep.points[i];
     if (!p.error) {
-      force[i] = exact ? p.exact->F12 : p.value[4];
+      force[i] = exact ? p.exact->F12 : p.Value(Result::kF12);
     }
   }
   return force;
@@ -77,14 +77,14 @@ std::optional<double> Shown(const PointResult& p, long double value) {
 }
 
 // The force against a distance, or the field's components against the field point's place.
-Plot MakePlot(const SweepResult& sweep, SweepVariable variable, bool exact) {
-  Plot plot;
+charts::LineChart MakePlot(const SweepResult& sweep, SweepVariable variable, bool exact) {
+  charts::LineChart plot;
   plot.xLabel = std::string(SweepVariableName(variable)) + ", m";
   for (const long double v : sweep.grid) {
     plot.x.push_back(static_cast<double>(v));
   }
   const auto add = [&](const std::string& name, int color, bool exactSeries, auto value) {
-    PlotSeries s{name, {}, color, exactSeries};
+    charts::LineSeries s{name, {}, color, exactSeries};
     for (const PointResult& p : sweep.points) {
       s.y.push_back(exactSeries && !p.exact ? std::nullopt : Shown(p, value(p)));
     }
@@ -92,16 +92,16 @@ Plot MakePlot(const SweepResult& sweep, SweepVariable variable, bool exact) {
   };
   if (MovesMagnet2(variable)) {
     plot.yLabel = "F12, N";
-    add("F12", 0, false, [](const PointResult& p) { return p.value[4]; });
+    add("F12", 0, false, [](const PointResult& p) { return p.Value(Result::kF12); });
     if (exact) {
       add("F12 exact", 1, true, [](const PointResult& p) { return p.exact->F12; });
     }
     return plot;
   }
   plot.yLabel = "B, T";
-  add("B12x", 0, false, [](const PointResult& p) { return p.value[0]; });
-  add("B12z", 1, false, [](const PointResult& p) { return p.value[1]; });
-  add("B12", 2, false, [](const PointResult& p) { return p.value[2]; });
+  add("B12x", 0, false, [](const PointResult& p) { return p.Value(Result::kB12x); });
+  add("B12z", 1, false, [](const PointResult& p) { return p.Value(Result::kB12z); });
+  add("B12", 2, false, [](const PointResult& p) { return p.Value(Result::kB12); });
   if (exact) {
     add("B12x exact", 0, true, [](const PointResult& p) { return p.exact->B12x; });
     add("B12z exact", 1, true, [](const PointResult& p) { return p.exact->B12z; });
@@ -112,7 +112,8 @@ Plot MakePlot(const SweepResult& sweep, SweepVariable variable, bool exact) {
 
 }  // namespace
 
-int RunSweep(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+             std::ostream& err) {
   const Configuration base = ReadConfiguration(line.inputs, "--");
   const SweepResult sweep =
       CalculateSweep(base, line.variable, SweepGrid(line.from, line.to, line.count), line.exact);
@@ -127,9 +128,13 @@ int RunSweep(const CommandLine& line, std::ostream& out, std::ostream& err) {
     err << notice << '\n';
   }
   if (line.plotFile) {
+    if (!charts.line) {
+      err << "tovirel-cli: --plot: this build of the tool draws no charts\n";
+      return kExitFault;
+    }
     try {
-      WritePlot(MakePlot(sweep, line.variable, line.exact), *line.plotFile);
-    } catch (const PlotError& error) {
+      charts.line(MakePlot(sweep, line.variable, line.exact), *line.plotFile);
+    } catch (const charts::ChartError& error) {
       err << "tovirel-cli: " << error.what() << '\n';
       return kExitFault;
     }

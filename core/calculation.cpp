@@ -88,7 +88,7 @@ const char* OtherDistanceCaption(DistanceMode mode) {
 }
 
 long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& write,
-                           std::string_view separator) {
+                           std::string_view separator, const ForceSource& forceSource) {
   const auto ResultNumberFormat = [separator](long double value) {
     return ::ResultNumberFormat(value, separator);
   };
@@ -107,7 +107,8 @@ long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& wri
   write(Result::kB12, b, ResultNumberFormat(b));
   const long double fi = CalculationStep([&] { return model::Fi12(m, x, z); });
   write(Result::kFi12, fi, std::fabs(fi) <= kAngleZero ? "0" : ResultNumberFormat(fi));
-  const long double force = CalculationStep([&] { return model::F12(m); });
+  const long double force =
+      CalculationStep([&] { return forceSource ? forceSource(m) : model::F12(m); });
   write(Result::kF12, force, ResultNumberFormat(force));
   return force;
 }

@@ -35,11 +35,16 @@ enum class Result { kB12x, kB12z, kB12, kFi12, kF12 };
 // a zero rule applies).
 using ResultWriter = std::function<void(Result, long double value, const std::string& text)>;
 
+// Where ComputeResults takes the force from: the model's F12 when empty. A caller that computes
+// many field points of the same magnets passes the force it computed once (or throws the fault
+// that computation met): the force does not depend on the field point.
+using ForceSource = std::function<long double(const model::MagnetSystem&)>;
+
 // Computes the results at the field point (x0, z0) in their fixed order and returns the force.
 // Every model call and ratio test is a calculation step: a fault raises ArithmeticFault there,
 // after the earlier results have been written. Texts use `separator` as the decimal separator.
 long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& write,
-                           std::string_view separator);
+                           std::string_view separator, const ForceSource& force = {});
 
 // The status message that judges the force on magnet 2 and the centre distance.
 std::string Verdict(long double force, long double dZ);

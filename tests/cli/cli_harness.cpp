@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "charts/chart_files.h"
+#include "charts/offscreen_gui.h"
 #include "cli/csv.h"
 #include "cli/run.h"
 
@@ -26,13 +28,20 @@ std::string ReadWhole(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The charts as the program draws them; the test process's application made on first use.
+const cli::ChartWriters kChartWriters{
+    .line = [](const charts::LineChart& chart, const std::string& file) {
+      static const charts::OffscreenGui gui;
+      charts::WriteLineChart(chart, file);
+    }};
+
 }  // namespace
 
 Outcome RunInProcess(const std::vector<std::string>& args, const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out, err;
   Outcome o;
-  o.status = cli::Run(args, in, out, err);
+  o.status = cli::Run(args, in, out, err, kChartWriters);
   o.out = out.str();
   o.err = err.str();
   return o;

@@ -169,6 +169,69 @@ TEST(Sweep, WorkersLoadTheCalculationsFloatingPointSettings) {
   }
 }
 
+// A field sweep computes the force once and shares it between its points and threads: each point
+// must still equal the same point calculated alone, faults included.
+struct FieldSweepCase {
+  const char* name;
+  cli::SweepVariable variable;
+  long double from, to;
+  long double remanence;  // of both magnets
+  bool everyPointFaults;
+};
+
+class FieldSweep : public testing::TestWithParam<FieldSweepCase> {};
+
+TEST_P(FieldSweep, SharedForceEqualsEachPointsOwn) {
+  const FieldSweepCase& c = GetParam();
+  cli::Configuration base;
+  base.m = {.D11 = 0.004L,
+            .D12 = 0.02L,
+            .h1 = 0.01L,
+            .Br1 = c.remanence,
+            .Orient1 = -1,
+            .D21 = 0,
+            .D22 = 0.025L,
+            .h2 = 0.015L,
+            .Br2 = c.remanence,
+            .x0 = 0.006L,
+            .z0 = 0.003L};
+  base.entered = 0.002L;
+  const auto grid = cli::SweepGrid(c.from, c.to, 24);
+  const cli::SweepResult sweep = cli::CalculateSweep(base, c.variable, grid, true, 8);
+  ASSERT_EQ(sweep.points.size(), grid.size());
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    SCOPED_TRACE(i);
+    const cli::PointResult alone =
+        cli::Evaluate(cli::AtSweepValue(base, c.variable, grid[i]), true);
+    const cli::PointResult& shared = sweep.points[i];
+    EXPECT_EQ(shared.error, alone.error);
+    EXPECT_EQ(shared.fault, alone.fault);
+    EXPECT_EQ(shared.fault, c.everyPointFaults);
+    EXPECT_EQ(shared.text, alone.text);
+    for (std::size_t r = 0; r < cli::kResultCount; ++r) {
+      EXPECT_TRUE(SameBits(shared.value[r], alone.value[r])) << r;
+    }
+    ASSERT_EQ(shared.exact.has_value(), alone.exact.has_value());
+    if (alone.exact) {
+      EXPECT_TRUE(SameBits(shared.exact->F12, alone.exact->F12));
+      EXPECT_TRUE(SameBits(shared.exact->B12z, alone.exact->B12z));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldSweep,
+    testing::Values(
+        // Negative radii fail the last check: those points never ask for the force.
+        FieldSweepCase{"RadiusAcrossTheAxisAndBothRims", cli::SweepVariable::kX, -0.004L, 0.03L,
+                       1.2L, false},
+        FieldSweepCase{"HeightThroughBothMagnets", cli::SweepVariable::kZ, -0.03L, 0.03L, 1.2L,
+                       false},
+        // Fields of 1e4000 T are finite, their force overflows: every point ends in that fault.
+        FieldSweepCase{"ForceOverflowsAtEveryPoint", cli::SweepVariable::kX, 0, 0.03L, 1e4000L,
+                       true}),
+    [](const testing::TestParamInfo<FieldSweepCase>& info) { return info.param.name; });
+
 TEST(Batch, OneRowOfResultsPerRowAndNeverStops) {
   // Quoted cells, CR LF line ends, blanks around cells and a byte order mark are all read.
   const std::string input =

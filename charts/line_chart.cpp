@@ -1,19 +1,12 @@
-#include "cli/plot.h"
+#include "charts/chart_files.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 
-#include <QByteArray>
-#include <QFile>
-#include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgGenerator>
 
-namespace cli {
+namespace charts {
 namespace {
 
 constexpr int kWidth = 900;
@@ -35,14 +28,14 @@ Range Padded(double lo, double hi) {
   return {lo, hi};
 }
 
-Range XRange(const Plot& plot) {
-  const auto [lo, hi] = std::minmax_element(plot.x.begin(), plot.x.end());
-  return lo == plot.x.end() ? Range{-1, 1} : Padded(*lo, *hi);
+Range XRange(const LineChart& chart) {
+  const auto [lo, hi] = std::minmax_element(chart.x.begin(), chart.x.end());
+  return lo == chart.x.end() ? Range{-1, 1} : Padded(*lo, *hi);
 }
 
-Range YRange(const Plot& plot) {
+Range YRange(const LineChart& chart) {
   double lo = INFINITY, hi = -INFINITY;
-  for (const PlotSeries& s : plot.series) {
+  for (const LineSeries& s : chart.series) {
     for (const std::optional<double>& y : s.y) {
       if (y && std::isfinite(*y)) {
         lo = std::min(lo, *y);
@@ -91,7 +84,7 @@ class Frame {
   Range x_, y_;
 };
 
-void DrawAxes(QPainter& p, const Plot& plot, Range xr, Range yr, const Frame& f) {
+void DrawAxes(QPainter& p, const LineChart& chart, Range xr, Range yr, const Frame& f) {
   const QPen gridPen(QColor(0xdd, 0xdd, 0xdd), 1);
   const QPen axisPen(Qt::black, 1);
   const QFontMetricsF metrics(p.font());
@@ -121,10 +114,10 @@ void DrawAxes(QPainter& p, const Plot& plot, Range xr, Range yr, const Frame& f)
   p.setBrush(Qt::NoBrush);
   p.drawRect(kArea);
 
-  const QString xLabel = QString::fromStdString(plot.xLabel);
+  const QString xLabel = QString::fromStdString(chart.xLabel);
   p.drawText(QPointF(kArea.center().x() - metrics.horizontalAdvance(xLabel) / 2, kHeight - 20),
              xLabel);
-  const QString yLabel = QString::fromStdString(plot.yLabel);
+  const QString yLabel = QString::fromStdString(chart.yLabel);
   p.save();
   p.translate(22, kArea.center().y() + metrics.horizontalAdvance(yLabel) / 2);
   p.rotate(-90);
@@ -133,25 +126,25 @@ void DrawAxes(QPainter& p, const Plot& plot, Range xr, Range yr, const Frame& f)
 }
 
 // A dashed series is drawn darker and thinner, to show over a solid one of the same colour.
-QPen SeriesPen(const PlotSeries& s) {
+QPen SeriesPen(const LineSeries& s) {
   const QColor colour = kPalette[static_cast<std::size_t>(s.color) % std::size(kPalette)];
   QPen pen(s.dashed ? colour.darker(170) : colour, s.dashed ? 1.5 : 2);
   pen.setStyle(s.dashed ? Qt::DashLine : Qt::SolidLine);
   return pen;
 }
 
-void DrawSeries(QPainter& p, const Plot& plot, const Frame& f) {
-  const bool markers = plot.x.size() <= 60;
+void DrawSeries(QPainter& p, const LineChart& chart, const Frame& f) {
+  const bool markers = chart.x.size() <= 60;
   p.save();
   p.setClipRect(kArea);
   p.setRenderHint(QPainter::Antialiasing);
-  for (const PlotSeries& s : plot.series) {
+  for (const LineSeries& s : chart.series) {
     QPainterPath path;
     bool drawing = false;
     p.setPen(SeriesPen(s));
     p.setBrush(Qt::NoBrush);
-    for (std::size_t i = 0; i < plot.x.size() && i < s.y.size(); ++i) {
-      const QPointF point(f.X(plot.x[i]), s.y[i] ? f.Y(*s.y[i]) : NAN);
+    for (std::size_t i = 0; i < chart.x.size() && i < s.y.size(); ++i) {
+      const QPointF point(f.X(chart.x[i]), s.y[i] ? f.Y(*s.y[i]) : NAN);
       // Far beyond the area a point is as good as missing; the painter cannot take it.
       if (!(std::fabs(point.x()) < 1e6 && std::fabs(point.y()) < 1e6)) {
         drawing = false;
@@ -168,99 +161,46 @@ void DrawSeries(QPainter& p, const Plot& plot, const Frame& f) {
   p.restore();
 }
 
-void DrawLegend(QPainter& p, const Plot& plot) {
+void DrawLegend(QPainter& p, const LineChart& chart) {
   const QFontMetricsF metrics(p.font());
   double textWidth = 0;
-  for (const PlotSeries& s : plot.series) {
+  for (const LineSeries& s : chart.series) {
     textWidth = std::max(textWidth, metrics.horizontalAdvance(QString::fromStdString(s.name)));
   }
   const double rowHeight = metrics.height() + 4;
   const QRectF box(kArea.right() - textWidth - 60, kArea.top() + 10, textWidth + 50,
-                   rowHeight * static_cast<double>(plot.series.size()) + 8);
+                   rowHeight * static_cast<double>(chart.series.size()) + 8);
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(QColor(255, 255, 255, 230));
   p.drawRect(box);
-  for (std::size_t i = 0; i < plot.series.size(); ++i) {
+  for (std::size_t i = 0; i < chart.series.size(); ++i) {
     const double y = box.top() + 4 + rowHeight * (static_cast<double>(i) + 0.5);
-    p.setPen(SeriesPen(plot.series[i]));
+    p.setPen(SeriesPen(chart.series[i]));
     p.drawLine(QPointF(box.left() + 8, y), QPointF(box.left() + 36, y));
     p.setPen(Qt::black);
     p.drawText(QPointF(box.left() + 42, y + metrics.ascent() / 2 - 1),
-               QString::fromStdString(plot.series[i].name));
+               QString::fromStdString(chart.series[i].name));
   }
 }
 
-void Draw(QPainter& p, const Plot& plot) {
+void Draw(QPainter& p, const LineChart& chart) {
   QFont font = p.font();
   font.setFamily("Liberation Sans");  // installed with the package
   font.setPixelSize(13);
   p.setFont(font);
   p.fillRect(QRectF(0, 0, kWidth, kHeight), Qt::white);
-  const Range xr = XRange(plot), yr = YRange(plot);
+  const Range xr = XRange(chart), yr = YRange(chart);
   const Frame f(xr, yr);
-  DrawAxes(p, plot, xr, yr, f);
-  DrawSeries(p, plot, f);
-  DrawLegend(p, plot);
-}
-
-// Qt's start-up chatter about the missing display is no concern of the user's.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) {
-    fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-  }
-}
-
-void WriteSvg(const Plot& plot, const QString& path, const std::string& file) {
-  QFile out(path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw PlotError("cannot write " + file + ": " + out.errorString().toStdString());
-  }
-  QSvgGenerator generator;
-  generator.setOutputDevice(&out);
-  generator.setSize(QSize(kWidth, kHeight));
-  generator.setViewBox(QRect(0, 0, kWidth, kHeight));
-  generator.setTitle(QString::fromStdString(plot.yLabel + " against " + plot.xLabel));
-  QPainter painter(&generator);
-  Draw(painter, plot);
-  painter.end();
-  out.close();
-  if (out.error() != QFileDevice::NoError) {
-    throw PlotError("cannot write " + file + ": " + out.errorString().toStdString());
-  }
-}
-
-void WritePng(const Plot& plot, const QString& path, const std::string& file) {
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  QPainter painter(&image);
-  Draw(painter, plot);
-  painter.end();
-  if (!image.save(path, "PNG")) {
-    throw PlotError("cannot write " + file);
-  }
+  DrawAxes(p, chart, xr, yr, f);
+  DrawSeries(p, chart, f);
+  DrawLegend(p, chart);
 }
 
 }  // namespace
 
-void WritePlot(const Plot& plot, const std::string& file) {
-  struct QuietQt {
-    QtMessageHandler previous = qInstallMessageHandler(QuietQtMessages);
-    ~QuietQt() { qInstallMessageHandler(previous); }
-  } quiet;
-  // No display needed: the offscreen platform still gives the painter its fonts. The application
-  // takes the platform arguments out of argv, so both live only as long as it does.
-  static char arg0[] = "tovirel-cli", arg1[] = "-platform", arg2[] = "offscreen";
-  char* argv[] = {arg0, arg1, arg2, nullptr};
-  int argc = 3;
-  std::unique_ptr<QGuiApplication> app;
-  if (QCoreApplication::instance() == nullptr) {
-    app = std::make_unique<QGuiApplication>(argc, argv);
-  }
-  const QString path = QFile::decodeName(QByteArray::fromStdString(file));
-  if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-    WriteSvg(plot, path, file);
-  } else {
-    WritePng(plot, path, file);
-  }
+void WriteLineChart(const LineChart& chart, const std::string& file) {
+  WritePicture(file, QSize(kWidth, kHeight), chart.yLabel + " against " + chart.xLabel,
+               [&](QPainter& p) { Draw(p, chart); });
 }
 
-}  // namespace cli
+}  // namespace charts

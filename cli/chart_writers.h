@@ -1,0 +1,18 @@
+// How the commands draw their charts. The command line's core draws nothing itself, so that it
+// links no Qt: the program hands it the charts library's writers (cli/main.cpp).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "charts/chart_error.h"
+#include "charts/line_chart.h"
+
+namespace cli {
+
+struct ChartWriters {
+  // Writes the chart into the file, or throws charts::ChartError; empty: no charts in this build.
+  std::function<void(const charts::LineChart&, const std::string& file)> line;
+};
+
+}  // namespace cli
