@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -30,11 +31,11 @@ using Limits = std::numeric_limits<long double>;
   return ::testing::AssertionFailure() << "got " << a << ", expected " << e;
 }
 
-// Replaces every "." of a text written for the separator "." by the current separator.
-std::string WithSeparator(const std::string& text) {
+// Replaces every "." of a text written for the separator "." by `separator`.
+std::string WithSeparator(const std::string& text, std::string_view separator) {
   std::string result;
   for (char c : text) {
-    result += c == '.' ? DecimalSeparatorText() : std::string(1, c);
+    result += c == '.' ? std::string(separator) : std::string(1, c);
   }
   return result;
 }
@@ -44,31 +45,31 @@ std::string InvalidMessage(const std::string& text) {
 }
 
 // The message of the InvalidNumberError that reading `text` raises, or "accepted".
-std::string ReadingError(const std::string& text) {
+std::string ReadingError(const std::string& text, std::string_view separator = ".") {
   try {
-    ParseFieldNumber(text);
+    ParseFieldNumber(text, separator);
   } catch (const InvalidNumberError& error) {
     return error.what();
   }
   return "accepted";
 }
 
-// Runs each test under the decimal separator of its parameter and restores the previous one.
-class NumberTextTest : public ::testing::TestWithParam<char32_t> {
+// Each test reads and writes with the decimal separator of its parameter, passed explicitly.
+class NumberTextTest : public ::testing::TestWithParam<std::string_view> {
  protected:
-  void SetUp() override { SetDecimalSeparator(GetParam()); }
-  void TearDown() override { SetDecimalSeparator(saved_); }
-
- private:
-  char32_t saved_ = DecimalSeparator();
+  static std::string_view Separator() { return GetParam(); }
+  // A text written for the separator "." with the parameter's separator instead.
+  static std::string Local(const std::string& text) { return WithSeparator(text, Separator()); }
+  static long double Parse(const std::string& text) { return ParseFieldNumber(text, Separator()); }
+  static std::string Rejection(const std::string& text) { return ReadingError(text, Separator()); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, NumberTextTest,
-                         ::testing::Values(U'.', U',', U'\u066B'),  // U+066B: 2 UTF-8 bytes
+                         ::testing::Values(".", ",", "\u066B"),  // U+066B: 2 UTF-8 bytes
                          [](const auto& info) {
-                           return info.param == U'.'   ? std::string("Point")
-                                  : info.param == U',' ? std::string("Comma")
-                                                       : std::string("ArabicSeparator");
+                           return info.param == "."   ? std::string("Point")
+                                  : info.param == "," ? std::string("Comma")
+                                                      : std::string("ArabicSeparator");
                          });
 
 TEST_P(NumberTextTest, ReadsValidTexts) {
@@ -112,10 +113,10 @@ TEST_P(NumberTextTest, ReadsValidTexts) {
       {"0." + zeros + "1e-1", 0},
   };
   for (const auto& c : cases) {
-    const std::string text = WithSeparator(c.text);
+    const std::string text = Local(c.text);
     SCOPED_TRACE(c.text.substr(0, 40));
     long double value = 0;
-    ASSERT_NO_THROW(value = ParseFieldNumber(text));
+    ASSERT_NO_THROW(value = Parse(text));
     EXPECT_TRUE(SameValue(value, c.value));
   }
 }
@@ -127,27 +128,27 @@ TEST_P(NumberTextTest, RejectsInvalidTexts) {
       "NAN", "1e5000", "1e0500 0", "1e4999", "2e4932", "1.2e4932", "5 5",  "5'000",
   };
   for (const std::string raw : texts) {
-    const std::string text = WithSeparator(raw);
-    EXPECT_EQ(ReadingError(text), InvalidMessage(text)) << raw;
+    const std::string text = Local(raw);
+    EXPECT_EQ(Rejection(text), InvalidMessage(text)) << raw;
   }
   // A digit string beyond the extended range.
   const std::string huge = "1" + std::string(5000, '0');
-  EXPECT_EQ(ReadingError(huge), InvalidMessage(huge));
+  EXPECT_EQ(Rejection(huge), InvalidMessage(huge));
 }
 
 TEST_P(NumberTextTest, AcceptsOnlyTheCurrentSeparator) {
   for (const std::string separator : {".", ",", "\u066B", "\u00B7"}) {
     const std::string text = "0" + separator + "01";
-    if (separator == DecimalSeparatorText()) {
-      EXPECT_TRUE(SameValue(ParseFieldNumber(text), 0.01L));
+    if (separator == Separator()) {
+      EXPECT_TRUE(SameValue(Parse(text), 0.01L));
     } else {
-      EXPECT_EQ(ReadingError(text), InvalidMessage(text));
+      EXPECT_EQ(Rejection(text), InvalidMessage(text));
     }
   }
   // The lead byte of a multi-byte separator alone is no separator.
-  if (DecimalSeparatorText().size() > 1) {
-    const std::string text = "1" + DecimalSeparatorText().substr(0, 1) + "5";
-    EXPECT_EQ(ReadingError(text), InvalidMessage(text));
+  if (Separator().size() > 1) {
+    const std::string text = "1" + std::string(Separator().substr(0, 1)) + "5";
+    EXPECT_EQ(Rejection(text), InvalidMessage(text));
   }
 }
 
@@ -190,8 +191,8 @@ TEST_P(NumberTextTest, WritesTheWorkedExamples) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(MessageNumberFormat(c.value), WithSeparator(c.message));
-    EXPECT_EQ(ResultNumberFormat(c.value), WithSeparator(c.result));
+    EXPECT_EQ(MessageNumberFormat(c.value, Separator()), Local(c.message));
+    EXPECT_EQ(ResultNumberFormat(c.value, Separator()), Local(c.result));
   }
 }
 
@@ -217,7 +218,7 @@ TEST_P(NumberTextTest, ClampsDigitsAndExponentDigits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(FormatGeneralNumber(c.value, c.digits, c.exponentDigits), WithSeparator(c.text));
+    EXPECT_EQ(FormatGeneralNumber(c.value, c.digits, c.exponentDigits, Separator()), Local(c.text));
   }
 }
 
@@ -244,7 +245,7 @@ TEST_P(NumberTextTest, ReadsRandomTextsCorrectlyRounded) {
 
     char text[80];
     std::snprintf(text, sizeof text, "%.25Le", value);
-    ASSERT_TRUE(SameValue(ParseFieldNumber(WithSeparator(text)), value)) << text;
+    ASSERT_TRUE(SameValue(Parse(Local(text)), value)) << text;
   }
 
   for (int i = 0; i < 4000; ++i) {
@@ -259,9 +260,9 @@ TEST_P(NumberTextTest, ReadsRandomTextsCorrectlyRounded) {
                              digits.substr(point) + "e" + std::to_string(exponent);
     const long double reference = strtold_l(text.c_str(), nullptr, cLocale);
     if (std::isinf(reference)) {
-      EXPECT_EQ(ReadingError(WithSeparator(text)), InvalidMessage(WithSeparator(text)));
+      EXPECT_EQ(Rejection(Local(text)), InvalidMessage(Local(text)));
     } else {
-      ASSERT_TRUE(SameValue(ParseFieldNumber(WithSeparator(text)), reference)) << text;
+      ASSERT_TRUE(SameValue(Parse(Local(text)), reference)) << text;
     }
   }
   freelocale(cLocale);
@@ -278,11 +279,11 @@ TEST_P(NumberTextTest, WrittenTextsReadBackCloseToTheValue) {
     if (std::fabs(value) < Limits::min() || std::fabs(value) > 1.1e4932L) {
       continue;  // subnormals are written "0"; near the top "1.19E4932" would overflow
     }
-    const std::string message = MessageNumberFormat(value);
-    const std::string result = ResultNumberFormat(value);
+    const std::string message = MessageNumberFormat(value, Separator());
+    const std::string result = ResultNumberFormat(value, Separator());
     SCOPED_TRACE(message);
-    EXPECT_LE(std::fabs(ParseFieldNumber(message) - value), 5.001e-15L * std::fabs(value));
-    EXPECT_LE(std::fabs(ParseFieldNumber(result) - value), 5.001e-4L * std::fabs(value));
+    EXPECT_LE(std::fabs(Parse(message) - value), 5.001e-15L * std::fabs(value));
+    EXPECT_LE(std::fabs(Parse(result) - value), 5.001e-4L * std::fabs(value));
   }
 }
 
@@ -332,9 +333,12 @@ TEST(DecimalSeparatorTest, KeepsScalarValuesOnlyAndEncodesUtf8) {
     SetDecimalSeparator(c.set);
     EXPECT_EQ(DecimalSeparatorText(), c.text);
   }
+  // The conversions without a separator argument use the process-wide one.
   SetDecimalSeparator(U'\U0001F4A7');
   EXPECT_TRUE(SameValue(ParseFieldNumber("2\U0001F4A725"), 2.25L));
   EXPECT_EQ(ResultNumberFormat(-2.25L), "-2\U0001F4A725");
+  EXPECT_EQ(MessageNumberFormat(0.5L), "0\U0001F4A75");
+  EXPECT_EQ(FormatGeneralNumber(1.0625L, 3, 0), "1\U0001F4A706");
   SetDecimalSeparator(saved);
 }
 

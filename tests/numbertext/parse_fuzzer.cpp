@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/fp_environment.h"
 #include "core/number_text.h"
@@ -27,13 +28,13 @@ std::uint16_t X87Status() {
   return status;
 }
 
-void Check(const std::string& text) {
+void Check(const std::string& text, std::string_view separator) {
   long double value;
   const std::uint16_t controlBefore = X87ControlWord();
   const std::uint16_t statusBefore = X87Status() & 0x7F;
   const std::uint32_t mxcsrBefore = SseControlStatus();
   try {
-    value = ParseFieldNumber(text);
+    value = ParseFieldNumber(text, separator);
   } catch (const InvalidNumberError&) {
     return;
   }
@@ -44,16 +45,16 @@ void Check(const std::string& text) {
   if (!std::isfinite(value)) {
     Fail("accepted a text that is not finite", text);
   }
-  const std::string written = MessageNumberFormat(value);
+  const std::string written = MessageNumberFormat(value, separator);
   try {
-    ParseFieldNumber(written);
+    ParseFieldNumber(written, separator);
   } catch (const InvalidNumberError&) {
     Fail(("written text not read back: " + written).c_str(), text);
   }
   // Every precision, under the sanitizers; near the top of the range a short text may round
   // beyond it, so these are not read back.
   for (int digits = 1; digits <= 19; ++digits) {
-    FormatGeneralNumber(value, digits, digits % 6);
+    FormatGeneralNumber(value, digits, digits % 6, separator);
   }
 }
 
@@ -66,9 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)initialised;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  for (const char32_t separator : {U'.', U',', U'\u066B'}) {
-    SetDecimalSeparator(separator);
-    Check(text);
+  for (const std::string_view separator : {".", ",", "\u066B"}) {
+    Check(text, separator);
   }
   return 0;
 }

@@ -1,8 +1,6 @@
 // The decimal separator of the regional settings, read from locales compiled for the test.
 #include <gtest/gtest.h>
 #include <locale.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,22 +9,19 @@
 #include <string>
 
 #include "core/number_text.h"
+#include "tests/support/compiled_locales.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Compiles a locale whose only numeric setting is the radix character given as "<Uxxxx>".
-bool CompileLocale(const fs::path& directory, const std::string& name, const std::string& radix) {
+bool CompileRadixLocale(const fs::path& directory, const std::string& name,
+                        const std::string& radix) {
   const fs::path source = directory / (name + ".src");
   std::ofstream(source) << "LC_NUMERIC\ndecimal_point \"" << radix
                         << "\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n";
-  // -c: the other categories are missing on purpose; exit status 1 means "written with warnings".
-  const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" +
-                              (directory / name).string() + "' >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) && WEXITSTATUS(status) <= 1 &&
-         fs::exists(directory / name / "LC_NUMERIC");
+  return test_locales::CompileLocale(directory, name, source.string());
 }
 
 // Sets or (for nullopt) unsets an environment variable for the life of the object.
@@ -54,14 +49,28 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// The process's locale set by setlocale(LC_ALL, name) for the life of the object.
+class ScopedProcessLocale {
+ public:
+  explicit ScopedProcessLocale(const char* name)
+      : before_(setlocale(LC_ALL, nullptr)), taken_(setlocale(LC_ALL, name) != nullptr) {}
+  ~ScopedProcessLocale() { setlocale(LC_ALL, before_.c_str()); }
+  ScopedProcessLocale(const ScopedProcessLocale&) = delete;
+  ScopedProcessLocale& operator=(const ScopedProcessLocale&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  std::string before_;
+  bool taken_;
+};
+
 class RegionalSeparatorTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    directory_ = fs::temp_directory_path() / ("tovirel_locales_" + std::to_string(getpid()));
-    fs::create_directories(directory_);
-    compiled_ = CompileLocale(directory_, "xx_COMMA.UTF-8", "<U002C>") &&
-                CompileLocale(directory_, "xx_ARABIC.UTF-8", "<U066B>") &&
-                CompileLocale(directory_, "xx_KEY.UTF-8", "<U2396>");
+    directory_ = test_locales::MakeLocaleFolder();
+    compiled_ = CompileRadixLocale(directory_, "xx_COMMA.UTF-8", "<U002C>") &&
+                CompileRadixLocale(directory_, "xx_ARABIC.UTF-8", "<U066B>") &&
+                CompileRadixLocale(directory_, "xx_KEY.UTF-8", "<U2396>");
   }
   static void TearDownTestSuite() { fs::remove_all(directory_); }
 
@@ -107,6 +116,40 @@ TEST_F(RegionalSeparatorTest, ReadsAndWritesWithTheRegionalSeparator) {
   SetDecimalSeparator(RegionalDecimalSeparator());
   EXPECT_EQ(ParseFieldNumber("0\u066B02"), 0.02L);
   EXPECT_EQ(MessageNumberFormat(1.0L / 3), "0\u066B333333333333333");
+  SetDecimalSeparator(saved);
+}
+
+// The window's QApplication calls setlocale(LC_ALL, ""), so the C library's own conversions take
+// the regional separator, here the two bytes of U+066B. The number texts must not follow them.
+TEST_F(RegionalSeparatorTest, NumberTextsIgnoreTheProcessLocale) {
+  // A whole locale of the system's, which setlocale(LC_ALL, "") can take.
+  if (!test_locales::CompileLocale(directory_, "ps_AF.UTF-8", "ps_AF")) {
+    GTEST_SKIP() << "localedef could not compile ps_AF.UTF-8";
+  }
+  const ScopedEnv locpath("LOCPATH", directory_.string());
+  const ScopedEnv lcAll("LC_ALL", "ps_AF.UTF-8");
+  const ScopedProcessLocale processLocale("");
+  ASSERT_TRUE(processLocale.taken());
+  ASSERT_STREQ(localeconv()->decimal_point, "\u066B");
+
+  const std::string separator = "\u066B";
+  EXPECT_EQ(ParseFieldNumber("0\u066B02", separator), 0.02L);
+  EXPECT_EQ(ParseFieldNumber("-1\u066B5e-6", separator), -1.5e-6L);
+  EXPECT_EQ(ResultNumberFormat(0.02L, separator), "0\u066B02");
+  EXPECT_EQ(ResultNumberFormat(-0.153128250131L, separator), "-0\u066B1531");
+  EXPECT_EQ(ResultNumberFormat(-149.9L, separator), "-149\u066B9");
+  EXPECT_EQ(ResultNumberFormat(-1.5e-6L, separator), "-1\u066B5E-0006");
+  EXPECT_EQ(MessageNumberFormat(-0.04L, separator), "-0\u066B04");
+  EXPECT_EQ(FormatGeneralNumber(2.0L / 3, 18, 0, separator), "0\u066B666666666666666667");
+  // "." stays "." whatever the process locale says.
+  EXPECT_EQ(ResultNumberFormat(0.02L, "."), "0.02");
+  EXPECT_EQ(ParseFieldNumber("0.02", "."), 0.02L);
+
+  // The window's process-wide separator, read from the same settings.
+  const char32_t saved = DecimalSeparator();
+  SetDecimalSeparator(RegionalDecimalSeparator());
+  EXPECT_EQ(ResultNumberFormat(-0.153128250131L), "-0\u066B1531");
+  EXPECT_EQ(ParseFieldNumber("0\u066B02"), 0.02L);
   SetDecimalSeparator(saved);
 }
 
