@@ -1,8 +1,11 @@
 #!/bin/sh
-# Builds the Debian package from a finished build and checks what it installs: the program,
-# its desktop entry and icon where the entry says, valid metadata, computed dependencies.
+# Builds the Debian packages from a finished build and checks them: lintian finds no error or
+# warning in any; the main package installs the programs, the desktop entry and icon where the
+# entry says, valid metadata, computed dependencies, manual pages that man finds and shows
+# without a warning, and the bash completion.
 # Usage: check_package.sh BUILD_DIR
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -11,7 +14,14 @@ fail() { echo "package check: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb=$(ls "$work"/out/*.deb)
+for package in "$work"/out/*.deb; do
+  # Tags of kind "I:" (information) may stay; they are shown all the same.
+  status=0
+  lintian --display-info --fail-on error,warning "$package" >"$work/lintian.log" 2>&1 || status=$?
+  grep -v "root privileges is not recommended" "$work/lintian.log" || true
+  [ "$status" = 0 ] || fail "lintian finds errors or warnings in $(basename "$package")"
+done
+deb=$(ls "$work"/out/tovirel_*.deb)
 dpkg-deb -x "$deb" "$work/root"
 
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -37,4 +47,19 @@ done
 
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" ||
   fail "AppStream metainfo invalid"
-echo "package check passed: $(basename "$deb")"
+man_dir="$work/root/usr/share/man"
+export LC_ALL=C.UTF-8 MANWIDTH=80
+for program in tovirel tovirel-cli; do
+  page=$(man --warnings -M "$man_dir" "$program" 2>"$work/man.err") ||
+    fail "man $program: no manual page"
+  [ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man $program warns"; }
+  printf '%s\n' "$page" | grep -Eq "^ *$program +- " || fail "man $program: no NAME line"
+done
+# The command-line page is written from --help: its synopsis holds every command's usage.
+man -M "$man_dir" tovirel-cli >"$work/page.txt"
+for command in $("$work/root/usr/bin/tovirel-cli" --help | sed -n 's/^  tovirel-cli \([a-z]*\) .*/\1/p'); do
+  grep -Eq "^ *tovirel-cli +$command " "$work/page.txt" || fail "man tovirel-cli: no synopsis of $command"
+done
+
+bash "$here/check_completion.sh" "$work/root"
+echo "package check passed:" $(cd "$work/out" && ls -- *.deb)

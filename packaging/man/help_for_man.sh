@@ -1,0 +1,24 @@
+#!/bin/sh
+# Runs as help2man's program: prints tovirel-cli's --help in the layout help2man reads, so that
+# the manual page and --help come from one text. The "Usage:" block becomes "Usage:" and "or:"
+# lines (the SYNOPSIS), and each example becomes its own paragraph so that none run together.
+# Usage: help_for_man.sh TOVIREL_CLI --help
+set -eu
+cli=$1
+"$cli" --help | awk '
+  /^[^ ].*:$/ { section = $0; if (section != "Usage:") print; next }
+  section == "Usage:" && /^  [^ ]/ {
+    sub(/^ +/, "")
+    print (forms++ ? "  or:  " : "Usage: ") $0
+    next
+  }
+  section == "Usage:" && /^$/ { section = ""; print; next }
+  section == "Examples:" && /^ / {
+    sub(/^ +/, "")
+    if (continued) { line = line " " $0 } else { line = $0 }
+    continued = sub(/ *\\$/, "", line)
+    if (!continued) { print "  " line; print "" }
+    next
+  }
+  { print }
+'

@@ -1,0 +1,78 @@
+#!/bin/bash
+# Checks tovirel-cli's bash completion as installed under ROOT: Debian's bash-completion finds
+# it by the program's name, and it completes the commands, each command's options, the values
+# and files they take, and never an option that the program does not know.
+# Usage: check_completion.sh ROOT (the unpacked package: ROOT/usr/bin/tovirel-cli ...)
+set -eu
+root=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "completion check: $*" >&2; exit 1; }
+
+# bash-completion looks in XDG_DATA_DIRS and beside the program; nothing from this machine.
+export XDG_DATA_DIRS="$root/usr/share" BASH_COMPLETION_USER_DIR="$work/none"
+export PATH="$root/usr/bin:$PATH"
+# shellcheck disable=SC1091
+source /usr/share/bash-completion/bash_completion
+__load_completion tovirel-cli || fail "bash-completion does not find a completion for tovirel-cli"
+spec=$(complete -p tovirel-cli)
+function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$spec")
+[ -n "$function" ] || fail "no completion function in: $spec"
+
+# Prints the sorted words offered for LINE, completing its last word (empty after a space).
+offered() {
+  local line=$1
+  COMP_LINE=$line
+  COMP_POINT=${#line}
+  read -r -a COMP_WORDS <<<"$line"
+  [[ $line == *" " ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  "$function" tovirel-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  printf '%s\n' "${COMPREPLY[@]}" | sort | xargs
+}
+
+mkdir "$work/files" "$work/files/runs"
+touch "$work/files/force.svg" "$work/files/field.png" "$work/files/rows.csv" "$work/files/notes.txt"
+cd "$work/files"
+
+failures=0
+while IFS='|' read -r line expected; do
+  [ -n "$line" ] || continue
+  got=$(offered "$line")
+  if [ "$got" != "$expected" ]; then
+    echo "'$line': offered '$got', expected '$expected'" >&2
+    failures=$((failures + 1))
+  fi
+done <<'CASES'
+tovirel-cli sw|sweep
+tovirel-cli point --fo|--format
+tovirel-cli point --format |csv json text
+tovirel-cli point --format=j|json
+tovirel-cli point --D1|--D11 --D12
+tovirel-cli point --D11 |
+tovirel-cli point --exact --ex|
+tovirel-cli sweep |dZ s x z
+tovirel-cli sweep s |
+tovirel-cli sweep z -0.05 0.05 201 --pl|--plot
+tovirel-cli sweep s 0 0.02 101 --plot |field.png force.svg runs
+tovirel-cli batch |rows.csv runs
+tovirel-cli batch - --|--exact
+CASES
+[ "$failures" = 0 ] || fail "$failures completions wrong"
+
+# Every command of the usage is offered first, and every option offered is one the program knows.
+first=$(offered "tovirel-cli ")
+for command in point sweep batch --help; do
+  grep -qw -- "$command" <<<"$first" || fail "'$command' not offered first: $first"
+done
+for command in $first; do
+  [[ $command == -* ]] && continue
+  for option in $(offered "tovirel-cli $command --"); do
+    if tovirel-cli point "$option" 2>&1 | grep -q "unknown option"; then
+      fail "$command offers $option, which tovirel-cli does not know"
+    fi
+  done
+done
+echo "completion check passed"
