@@ -20,25 +20,27 @@ namespace {
 // Rows are calculated a block at a time, so that a long file needs no memory for all results.
 constexpr std::size_t kBlockRows = 4096;
 
-void WriteHeader(bool exact, std::ostream& out) {
-  std::vector<std::string> header{"line", ColumnName("s", "m"), ColumnName("dZ", "m")};
-  AppendFixedHeader(header);
+void WriteHeader(bool exact, const OutputUnits& units, std::ostream& out) {
+  std::vector<std::string> header{"line", units.Column("s", Quantity::kLength),
+                                  units.Column("dZ", Quantity::kLength)};
+  AppendFixedHeader(header, units);
   header.push_back("verdict");
   if (exact) {
-    AppendExactHeader(header);
+    AppendExactHeader(header, units);
   }
   header.push_back("error");
   out << CsvRow(header);
 }
 
-void WriteRow(const BatchRow& input, const PointResult& r, bool exact, std::ostream& out) {
+void WriteRow(const BatchRow& input, const PointResult& r, bool exact, const OutputUnits& units,
+              std::ostream& out) {
   std::vector<std::string> row{std::to_string(input.line)};
-  row.push_back(r.distancesKnown ? FullNumber(r.m.s) : "");
-  row.push_back(r.distancesKnown ? FullNumber(r.m.dZ) : "");
-  AppendFixedValues(row, r);
+  row.push_back(r.distancesKnown ? units.Full(Quantity::kLength, r.m.s) : "");
+  row.push_back(r.distancesKnown ? units.Full(Quantity::kLength, r.m.dZ) : "");
+  AppendFixedValues(row, r, units);
   row.push_back(r.verdict);
   if (exact) {
-    AppendExactValues(row, r);
+    AppendExactValues(row, r, units);
   }
   row.push_back(r.error.value_or(""));
   out << CsvRow(row);
@@ -68,7 +70,8 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     return kExitRefused;
   }
 
-  WriteHeader(line.exact, out);
+  const OutputUnits units(line.units);
+  WriteHeader(line.exact, units, out);
   ProximityNotices notices("rows");
   std::vector<PointResult> results;
   for (std::size_t first = 0; first < rows.size(); first += kBlockRows) {
@@ -83,7 +86,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
       }
     });
     for (std::size_t i = 0; i < count; ++i) {
-      WriteRow(rows[first + i], results[i], line.exact, out);
+      WriteRow(rows[first + i], results[i], line.exact, units, out);
       notices.Add(results[i]);
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/inputs.h"
+#include "cli/output_units.h"
 #include "cli/shared_force.h"
 #include "core/calculation.h"
 #include "model/model.h"
@@ -15,20 +16,20 @@ namespace cli {
 
 using calculation::Result;
 
-// The five results in the window's order, each with its column name and SI unit.
+// The five results in the window's order, each with its column name and quantity.
 inline constexpr std::size_t kResultCount = 5;
 struct ResultInfo {
   Result which;
   const char* name;
-  const char* unit;
+  Quantity quantity;
   bool hasExact;  // the ideal magnets' value exists: not for the angle
 };
 inline constexpr std::array<ResultInfo, kResultCount> kResultInfo = {{
-    {Result::kB12x, "B12x", "T", true},
-    {Result::kB12z, "B12z", "T", true},
-    {Result::kB12, "B12", "T", true},
-    {Result::kFi12, "Fi12", "deg", false},
-    {Result::kF12, "F12", "N", true},
+    {Result::kB12x, "B12x", Quantity::kInduction, true},
+    {Result::kB12z, "B12z", Quantity::kInduction, true},
+    {Result::kB12, "B12", Quantity::kInduction, true},
+    {Result::kFi12, "Fi12", Quantity::kAngle, false},
+    {Result::kF12, "F12", Quantity::kForce, true},
 }};
 static_assert(
     [] {

@@ -8,9 +8,9 @@ const char* HelpText() {
 stiffness and charts, batch runs, and the exact physics beside the fixed rules.
 
 Usage:
-  tovirel-cli point [INPUTS] [--format text|json|csv] [--exact]
-  tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--exact]
-  tovirel-cli batch FILE.csv|- [--exact]
+  tovirel-cli point [INPUTS] [--format text|json|csv] [--exact] [--units si|mm]
+  tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--exact] [--units si|mm]
+  tovirel-cli batch FILE.csv|- [--exact] [--units si|mm]
   tovirel-cli --help
 
 Inputs, in metres and tesla; each defaults to the window's initial value:
@@ -42,6 +42,8 @@ Commands:
          like the inputs: D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s, dZ, x, z; missing
          columns and empty cells take the initial values. One CSV row of results per row,
          with the row's message in an error column; the batch never stops early.
+  --units  The units of the output, in every format and chart: si (m, T, N, N/m; the default)
+         or mm (mm, mT, N, N/mm). Full values are converted by moving their decimal point.
   --exact  Adds the exact values of the ideal magnets (complete elliptic integrals, adaptive
          quadrature, true pi) and the fixed rules' relative differences from them.
 

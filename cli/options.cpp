@@ -101,7 +101,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const std::string option = "--" + name;
     const std::optional<Input> input = FindInput(name);
-    if (!input && name != "exact" && name != "format" && name != "plot") {
+    if (!input && name != "exact" && name != "format" && name != "plot" && name != "units") {
       throw UsageError("unknown option " + option);
     }
     if (!seen.insert(name).second) {
@@ -133,6 +133,14 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         line.format = Format::kCsv;
       } else {
         throw UsageError("option --format: '" + value + "' is not text, json or csv");
+      }
+    } else if (name == "units") {
+      if (value == "si") {
+        line.units = UnitSystem::kSi;
+      } else if (value == "mm") {
+        line.units = UnitSystem::kMm;
+      } else {
+        throw UsageError("option --units: '" + value + "' is not si or mm");
       }
     } else {
       if (!EndsWithIgnoringCase(value, ".svg") && !EndsWithIgnoringCase(value, ".png")) {

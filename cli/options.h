@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/inputs.h"
+#include "cli/output_units.h"
 
 namespace cli {
 
@@ -26,6 +27,7 @@ struct CommandLine {
   InputTexts inputs;  // the input options given, as texts; read later by ReadConfiguration
   bool exact = false;
   Format format = Format::kText;
+  UnitSystem units = UnitSystem::kSi;  // of the output
   std::optional<std::string> plotFile;
   // sweep VAR FROM TO N
   SweepVariable variable = SweepVariable::kS;

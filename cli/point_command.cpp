@@ -35,64 +35,90 @@ std::string JsonString(const std::string& text) {
 }
 
 // JSON has no infinities or not-a-numbers.
-std::string JsonNumber(long double value) {
-  return std::isfinite(value) ? FullNumber(value) : "null";
+std::string JsonNumber(long double value, const std::string& text) {
+  return std::isfinite(value) ? text : "null";
 }
 
 struct Line {
-  std::string name, unit, text;
-  long double value;
+  std::string name;
+  Quantity quantity;
+  std::string text;
+  long double value;  // SI
   std::optional<long double> exact;
 };
 
+// The window's text of a value; in other units than the window's, the same rule applied to the
+// converted value, a zero rule's "0" kept.
+std::string Shown(const std::string& windowText, Quantity q, long double value,
+                  const OutputUnits& units) {
+  if (units.system() == UnitSystem::kSi || windowText == "0") {
+    return windowText;
+  }
+  return ResultNumberFormat(units.Convert(q, value), ".");
+}
+
 // The other distance first, then the five results.
-std::vector<Line> Lines(const PointResult& r, calculation::DistanceMode mode) {
+std::vector<Line> Lines(const PointResult& r, calculation::DistanceMode mode,
+                        const OutputUnits& units) {
   const bool gap = mode == calculation::DistanceMode::kGap;
   const long double distance = calculation::OtherDistance(r.m, mode);
   std::vector<Line> lines{
-      {gap ? "dZ" : "s", "m", ResultNumberFormat(distance, "."), distance, std::nullopt}};
+      {gap ? "dZ" : "s", Quantity::kLength,
+       Shown(ResultNumberFormat(distance, "."), Quantity::kLength, distance, units), distance,
+       std::nullopt}};
   for (const ResultInfo& info : kResultInfo) {
-    lines.push_back(
-        {info.name, info.unit, r.Text(info.which), r.Value(info.which), r.Exact(info.which)});
+    lines.push_back({info.name, info.quantity,
+                     Shown(r.Text(info.which), info.quantity, r.Value(info.which), units),
+                     r.Value(info.which), r.Exact(info.which)});
   }
   return lines;
 }
 
-void WriteText(const std::vector<Line>& lines, const PointResult& r, std::ostream& out) {
+void WriteText(const std::vector<Line>& lines, const PointResult& r, const OutputUnits& units,
+               std::ostream& out) {
   for (const Line& line : lines) {
-    out << line.name << " = " << line.text << ' ' << line.unit << '\n';
+    out << line.name << " = " << line.text << ' ' << units.Unit(line.quantity) << '\n';
   }
   out << r.verdict << '\n';
   for (const Line& line : lines) {
     if (line.exact) {
-      out << "exact " << line.name << " = " << MessageNumberFormat(*line.exact, ".") << ' '
-          << line.unit << ", fixed rules' relative difference "
+      out << "exact " << line.name << " = "
+          << MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
+          << units.Unit(line.quantity) << ", fixed rules' relative difference "
           << ShortNumber(RelativeDifference(line.value, *line.exact)) << '\n';
     }
   }
 }
 
-void WriteJson(const std::vector<Line>& lines, const PointResult& r, std::ostream& out) {
+void WriteJson(const std::vector<Line>& lines, const PointResult& r, const OutputUnits& units,
+               std::ostream& out) {
+  const auto number = [&](const Line& line, long double value) {
+    return JsonNumber(value, units.Full(line.quantity, value));
+  };
   out << "{\n";
   for (const Line& line : lines) {
-    out << "  " << JsonString(line.name) << ": {\"value\": " << JsonNumber(line.value)
-        << ", \"unit\": " << JsonString(line.unit) << ", \"text\": " << JsonString(line.text);
+    out << "  " << JsonString(line.name) << ": {\"value\": " << number(line, line.value)
+        << ", \"unit\": " << JsonString(units.Unit(line.quantity))
+        << ", \"text\": " << JsonString(line.text);
     if (line.exact) {
-      out << ", \"exact\": " << JsonNumber(*line.exact) << ", \"relative_difference\": "
-          << JsonNumber(RelativeDifference(line.value, *line.exact));
+      const long double difference = RelativeDifference(line.value, *line.exact);
+      out << ", \"exact\": " << number(line, *line.exact)
+          << ", \"relative_difference\": " << JsonNumber(difference, FullNumber(difference));
     }
     out << "},\n";
   }
   out << "  \"verdict\": " << JsonString(r.verdict) << "\n}\n";
 }
 
-void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact, std::ostream& out) {
+void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
+              const OutputUnits& units, std::ostream& out) {
   const bool gap = mode == calculation::DistanceMode::kGap;
-  std::vector<std::string> header{ColumnName(gap ? "dZ" : "s", "m")};
-  std::vector<std::string> row{FullNumber(calculation::OtherDistance(r.m, mode))};
-  AppendResultHeader(header, exact);
+  std::vector<std::string> header{units.Column(gap ? "dZ" : "s", Quantity::kLength)};
+  std::vector<std::string> row{
+      units.Full(Quantity::kLength, calculation::OtherDistance(r.m, mode))};
+  AppendResultHeader(header, exact, units);
   header.push_back("verdict");
-  AppendResultValues(row, r, exact);
+  AppendResultValues(row, r, exact, units);
   row.push_back(r.verdict);
   out << CsvRow(header) << CsvRow(row);
 }
@@ -106,15 +132,16 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
     err << *r.error << '\n';
     return r.fault ? kExitFault : kExitRefused;
   }
+  const OutputUnits units(line.units);
   switch (line.format) {
     case Format::kText:
-      WriteText(Lines(r, c.mode), r, out);
+      WriteText(Lines(r, c.mode, units), r, units, out);
       break;
     case Format::kJson:
-      WriteJson(Lines(r, c.mode), r, out);
+      WriteJson(Lines(r, c.mode, units), r, units, out);
       break;
     case Format::kCsv:
-      WriteCsv(r, c.mode, line.exact, out);
+      WriteCsv(r, c.mode, line.exact, units, out);
       break;
   }
   ProximityNotices notices;

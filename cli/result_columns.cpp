@@ -3,26 +3,24 @@
 #include "cli/full_number.h"
 
 namespace cli {
-std::string ColumnName(const std::string& name, const std::string& unit) {
-  return name + " [" + unit + "]";
-}
 
-void AppendFixedHeader(std::vector<std::string>& header) {
+void AppendFixedHeader(std::vector<std::string>& header, const OutputUnits& units) {
   for (const ResultInfo& info : kResultInfo) {
-    header.push_back(ColumnName(info.name, info.unit));
+    header.push_back(units.Column(info.name, info.quantity));
   }
 }
 
-void AppendFixedValues(std::vector<std::string>& row, const PointResult& r) {
+void AppendFixedValues(std::vector<std::string>& row, const PointResult& r,
+                       const OutputUnits& units) {
   for (const ResultInfo& info : kResultInfo) {
-    row.push_back(r.error ? "" : FullNumber(r.Value(info.which)));
+    row.push_back(r.error ? "" : units.Full(info.quantity, r.Value(info.which)));
   }
 }
 
-void AppendExactHeader(std::vector<std::string>& header) {
+void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& units) {
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact) {
-      header.push_back(ColumnName(std::string("exact ") + info.name, info.unit));
+      header.push_back(units.Column(std::string("exact ") + info.name, info.quantity));
     }
   }
   for (const ResultInfo& info : kResultInfo) {
@@ -32,11 +30,12 @@ void AppendExactHeader(std::vector<std::string>& header) {
   }
 }
 
-void AppendExactValues(std::vector<std::string>& row, const PointResult& r) {
+void AppendExactValues(std::vector<std::string>& row, const PointResult& r,
+                       const OutputUnits& units) {
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact) {
       const std::optional<long double> exact = r.Exact(info.which);
-      row.push_back(exact ? FullNumber(*exact) : "");
+      row.push_back(exact ? units.Full(info.quantity, *exact) : "");
     }
   }
   for (const ResultInfo& info : kResultInfo) {
@@ -47,17 +46,18 @@ void AppendExactValues(std::vector<std::string>& row, const PointResult& r) {
   }
 }
 
-void AppendResultHeader(std::vector<std::string>& header, bool exact) {
-  AppendFixedHeader(header);
+void AppendResultHeader(std::vector<std::string>& header, bool exact, const OutputUnits& units) {
+  AppendFixedHeader(header, units);
   if (exact) {
-    AppendExactHeader(header);
+    AppendExactHeader(header, units);
   }
 }
 
-void AppendResultValues(std::vector<std::string>& row, const PointResult& r, bool exact) {
-  AppendFixedValues(row, r);
+void AppendResultValues(std::vector<std::string>& row, const PointResult& r, bool exact,
+                        const OutputUnits& units) {
+  AppendFixedValues(row, r, units);
   if (exact) {
-    AppendExactValues(row, r);
+    AppendExactValues(row, r, units);
   }
 }
 

@@ -29,12 +29,12 @@ std::vector<std::optional<long double>> Forces(const SweepResult& sweep, bool ex
   return force;
 }
 
-std::string Optional(const std::optional<long double>& value) {
-  return value ? FullNumber(*value) : "";
+std::string Optional(const std::optional<long double>& value, const OutputUnits& units) {
+  return value ? units.Full(Quantity::kStiffness, *value) : "";
 }
 
 void WriteCsv(const SweepResult& sweep, SweepVariable variable, calculation::DistanceMode mode,
-              bool exact, std::ostream& out) {
+              bool exact, const OutputUnits& units, std::ostream& out) {
   const bool gap = mode == calculation::DistanceMode::kGap;
   const bool stiffness = MovesMagnet2(variable);
   std::vector<std::optional<long double>> k, exactK;
@@ -45,13 +45,13 @@ void WriteCsv(const SweepResult& sweep, SweepVariable variable, calculation::Dis
     }
   }
 
-  std::vector<std::string> header{ColumnName(SweepVariableName(variable), "m"),
-                                  ColumnName(gap ? "dZ" : "s", "m")};
-  AppendFixedHeader(header);
-  header.push_back(ColumnName("k", "N/m"));
+  std::vector<std::string> header{units.Column(SweepVariableName(variable), Quantity::kLength),
+                                  units.Column(gap ? "dZ" : "s", Quantity::kLength)};
+  AppendFixedHeader(header, units);
+  header.push_back(units.Column("k", Quantity::kStiffness));
   if (exact) {
-    AppendExactHeader(header);
-    header.push_back(ColumnName("exact k", "N/m"));
+    AppendExactHeader(header, units);
+    header.push_back(units.Column("exact k", Quantity::kStiffness));
   }
   header.push_back("error");
   out << CsvRow(header);
@@ -59,13 +59,14 @@ void WriteCsv(const SweepResult& sweep, SweepVariable variable, calculation::Dis
   for (std::size_t i = 0; i < sweep.grid.size(); ++i) {
     const PointResult& p = sweep.points[i];
     std::vector<std::string> row{
-        FullNumber(sweep.grid[i]),
-        p.distancesKnown ? FullNumber(calculation::OtherDistance(p.m, mode)) : ""};
-    AppendFixedValues(row, p);
-    row.push_back(stiffness ? Optional(k[i]) : "");
+        units.Full(Quantity::kLength, sweep.grid[i]),
+        p.distancesKnown ? units.Full(Quantity::kLength, calculation::OtherDistance(p.m, mode))
+                         : ""};
+    AppendFixedValues(row, p, units);
+    row.push_back(stiffness ? Optional(k[i], units) : "");
     if (exact) {
-      AppendExactValues(row, p);
-      row.push_back(stiffness ? Optional(exactK[i]) : "");
+      AppendExactValues(row, p, units);
+      row.push_back(stiffness ? Optional(exactK[i], units) : "");
     }
     row.push_back(p.error.value_or(""));
     out << CsvRow(row);
@@ -77,28 +78,31 @@ std::optional<double> Shown(const PointResult& p, long double value) {
 }
 
 // The force against a distance, or the field's components against the field point's place.
-charts::LineChart MakePlot(const SweepResult& sweep, SweepVariable variable, bool exact) {
+charts::LineChart MakePlot(const SweepResult& sweep, SweepVariable variable, bool exact,
+                           const OutputUnits& units) {
   charts::LineChart plot;
-  plot.xLabel = std::string(SweepVariableName(variable)) + ", m";
+  plot.xLabel = units.Axis(SweepVariableName(variable), Quantity::kLength);
   for (const long double v : sweep.grid) {
-    plot.x.push_back(static_cast<double>(v));
+    plot.x.push_back(static_cast<double>(units.Convert(Quantity::kLength, v)));
   }
+  const Quantity shown = MovesMagnet2(variable) ? Quantity::kForce : Quantity::kInduction;
   const auto add = [&](const std::string& name, int color, bool exactSeries, auto value) {
     charts::LineSeries s{name, {}, color, exactSeries};
     for (const PointResult& p : sweep.points) {
-      s.y.push_back(exactSeries && !p.exact ? std::nullopt : Shown(p, value(p)));
+      s.y.push_back(exactSeries && !p.exact ? std::nullopt
+                                            : Shown(p, units.Convert(shown, value(p))));
     }
     plot.series.push_back(std::move(s));
   };
   if (MovesMagnet2(variable)) {
-    plot.yLabel = "F12, N";
+    plot.yLabel = units.Axis("F12", shown);
     add("F12", 0, false, [](const PointResult& p) { return p.Value(Result::kF12); });
     if (exact) {
       add("F12 exact", 1, true, [](const PointResult& p) { return p.exact->F12; });
     }
     return plot;
   }
-  plot.yLabel = "B, T";
+  plot.yLabel = units.Axis("B", shown);
   add("B12x", 0, false, [](const PointResult& p) { return p.Value(Result::kB12x); });
   add("B12z", 1, false, [](const PointResult& p) { return p.Value(Result::kB12z); });
   add("B12", 2, false, [](const PointResult& p) { return p.Value(Result::kB12); });
@@ -118,7 +122,8 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   const SweepResult sweep =
       CalculateSweep(base, line.variable, SweepGrid(line.from, line.to, line.count), line.exact);
   const calculation::DistanceMode mode = AtSweepValue(base, line.variable, 0).mode;
-  WriteCsv(sweep, line.variable, mode, line.exact, out);
+  const OutputUnits units(line.units);
+  WriteCsv(sweep, line.variable, mode, line.exact, units, out);
 
   ProximityNotices notices;
   for (const PointResult& p : sweep.points) {
@@ -133,7 +138,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       return kExitFault;
     }
     try {
-      charts.line(MakePlot(sweep, line.variable, line.exact), *line.plotFile);
+      charts.line(MakePlot(sweep, line.variable, line.exact, units), *line.plotFile);
     } catch (const charts::ChartError& error) {
       err << "tovirel-cli: " << error.what() << '\n';
       return kExitFault;

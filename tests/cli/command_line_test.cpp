@@ -80,6 +80,7 @@ const std::vector<Case> kCases = {
      "",
      "tovirel-cli: option --format: 'xml' is not text, json or csv"},
     {{"point", "--plot", "f.svg"}, 2, "", "tovirel-cli: option --plot applies to sweep only"},
+    {{"point", "--units", "inch"}, 2, "", "tovirel-cli: option --units: 'inch' is not si or mm"},
     {{"sweep", "s", "0", "0.01"}, 2, "", "tovirel-cli: sweep needs VAR FROM TO N"},
     {{"sweep", "h1", "0", "0.01", "3"},
      2,

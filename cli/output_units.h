@@ -1,0 +1,33 @@
+// The units of everything tovirel-cli writes: SI (m, T, N, N/m), or with --units mm the
+// workshop's (mm, mT, N, N/mm). Degrees and newtons stay as they are.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+enum class Quantity { kLength, kInduction, kAngle, kForce, kStiffness };
+enum class UnitSystem { kSi, kMm };
+
+class OutputUnits {
+ public:
+  explicit OutputUnits(UnitSystem system = UnitSystem::kSi) : system_(system) {}
+  UnitSystem system() const { return system_; }
+
+  const char* Unit(Quantity q) const;
+  // The SI value in these units, as written in full (Full) and read back: the conversion is a
+  // move of the decimal point on the value's 21 digits, not a rounded product.
+  long double Convert(Quantity q, long double si) const;
+  // Like FullNumber, in these units: "2.00000000000000000000e+01" for 0.02 m in mm. Read back
+  // with its unit it gives the bits of the SI value.
+  std::string Full(Quantity q, long double si) const;
+  // A CSV column's name, "s [mm]", and a chart axis's label, "s, mm".
+  std::string Column(const std::string& name, Quantity q) const;
+  std::string Axis(const std::string& name, Quantity q) const;
+
+ private:
+  int DecimalShift(Quantity q) const;  // the power of ten from SI to these units
+  UnitSystem system_;
+};
+
+}  // namespace cli

@@ -1,0 +1,107 @@
+// Units: --units mm writes every quantity in mm, mT, N and N/mm by moving the decimal point of
+// the SI value's full text, in every format.
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/output_units.h"
+#include "cli_harness.h"
+
+namespace cli_test {
+namespace {
+
+using cli::OutputUnits;
+using cli::Quantity;
+using cli::UnitSystem;
+
+TEST(OutputUnits, MovesTheDecimalPointOfTheFullText) {
+  const OutputUnits mm(UnitSystem::kMm);
+  struct Row {
+    Quantity q;
+    long double si;
+    const char* full;
+  };
+  // Binary fractions, so that the SI texts end in zeros.
+  const Row rows[] = {
+      {Quantity::kLength, 0.03125L, "3.12500000000000000000e+01"},
+      {Quantity::kLength, -1.52587890625e-05L, "-1.52587890625000000000e-02"},
+      {Quantity::kLength, 1024, "1.02400000000000000000e+06"},
+      {Quantity::kInduction, 1.25L, "1.25000000000000000000e+03"},
+      {Quantity::kStiffness, -11776, "-1.17760000000000000000e+01"},
+      {Quantity::kStiffness, 0.0625L, "6.25000000000000000000e-05"},
+      {Quantity::kForce, -150.5L, "-1.50500000000000000000e+02"},
+      {Quantity::kAngle, 90, "9.00000000000000000000e+01"},
+      {Quantity::kLength, 0, "0.00000000000000000000e+00"},
+      {Quantity::kLength, 0x1p400L, "2.58224987808690858966e+123"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.full);
+    EXPECT_EQ(mm.Full(row.q, row.si), row.full);
+  }
+  EXPECT_EQ(mm.Full(Quantity::kInduction, -INFINITY), "-inf");
+  EXPECT_EQ(OutputUnits().Full(Quantity::kLength, 0.03125L), "3.12500000000000000000e-02");
+}
+
+TEST(OutputUnits, ConvertedValueIsTheFullTextReadBack) {
+  const OutputUnits mm(UnitSystem::kMm);
+  for (const long double si : {0.02L, 0.1L, 1.0L / 3, -7.25e-3L, 0.0L}) {
+    for (const Quantity q : {Quantity::kLength, Quantity::kStiffness}) {
+      const std::string text = mm.Full(q, si);
+      long double read = 0;
+      std::from_chars(text.data(), text.data() + text.size(), read);
+      EXPECT_EQ(mm.Convert(q, si), read) << text;
+    }
+  }
+  // Beyond the range once converted: the product's infinity, not the SI value.
+  EXPECT_EQ(mm.Convert(Quantity::kLength, 1e4931L), INFINITY);
+  EXPECT_EQ(OutputUnits().Convert(Quantity::kLength, 0.02L), 0.02L);
+}
+
+TEST(OutputUnits, EveryFormatNamesAndScalesTheUnits) {
+  const auto run = [](std::vector<std::string> args, const std::string& input = "") {
+    const Outcome o = RunInProcess(args, input);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.out;
+  };
+  EXPECT_EQ(run({"point", "--units", "mm", "--x", "0.012", "--z", "0.005"}),
+            "dZ = 20 mm\nB12x = 24.94 mT\nB12z = 769.2 mT\nB12 = 769.6 mT\nFi12 = 1.857 deg\n"
+            "F12 = -149.9 N\nF < 0, dZ > 0, магниты притягиваются\n");
+  const std::string json = run({"point", "--units", "mm", "--format", "json"});
+  EXPECT_NE(json.find("\"dZ\": {\"value\": 1.99999999999999999996e+01, \"unit\": \"mm\""),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"unit\": \"mT\", \"text\": \"-153.1\""), std::string::npos) << json;
+
+  // Each CSV cell in mm is the SI cell with its exponent moved.
+  const Table si = ParseCsv(run({"sweep", "s", "0", "0.02", "5", "--exact"}));
+  const Table mm = ParseCsv(run({"sweep", "s", "0", "0.02", "5", "--exact", "--units", "mm"}));
+  ASSERT_EQ(si.header.size(), mm.header.size());
+  const std::vector<std::pair<std::string, std::string>> columns = {
+      {"s [m]", "s [mm]"},
+      {"B12z [T]", "B12z [mT]"},
+      {"F12 [N]", "F12 [N]"},
+      {"k [N/m]", "k [N/mm]"},
+      {"exact B12 [T]", "exact B12 [mT]"},
+      {"F12 relative difference", "F12 relative difference"}};
+  const int shift[] = {3, 3, 0, -3, 3, 0};
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    for (std::size_t r = 0; r < si.rows.size(); ++r) {
+      SCOPED_TRACE(columns[c].second + " row " + std::to_string(r));
+      const long double siValue = Full(si.rows[r].at(columns[c].first));
+      const long double mmValue = Full(mm.rows[r].at(columns[c].second));
+      const long double scale = shift[c] == 3 ? 1000.0L : shift[c] == -3 ? 0.001L : 1.0L;
+      EXPECT_NEAR(static_cast<double>(mmValue), static_cast<double>(siValue * scale),
+                  1e-15 * std::fabs(static_cast<double>(siValue * scale)));
+    }
+  }
+  const Table batch = ParseCsv(run({"batch", "-", "--units", "mm"}, "s\n0.001\n"));
+  EXPECT_EQ(batch.header[1] + " " + batch.header[2] + " " + batch.header[5],
+            "s [mm] dZ [mm] B12 [mT]");
+  EXPECT_EQ(batch.rows.at(0).at("s [mm]"), "9.99999999999999999958e-01");  // 0.001 m to the bit
+}
+
+}  // namespace
+}  // namespace cli_test
