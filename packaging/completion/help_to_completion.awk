@@ -4,7 +4,8 @@
 #   Usage lines:  tovirel-cli CMD ARG... [INPUTS] [--opt VALUE] [--flag]
 #   Option lines: "  --opt VALUE   text" (takes a value) or "  --flag  text"; those under a
 #                 heading that starts with "Inputs" are the [INPUTS] of the usage lines.
-#   VALUE a|b|c:  one of the words; FILE.svg|FILE.png: a file of those types.
+#   VALUE a|b|c:  one of the words; FILE.svg|FILE.png: a file of those types; a word whose
+#                 option line says "WORD or OTHER": one of the two ("--orient1 up ... up or down").
 #   Commands:     "  CMD  text ... VAR (s, dZ, x or z) ...": the words that VAR may be.
 # An option that no usage line names is taken by every command.
 
@@ -70,6 +71,9 @@ heading ~ /^Examples/ { next }
   if ($0 ~ /^  --[^ ]+ [^ ]/) {
     value_options = add(value_options, $1)
     read_value($1, $2)
+    if ($2 ~ /^[a-z]+$/ && match($0, " " $2 " or [a-z]+")) {
+      choices[$1] = $2 " " substr($0, RSTART + length($2) + 5, RLENGTH - length($2) - 5)
+    }
   }
 }
 /^  [a-z][a-z-]*  / && has(commands, $1) { paragraph = $1 }

@@ -52,6 +52,7 @@ tovirel-cli point --format |csv json text
 tovirel-cli point --format=j|json
 tovirel-cli point --D1|--D11 --D12
 tovirel-cli point --D11 |
+tovirel-cli point --x 0.01 --orient1 |down up
 tovirel-cli point --exact --ex|
 tovirel-cli sweep |dZ s x z
 tovirel-cli sweep s |
