@@ -59,7 +59,8 @@ tovirel-cli sweep s |
 tovirel-cli sweep z -0.05 0.05 201 --pl|--plot
 tovirel-cli sweep s 0 0.02 101 --plot |field.png force.svg runs
 tovirel-cli batch |rows.csv runs
-tovirel-cli batch - --|--exact
+tovirel-cli batch - --|--exact --units
+tovirel-cli batch rows.csv --units |mm si
 CASES
 [ "$failures" = 0 ] || fail "$failures completions wrong"
 
