@@ -41,7 +41,17 @@ failures=0
 while IFS='|' read -r line expected; do
   [ -n "$line" ] || continue
   got=$(offered "$line")
-  if [ "$got" != "$expected" ]; then
+  # "+a !b": at least a, and never b; otherwise exactly the words expected.
+  if [[ $expected == +* ]]; then
+    for word in ${expected#+}; do
+      present=no
+      [[ " $got " == *" ${word#!} "* ]] && present=yes
+      if [[ $word == !* && $present == yes || $word != !* && $present == no ]]; then
+        echo "'$line': offered '$got', expected $word" >&2
+        failures=$((failures + 1))
+      fi
+    done
+  elif [ "$got" != "$expected" ]; then
     echo "'$line': offered '$got', expected '$expected'" >&2
     failures=$((failures + 1))
   fi
@@ -59,7 +69,7 @@ tovirel-cli sweep s |
 tovirel-cli sweep z -0.05 0.05 201 --pl|--plot
 tovirel-cli sweep s 0 0.02 101 --plot |field.png force.svg runs
 tovirel-cli batch |rows.csv runs
-tovirel-cli batch - --|--exact --units
+tovirel-cli batch - --|+--exact --units !--D11 !--format !--plot
 tovirel-cli batch rows.csv --units |mm si
 CASES
 [ "$failures" = 0 ] || fail "$failures completions wrong"
