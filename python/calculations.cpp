@@ -1,0 +1,153 @@
+#include "python/calculations.h"
+
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <mutex>
+
+#include "core/fp_environment.h"
+#include "core/parallel.h"
+#include "exact/exact.h"
+
+namespace package {
+namespace {
+
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+
+// Below this many points the calling thread does the work: starting threads would cost more.
+constexpr std::size_t kPointsPerThreadStart = 2;
+
+// ParallelFor, or the calling thread alone (whose environment is already the calculation's) when
+// there is too little work for threads.
+void ForEach(std::size_t count, const std::function<void(std::size_t)>& task, unsigned threads) {
+  if (count < kPointsPerThreadStart || threads == 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      task(i);
+    }
+    return;
+  }
+  ParallelFor(count, task, threads);
+}
+
+// Keeps the refusal with the lowest index, so that the report does not depend on which thread
+// meets its refusal first; points beyond it need not be calculated.
+class FirstRefusal {
+ public:
+  bool Beyond(std::size_t index) const { return index > lowest_.load(); }
+  void Offer(std::size_t index, Refusal refusal) {
+    const std::lock_guard lock(mutex_);
+    if (!first_ || index < first_->index) {
+      first_ = IndexedRefusal{index, std::move(refusal)};
+      lowest_ = index;
+    }
+  }
+  std::optional<IndexedRefusal> Take() { return std::move(first_); }
+
+ private:
+  std::atomic<std::size_t> lowest_{std::numeric_limits<std::size_t>::max()};
+  std::mutex mutex_;
+  std::optional<IndexedRefusal> first_;
+};
+
+// The exact values as the command line gives them: NaN where Boost cannot evaluate them.
+void ExactField(const model::MagnetSystem& m, long double x, long double z, long double& bx,
+                long double& bz, long double& b) {
+  try {
+    bx = exact::ExactB12x(m, x, z);
+    bz = exact::ExactB12z(m, x, z);
+    b = std::hypot(bx, bz);
+  } catch (const std::exception&) {
+    bx = bz = b = kNaN;
+  }
+}
+
+long double ExactForce(const model::MagnetSystem& m) {
+  try {
+    return exact::ExactF12(m);
+  } catch (const std::exception&) {
+    return kNaN;
+  }
+}
+
+}  // namespace
+
+std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const long double* x,
+                                            const long double* z, std::size_t count,
+                                            const FieldOutputs& out, unsigned threads) {
+  FirstRefusal refusals;
+  ForEach(
+      count,
+      [&](std::size_t i) {
+        if (refusals.Beyond(i)) {
+          return;
+        }
+        model::MagnetSystem m = system.m;
+        m.x0 = x[i];
+        m.z0 = z[i];
+        try {
+          if (auto failed = calculation::FirstFailedCheck(m, system.mode, ".")) {
+            refusals.Offer(i, Refusal{std::move(*failed)});
+            return;
+          }
+          // The order of the window's result steps, so that a fault is reported where it does.
+          out.B12x[i] = CalculationStep([&] { return model::B12x(m, m.x0, m.z0); });
+          out.B12[i] = CalculationStep([&] { return model::B12(m, m.x0, m.z0); });
+          out.B12z[i] = CalculationStep([&] { return model::B12z(m, m.x0, m.z0); });
+          out.Fi12[i] = CalculationStep([&] { return model::Fi12(m, m.x0, m.z0); });
+        } catch (const ArithmeticFault& fault) {
+          refusals.Offer(i, Refusal{fault.what(), true});
+          return;
+        }
+        if (out.exactB12x != nullptr) {
+          ExactField(m, m.x0, m.z0, out.exactB12x[i], out.exactB12z[i], out.exactB12[i]);
+        }
+      },
+      threads);
+  return refusals.Take();
+}
+
+long double Force(const CheckedSystem& system, long double* exact) {
+  const long double force = CalculationStep([&] { return model::F12(system.m); });
+  if (exact != nullptr) {
+    *exact = ExactForce(system.m);
+  }
+  return force;
+}
+
+void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
+                  std::vector<std::optional<std::string>>& messages, unsigned threads) {
+  messages.assign(rows, std::nullopt);
+  ForEach(
+      rows,
+      [&](std::size_t row) {
+        GivenInputs given;
+        for (std::size_t input = 0; input < kInputCount; ++input) {
+          const Column& column = columns[input];
+          if (column.numbers != nullptr) {
+            given[input] = column.numbers[row];
+          } else if (column.values != nullptr) {
+            given[input] = (*column.values)[row];
+          }
+        }
+        forces[row] = kNaN;
+        if (exact != nullptr) {
+          exact[row] = kNaN;
+        }
+        CheckedSystem system;
+        std::optional<Refusal> refusal = ReadSystem(given, system);
+        if (!refusal) {
+          try {
+            forces[row] = Force(system, exact != nullptr ? &exact[row] : nullptr);
+          } catch (const ArithmeticFault& fault) {
+            refusal = Refusal{fault.what(), true};
+          }
+        }
+        if (refusal) {
+          messages[row] = std::move(refusal->message);
+        }
+      },
+      threads);
+}
+
+}  // namespace package

@@ -1,0 +1,51 @@
+// The package's calculations over many points or configurations, on every core. Each point gives
+// the same bits as the window's Calculate command with the same inputs, whatever the number of
+// threads.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "python/inputs.h"
+
+namespace package {
+
+// Where the results go: one element per point; the exact arrays may be null (not wanted).
+struct FieldOutputs {
+  long double *B12x, *B12z, *B12, *Fi12;
+  long double *exactB12x = nullptr, *exactB12z = nullptr, *exactB12 = nullptr;
+};
+
+// The refusal of the point or row with the lowest index.
+struct IndexedRefusal {
+  std::size_t index;
+  Refusal refusal;
+};
+
+// The field of `system` at the points (x[i], z[i]). A point that fails the window's checks
+// (x >= 0) or meets a floating-point fault leaves its outputs unspecified; the first such point
+// is returned. `threads` 0: one per core.
+std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const long double* x,
+                                            const long double* z, std::size_t count,
+                                            const FieldOutputs& out, unsigned threads);
+
+// The force of magnet 1 on magnet 2 and, when `exact` is not null, its exact value.
+// Throws ArithmeticFault.
+long double Force(const CheckedSystem& system, long double* exact);
+
+// A table of configurations: for each input, a column of numbers, a column of given values, or
+// nothing (every row takes the initial value).
+struct Column {
+  const long double* numbers = nullptr;
+  const std::vector<Given>* values = nullptr;
+};
+using Columns = std::array<Column, kInputCount>;
+
+// The force of every row; a row that cannot be calculated gets NaN and its message. `exact` may
+// be null.
+void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
+                  std::vector<std::optional<std::string>>& messages, unsigned threads);
+
+}  // namespace package

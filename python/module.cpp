@@ -1,0 +1,272 @@
+// tovirel._core: the compiled half of the Python package. Every entry point runs in the
+// calculation's floating-point environment and gives the caller's back as it found it; the
+// vectorised ones release the GIL while the points are calculated on every core.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <climits>
+#include <string>
+
+#include "core/fp_environment.h"
+#include "core/number_text.h"
+#include "python/calculations.h"
+#include "python/inputs.h"
+
+namespace py = pybind11;
+
+namespace package {
+namespace {
+
+using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
+
+// Masks every condition and loads the calculation's precision and rounding; the destructor gives
+// the Python process its own environment back, condition flags included.
+using CalculationEnvironment = MaskedFloatingPointScope;
+
+[[noreturn]] void Raise(PyObject* type, const std::string& message) {
+  PyErr_SetString(type, message.c_str());
+  throw py::error_already_set();
+}
+
+[[noreturn]] void Raise(const Refusal& refusal) {
+  Raise(refusal.fault ? PyExc_FloatingPointError : PyExc_ValueError, refusal.message);
+}
+
+// A value given from Python: None is not given, a text is read as a field, an int exactly (or
+// rounded like its decimal text), a float or numpy number exactly, a Decimal by its text.
+Given ToGiven(py::handle value, const char* name) {
+  if (value.is_none()) {
+    return std::monostate{};
+  }
+  if (py::isinstance<py::str>(value)) {
+    return value.cast<std::string>();
+  }
+  if (PyBool_Check(value.ptr())) {
+    Raise(PyExc_TypeError, std::string(name) + ": a bool is not a number");
+  }
+  if (PyLong_Check(value.ptr())) {
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    if (overflow == 0) {
+      return static_cast<long double>(number);  // exact: 64 significand bits
+    }
+    return py::str(value).cast<std::string>();
+  }
+  if (PyFloat_Check(value.ptr())) {
+    return static_cast<long double>(PyFloat_AS_DOUBLE(value.ptr()));
+  }
+  const py::module_ numpy = py::module_::import("numpy");
+  if (py::isinstance(value, numpy.attr("floating")) ||
+      py::isinstance(value, numpy.attr("integer"))) {
+    return *LongDoubles::ensure(value).data();
+  }
+  if (py::isinstance(value, py::module_::import("decimal").attr("Decimal"))) {
+    return py::str(value).cast<std::string>();
+  }
+  Raise(PyExc_TypeError,
+        std::string(name) + ": expected a number or a decimal text, not " +
+            py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+}
+
+CheckedSystem SystemFromValues(const LongDoubles& values, bool centreDistance) {
+  if (values.ndim() != 1 || values.shape(0) != static_cast<py::ssize_t>(kInputCount)) {
+    Raise(PyExc_ValueError, "a system is " + std::to_string(kInputCount) + " values");
+  }
+  const long double* v = values.data();
+  CheckedSystem system;
+  system.m = {.D11 = v[0],
+              .D12 = v[1],
+              .h1 = v[2],
+              .Br1 = v[3],
+              .Orient1 = v[4],
+              .D21 = v[5],
+              .D22 = v[6],
+              .h2 = v[7],
+              .Br2 = v[8],
+              .s = v[9],
+              .dZ = v[10],
+              .x0 = 0,
+              .z0 = 0};
+  system.mode =
+      centreDistance ? calculation::DistanceMode::kCentreDistance : calculation::DistanceMode::kGap;
+  return system;
+}
+
+unsigned Threads(int threads) {
+  if (threads < 0) {
+    Raise(PyExc_ValueError, "threads must be positive, or 0 for one per core");
+  }
+  return static_cast<unsigned>(threads);
+}
+
+// The inputs by name: reads and checks them; returns the system's eleven members (D11 .. Br2,
+// s, dZ, in the model's order) and whether the separation given was dZ.
+py::tuple ReadSystemInputs(const py::dict& inputs) {
+  GivenInputs given;
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    if (inputs.contains(kInputNames[i])) {
+      given[i] = ToGiven(inputs[kInputNames[i]], kInputNames[i]);
+    }
+  }
+  const CalculationEnvironment environment;
+  CheckedSystem system;
+  if (const std::optional<Refusal> refusal = ReadSystem(given, system)) {
+    Raise(*refusal);
+  }
+  const model::MagnetSystem& m = system.m;
+  LongDoubles values(kInputCount);
+  long double* v = values.mutable_data();
+  const long double members[] = {m.D11, m.D12, m.h1,  m.Br1, m.Orient1, m.D21,
+                                 m.D22, m.h2,  m.Br2, m.s,   m.dZ};
+  std::copy(std::begin(members), std::end(members), v);
+  return py::make_tuple(values, system.mode == calculation::DistanceMode::kCentreDistance);
+}
+
+// Texts and numbers of one input, as numbers; the first text that is not one raises ValueError.
+LongDoubles ReadNumbers(const py::array& values, const std::string& name) {
+  const py::array flat = values.attr("ravel")();
+  const py::ssize_t count = flat.size();
+  LongDoubles numbers(count);
+  long double* out = numbers.mutable_data();
+  for (py::ssize_t i = 0; i < count; ++i) {
+    const Given given = ToGiven(flat[py::int_(i)], name.c_str());
+    if (const auto* number = std::get_if<long double>(&given)) {
+      out[i] = *number;
+    } else if (const auto* text = std::get_if<std::string>(&given)) {
+      try {
+        out[i] = ParseFieldNumber(*text, ".");
+      } catch (const InvalidNumberError& error) {
+        Raise(PyExc_ValueError, name + ": " + error.what());
+      }
+    } else {
+      Raise(PyExc_ValueError, name + ": a value is missing");
+    }
+  }
+  return numbers;
+}
+
+py::object RefusalTuple(const std::optional<IndexedRefusal>& refusal) {
+  if (!refusal) {
+    return py::none();
+  }
+  return py::make_tuple(refusal->index, refusal->refusal.message, refusal->refusal.fault);
+}
+
+py::tuple FieldBinding(const LongDoubles& systemValues, bool centreDistance, const LongDoubles& x,
+                       const LongDoubles& z, bool exact, int threads) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  const auto count = x.size();
+  if (z.size() != count) {
+    Raise(PyExc_ValueError, "x and z must have the same number of points");
+  }
+  const unsigned threadCount = Threads(threads);
+  LongDoubles bx(count), bz(count), b(count), fi(count);
+  FieldOutputs out{bx.mutable_data(), bz.mutable_data(), b.mutable_data(), fi.mutable_data()};
+  py::object exactArrays = py::none();
+  if (exact) {
+    LongDoubles ex(count), ez(count), e(count);
+    out.exactB12x = ex.mutable_data();
+    out.exactB12z = ez.mutable_data();
+    out.exactB12 = e.mutable_data();
+    exactArrays = py::make_tuple(ex, ez, e);
+  }
+  std::optional<IndexedRefusal> refusal;
+  {
+    const CalculationEnvironment environment;
+    const py::gil_scoped_release released;
+    refusal = FieldAtPoints(system, x.data(), z.data(), static_cast<std::size_t>(count), out,
+                            threadCount);
+  }
+  return py::make_tuple(bx, bz, b, fi, exactArrays, RefusalTuple(refusal));
+}
+
+py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, bool exact) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  long double exactForce = 0;
+  long double force = 0;
+  std::optional<std::string> fault;
+  {
+    const CalculationEnvironment environment;
+    const py::gil_scoped_release released;
+    try {
+      force = Force(system, exact ? &exactForce : nullptr);
+    } catch (const ArithmeticFault& error) {
+      fault = error.what();
+    }
+  }
+  if (fault) {
+    Raise(PyExc_FloatingPointError, *fault);
+  }
+  const auto scalar = [](long double value) -> py::object {
+    LongDoubles array(1);
+    *array.mutable_data() = value;
+    return array[py::int_(0)];  // a numpy.longdouble
+  };
+  return py::make_tuple(scalar(force), exact ? scalar(exactForce) : py::object(py::none()));
+}
+
+// columns: name -> one-dimensional array of long doubles or of objects, `rows` long each.
+py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads) {
+  const unsigned threadCount = Threads(threads);
+  Columns table;
+  std::vector<LongDoubles> numberColumns;
+  std::array<std::vector<Given>, kInputCount> valueColumns;
+  numberColumns.reserve(kInputCount);
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    if (!columns.contains(kInputNames[i])) {
+      continue;
+    }
+    const py::array column = columns[kInputNames[i]];
+    if (column.ndim() != 1 || column.shape(0) != rows) {
+      Raise(PyExc_ValueError,
+            std::string("column ") + kInputNames[i] + " must have one value per row");
+    }
+    if (column.dtype().kind() == 'O') {
+      valueColumns[i].reserve(static_cast<std::size_t>(rows));
+      for (py::ssize_t row = 0; row < rows; ++row) {
+        valueColumns[i].push_back(ToGiven(column[py::int_(row)], kInputNames[i]));
+      }
+      table[i].values = &valueColumns[i];
+    } else {
+      numberColumns.push_back(LongDoubles::ensure(column));
+      table[i].numbers = numberColumns.back().data();
+    }
+  }
+  LongDoubles forces(rows);
+  py::object exactForces = py::none();
+  long double* exactOut = nullptr;
+  if (exact) {
+    LongDoubles e(rows);
+    exactOut = e.mutable_data();
+    exactForces = e;
+  }
+  std::vector<std::optional<std::string>> messages;
+  {
+    const CalculationEnvironment environment;
+    const py::gil_scoped_release released;
+    ForcesOfRows(table, static_cast<std::size_t>(rows), forces.mutable_data(), exactOut, messages,
+                 threadCount);
+  }
+  return py::make_tuple(forces, exactForces, messages);
+}
+
+}  // namespace
+}  // namespace package
+
+PYBIND11_MODULE(_core, module) {
+  module.doc() = "The compiled calculations of the tovirel package; use the tovirel module.";
+  py::list names;
+  for (const char* name : package::kInputNames) {
+    names.append(name);
+  }
+  module.attr("INPUT_NAMES") = py::tuple(names);
+  module.def("read_system", &package::ReadSystemInputs, py::arg("inputs"));
+  module.def("read_numbers", &package::ReadNumbers, py::arg("values"), py::arg("name"));
+  module.def("field", &package::FieldBinding, py::arg("system"), py::arg("centre_distance"),
+             py::arg("x"), py::arg("z"), py::arg("exact"), py::arg("threads"));
+  module.def("force", &package::ForceBinding, py::arg("system"), py::arg("centre_distance"),
+             py::arg("exact"));
+  module.def("forces", &package::ForcesBinding, py::arg("columns"), py::arg("rows"),
+             py::arg("exact"), py::arg("threads"));
+}

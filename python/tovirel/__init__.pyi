@@ -1,0 +1,111 @@
+# Types of the tovirel package. Units: metres, tesla, newtons, degrees; every result is an
+# 80-bit numpy.longdouble, bit for bit the Tovirel window's value for the same inputs.
+from decimal import Decimal
+from typing import Any, Literal, Mapping, NamedTuple, Sequence, overload
+
+import numpy as np
+import numpy.typing as npt
+
+# A value for an input: a decimal text read like a window field ("." separator), a number
+# (a float is its own binary value, not the text's), a Decimal (read by its text), or None.
+Input = str | int | float | np.floating | np.integer | Decimal | None
+# Points: a scalar or an array of numbers or texts, broadcast against each other.
+Points = Input | Sequence[Any] | npt.NDArray[Any]
+LongDoubles = npt.NDArray[np.longdouble]
+
+class System:
+    """The inputs of one calculation, read and checked as the window's Calculate command does."""
+
+    def __init__(
+        self,
+        *,
+        D11: Input = ...,  # hole diameter of magnet 1, m (initial "0.01"; 0: solid cylinder)
+        D12: Input = ...,  # outer diameter of magnet 1, m ("0.03")
+        h1: Input = ...,  # height of magnet 1, m ("0.02")
+        Br1: Input = ...,  # remanent induction of magnet 1, T ("0.9")
+        orient1: Literal["up", "down", 1, -1] | None = ...,  # north pole of magnet 1 ("up")
+        D21: Input = ...,  # hole diameter of magnet 2, m ("0.01")
+        D22: Input = ...,  # outer diameter of magnet 2, m ("0.03")
+        h2: Input = ...,  # height of magnet 2, m ("0.02")
+        Br2: Input = ...,  # remanent induction of magnet 2, T ("0.9")
+        s: Input = ...,  # gap between the facing faces, m ("0"); or
+        dZ: Input = ...,  # distance between the centres, m
+    ) -> None: ...
+    D11: np.longdouble
+    D12: np.longdouble
+    h1: np.longdouble
+    Br1: np.longdouble
+    Orient1: np.longdouble  # +1 north pole up, -1 down
+    D21: np.longdouble
+    D22: np.longdouble
+    h2: np.longdouble
+    Br2: np.longdouble
+    s: np.longdouble
+    dZ: np.longdouble
+    @property
+    def orient1(self) -> Literal["up", "down"]: ...
+    @property
+    def separation(self) -> Literal["s", "dZ"]: ...
+    def inputs(self) -> dict[str, Any]: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
+
+class ExactField(NamedTuple):
+    B12x: Any  # T; numpy.longdouble or an array of them
+    B12z: Any  # T
+    B12: Any  # T
+
+class Field(NamedTuple):
+    B12x: Any  # radial induction, T, positive away from the axis
+    B12z: Any  # axial induction, T, positive upward
+    B12: Any  # magnitude, T
+    Fi12: Any  # angle with +z toward the outward radius, degrees (-180 .. 180; 360: no field)
+    exact: ExactField | None = ...
+
+class Force(NamedTuple):
+    F12: np.longdouble  # N, positive upward
+    exact: np.longdouble
+
+class Forces(NamedTuple):
+    F12: LongDoubles
+    exact: LongDoubles
+
+def field(
+    system: System, x: Points = ..., z: Points = ..., *, exact: bool = ..., threads: int | None = ...
+) -> Field: ...
+@overload
+def force(system: System, *, exact: Literal[False] = ...) -> np.longdouble: ...
+@overload
+def force(system: System, *, exact: Literal[True]) -> Force: ...
+@overload
+def forces(
+    table: Mapping[str, Any],
+    *,
+    exact: Literal[False] = ...,
+    errors: Literal[False] = ...,
+    threads: int | None = ...,
+) -> LongDoubles: ...
+@overload
+def forces(
+    table: Mapping[str, Any],
+    *,
+    exact: Literal[True],
+    errors: Literal[False] = ...,
+    threads: int | None = ...,
+) -> Forces: ...
+@overload
+def forces(
+    table: Mapping[str, Any],
+    *,
+    exact: Literal[False] = ...,
+    errors: Literal[True],
+    threads: int | None = ...,
+) -> tuple[LongDoubles, list[str | None]]: ...
+@overload
+def forces(
+    table: Mapping[str, Any],
+    *,
+    exact: Literal[True],
+    errors: Literal[True],
+    threads: int | None = ...,
+) -> tuple[Forces, list[str | None]]: ...
