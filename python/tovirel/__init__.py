@@ -75,7 +75,8 @@ class System:
 
     Raises ``ValueError`` with the window's message when a text is not a number or a check fails
     (for example "Введите D12 > 0.03"), ``TypeError`` for a value of another type, and
-    ``FloatingPointError`` when deriving the other distance overflows.
+    ``FloatingPointError`` with the window's message on a floating-point fault (a NaN input
+    meets an invalid comparison in the checks; a huge distance may overflow).
 
     The attributes ``D11 D12 h1 Br1 Orient1 D21 D22 h2 Br2 s dZ`` hold the values as stored
     (``numpy.longdouble``; ``Orient1`` is +1 or -1), ``orient1`` is "up" or "down", and
@@ -205,11 +206,19 @@ def _threads(threads: int | None) -> int:
     return int(threads)
 
 
+def _as_array(values: Any) -> np.ndarray:
+    # numpy would turn a list mixing numbers and texts into texts: 1.2 would become "1.2", a
+    # different value. Lists keep their elements as they are.
+    if isinstance(values, np.ndarray) or hasattr(values, "__array__"):
+        return np.asarray(values)
+    return np.array(values, dtype=object)
+
+
 def _as_numbers(values: Any, name: str) -> np.ndarray:
     """Points as long doubles: numbers exactly, texts as the window reads them."""
-    array = np.asarray(values)
+    array = _as_array(values)
     if array.dtype.kind == "b":
-        raise TypeError(f"{name}: booleans are not coordinates")
+        raise TypeError(f"{name}: a bool is not a number")
     if array.dtype.kind in "iuf":
         return array.astype(np.longdouble)
     return _core.read_numbers(array.astype(object), name).reshape(array.shape)
@@ -227,9 +236,9 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     magnets.
 
     The points are calculated on every core (``threads`` limits that) without the GIL; the
-    results do not depend on the number of threads. A point with x < 0 (or NaN) raises
-    ``ValueError("Введите x >= 0")``; a floating-point fault raises ``FloatingPointError`` with
-    the window's message. Either error has an ``index`` attribute: the first such point, as an
+    results do not depend on the number of threads. A point with x < 0 raises
+    ``ValueError("Введите x >= 0")``; a floating-point fault (NaN coordinates included) raises
+    ``FloatingPointError`` with the window's message. Either error has an ``index`` attribute: the first such point, as an
     index into the broadcast shape.
     """
     if not isinstance(system, System):
@@ -297,7 +306,7 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
     unknown = [name for name in names if name not in _INPUTS]
     if unknown:
         raise ValueError(f"unknown column {unknown[0]!r}: columns are {', '.join(_INPUTS)}")
-    columns = {name: np.asarray(table[name]) for name in names}
+    columns = {name: _as_array(table[name]) for name in names}
     lengths = {column.shape[0] for column in columns.values() if column.ndim == 1}
     if any(column.ndim > 1 for column in columns.values()) or len(lengths) > 1:
         raise ValueError("every column must be one value per row, all of the same length")
@@ -305,7 +314,7 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
     for name, column in columns.items():
         column = np.broadcast_to(column, (rows,))
         if column.dtype.kind == "b":
-            raise TypeError(f"column {name}: booleans are not inputs")
+            raise TypeError(f"{name}: a bool is not a number")
         if column.dtype.kind in "iuf":
             columns[name] = np.ascontiguousarray(column, dtype=np.longdouble)
         else:

@@ -1,0 +1,40 @@
+#!/usr/bin/python3
+"""The axial force between the window's initial ring magnets against their gap, for both
+orientations of magnet 1, with the exact force of the ideal magnets beside the fixed rules.
+
+    PYTHONPATH=build/dev/python python3 examples/force_curve.py force_curve.png
+"""
+
+import sys
+
+import matplotlib
+
+matplotlib.use("Agg")  # a file, no display
+import matplotlib.pyplot as plt
+import numpy as np
+import tovirel
+
+
+def main(path: str) -> None:
+    gaps = [f"{i / 1000:g}" for i in range(0, 21)]  # 0 .. 20 mm, as texts: the window's bits
+    figure, axes = plt.subplots(figsize=(7, 4.5), dpi=100)
+    for orient1, colour in (("up", "tab:blue"), ("down", "tab:red")):
+        forces = tovirel.forces({"s": gaps, "orient1": orient1}, exact=True)
+        millimetres = np.array([float(gap) * 1000 for gap in gaps])
+        label = "north poles " + ("alike: attract" if orient1 == "up" else "facing: repel")
+        axes.plot(millimetres, forces.F12.astype(float), "o-", color=colour, markersize=3,
+                  label=f"{label} (fixed rules)")
+        axes.plot(millimetres, forces.exact.astype(float), "--", color=colour, linewidth=1,
+                  label=f"{label} (exact)")
+    axes.axhline(0, color="black", linewidth=0.6)
+    axes.set_xlabel("gap s between the magnets (mm)")
+    axes.set_ylabel("axial force F12 on magnet 2 (N)")
+    axes.set_title("Two rings: outer 30 mm, hole 10 mm, height 20 mm, Br = 0.9 T")
+    axes.grid(True, linewidth=0.3)
+    axes.legend(fontsize="small")
+    figure.tight_layout()
+    figure.savefig(path)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "force_curve.png")

@@ -1,0 +1,41 @@
+"""Shared helpers of the package's tests: the command line's full-precision JSON, read back
+exactly, and the bit patterns of 80-bit values."""
+
+import json
+import os
+import subprocess
+
+import numpy as np
+import pytest
+
+CLI = os.environ.get("TOVIREL_CLI", "tovirel-cli")
+
+
+def bits(value) -> bytes:
+    """The 80 bits of an extended real (the rest of its 16 bytes is padding)."""
+    return np.asarray(value, dtype=np.longdouble).tobytes()[:10]
+
+
+def all_bits(values) -> list:
+    return [bits(v) for v in np.asarray(values, dtype=np.longdouble).ravel()]
+
+
+def cli_point(args: list[str]) -> dict:
+    """`tovirel-cli point --format json`: each result's value (and exact value) as a
+    numpy.longdouble read from its 21 significant digits; None where JSON has null."""
+    run = subprocess.run([CLI, "point", "--format", "json", *args], capture_output=True,
+                         text=True, check=True)
+    return json.loads(run.stdout, parse_float=np.longdouble)
+
+
+def cli_refusal(args: list[str]) -> tuple[int, str]:
+    """The exit status and the message of a point the command line refuses."""
+    run = subprocess.run([CLI, "point", *args], capture_output=True, text=True)
+    assert run.returncode != 0, run.stdout
+    return run.returncode, run.stderr.strip()
+
+
+@pytest.fixture
+def default_system():
+    import tovirel
+    return tovirel.System()

@@ -1,0 +1,66 @@
+"""The package's values are the command line's, bit for bit: fixed rules and exact physics,
+field and force, for the same inputs given as texts."""
+
+import numpy as np
+import pytest
+import tovirel
+from conftest import bits, cli_point
+
+# name -> the inputs, as the command line's options and as the package's keywords.
+SYSTEMS = {
+    "initial inputs, touching rings": {},
+    "solid cylinders north poles facing, centre distance":
+        {"orient1": "down", "D11": "0", "D12": "0.04", "h1": "0.04", "Br1": "1.3", "D21": "0",
+         "D22": "0.04", "h2": "0.04", "Br2": "1.3", "dZ": "0.05"},
+    "magnet 2 nested in magnet 1's hole":
+        {"D11": "0.02", "D12": "0.05", "h1": "0.01", "D21": "0.005", "D22": "0.02",
+         "h2": "0.03", "Br2": "1.21", "s": "-0.02"},
+    "unequal magnets apart": {"D12": "0.025", "h1": "0.007", "Br1": "1.17", "D21": "0.003",
+                              "D22": "0.011", "h2": "0.0123", "s": "0.0031"},
+}
+POINTS = [("0", "0"), ("0.012", "0.005"), ("0.004", "-0.013"), ("0.0301", "0.02"),
+          ("1e-7", "0.5")]
+
+
+def options(inputs: dict) -> list[str]:
+    return [text for name, value in inputs.items() for text in (f"--{name}", value)]
+
+
+@pytest.mark.parametrize("name", SYSTEMS)
+def test_field_and_force_equal_the_command_line(name):
+    inputs = SYSTEMS[name]
+    system = tovirel.System(**inputs)
+    field = tovirel.field(system, [x for x, _ in POINTS], [z for _, z in POINTS], exact=True)
+    force = tovirel.force(system, exact=True)
+    for i, (x, z) in enumerate(POINTS):
+        expected = cli_point(options(inputs) + ["--x", x, "--z", z, "--exact"])
+        for result in ("B12x", "B12z", "B12", "Fi12"):
+            assert bits(getattr(field, result)[i]) == bits(expected[result]["value"]), (result, x, z)
+        for result in ("B12x", "B12z", "B12"):
+            assert bits(getattr(field.exact, result)[i]) == bits(expected[result]["exact"]), \
+                (result, x, z)
+        assert bits(force.F12) == bits(expected["F12"]["value"])
+        assert bits(force.exact) == bits(expected["F12"]["exact"])
+
+
+@pytest.mark.parametrize("name", SYSTEMS)
+def test_derived_distance_equals_the_command_line(name):
+    inputs = SYSTEMS[name]
+    system = tovirel.System(**inputs)
+    expected = cli_point(options(inputs))
+    derived = "s" if "dZ" in inputs else "dZ"
+    assert bits(getattr(system, derived)) == bits(expected[derived]["value"])
+
+
+def test_forces_of_a_table_equal_the_command_line():
+    table = {name: [] for name in ("orient1", "D11", "D12", "h1", "Br1", "D21", "D22", "h2",
+                                   "Br2", "s")}
+    gap_systems = [inputs for inputs in SYSTEMS.values() if "dZ" not in inputs]
+    for inputs in gap_systems:
+        for name in table:
+            table[name].append(inputs.get(name))  # None: the initial value
+    result = tovirel.forces(table, exact=True)
+    for i, inputs in enumerate(gap_systems):
+        expected = cli_point(options(inputs) + ["--exact"])["F12"]
+        assert bits(result.F12[i]) == bits(expected["value"])
+        assert bits(result.exact[i]) == bits(expected["exact"])

@@ -1,0 +1,43 @@
+"""The force table on a Dask cluster of two worker processes gives the serial result exactly:
+the package, its systems and its results cross process boundaries unchanged."""
+
+import numpy as np
+import pandas as pd
+import pytest
+import tovirel
+from conftest import all_bits
+
+dd = pytest.importorskip("dask.dataframe")
+distributed = pytest.importorskip("distributed")
+
+# Debian's tornado warns about its own event loop set-up inside distributed.
+pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
+
+
+def test_forces_on_a_local_cluster_equal_the_serial_ones():
+    rng = np.random.default_rng(7)
+    rows = 600
+    table = pd.DataFrame({
+        "D22": rng.uniform(0.02, 0.05, rows),
+        "h2": rng.uniform(0.005, 0.04, rows),
+        "s": rng.uniform(-0.001, 0.02, rows),  # some rows overlap: NaN
+        "orient1": rng.choice(["up", "down"], rows),
+    })
+    serial = tovirel.forces(table)
+    assert np.isnan(serial).any() and not np.isnan(serial).all()
+
+    # No network and no dashboard: the workers listen on the loopback interface only.
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                                  host="127.0.0.1", dashboard_address=None) as cluster, \
+            distributed.Client(cluster) as client:
+        frame = dd.from_pandas(table, npartitions=6)
+        forces = frame.map_partitions(tovirel.forces, meta=np.empty(0, np.longdouble))
+        distributed_forces = forces.compute()
+        system = tovirel.System(s="0.001")
+        remote_force = client.submit(tovirel.force, system, exact=True).result()
+        workers = client.run(lambda: __import__("os").getpid())
+
+    assert len(set(workers.values())) == 2
+    assert distributed_forces.dtype == np.longdouble
+    assert all_bits(distributed_forces) == all_bits(serial)
+    assert remote_force == tovirel.force(system, exact=True)

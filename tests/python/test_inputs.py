@@ -1,0 +1,78 @@
+"""Reading a System: texts as the window reads its fields, numbers as their own binary values,
+refusals with the window's (and the command line's) messages, and systems that survive pickling."""
+
+import decimal
+import pickle
+
+import numpy as np
+import pytest
+import tovirel
+from conftest import bits, cli_refusal
+
+# name -> (keywords, the exception). Each is compared with the command line's refusal.
+REFUSALS = {
+    "D12 equal to D11 fails check 2": ({"D12": "0.01"}, ValueError),
+    "a negative D11 fails check 1": ({"D11": "-1", "h1": "0"}, ValueError),
+    "h1 = 0 fails check 3": ({"h1": "0"}, ValueError),
+    "overlapping heights fail check 9 in gap mode": ({"s": "-0.01"}, ValueError),
+    "overlapping heights fail check 9 in centre-distance mode": ({"dZ": "0.01"}, ValueError),
+    "a comma is not the decimal separator": ({"h1": "0,02"}, ValueError),
+    "an orientation that is neither up nor down": ({"orient1": "left"}, ValueError),
+    "s and dZ together": ({"s": "0", "dZ": "0.02"}, ValueError),
+    "the derived distance overflows": ({"h1": "1e4932", "s": "1e4932"}, FloatingPointError),
+}
+
+
+@pytest.mark.parametrize("name", REFUSALS)
+def test_refusals_carry_the_command_lines_message(name):
+    inputs, error = REFUSALS[name]
+    _, expected = cli_refusal([t for n, v in inputs.items() for t in (f"--{n}", v)])
+    with pytest.raises(error) as raised:
+        tovirel.System(**inputs)
+    assert str(raised.value) == expected.removeprefix("tovirel-cli: ").replace("--", "")
+
+
+def test_texts_give_the_windows_bits_and_floats_their_own():
+    initial = tovirel.System()
+    assert tovirel.System(D11="0.01") == initial
+    assert tovirel.System(D11=" 0.01\t") == initial  # trimmed like a field
+    assert tovirel.System(D11=decimal.Decimal("0.01")) == initial
+    assert tovirel.System(D11=initial.D11) == initial  # a longdouble keeps its 80 bits
+    from_float = tovirel.System(D11=0.01)
+    assert from_float != initial
+    assert bits(from_float.D11) == bits(np.longdouble(0.01))  # the double, exactly
+    assert bits(from_float.D11) != bits(initial.D11)
+    assert tovirel.System(s=0) == tovirel.System(s="0")
+    assert bits(tovirel.System(Br1=10**30).Br1) == bits(tovirel.System(Br1="1e30").Br1)
+
+
+@pytest.mark.parametrize("value", [True, [0.01], object()])
+def test_values_of_other_types_raise_type_error(value):
+    with pytest.raises(TypeError, match="D11"):
+        tovirel.System(D11=value)
+
+
+def test_orientation_and_distances():
+    down = tovirel.System(orient1="down", dZ="0.03")
+    assert down == tovirel.System(orient1=-1, dZ="0.03") == tovirel.System(orient1=" down ",
+                                                                           dZ="0.03")
+    assert (down.orient1, down.Orient1, down.separation) == ("down", -1, "dZ")
+    assert down.s == np.longdouble("0.03") - np.longdouble("0.02")
+    up = tovirel.System(orient1=1)
+    assert (up.orient1, up.separation, up.dZ) == ("up", "s", np.longdouble("0.02"))
+    with pytest.raises(TypeError):
+        tovirel.System(Br3="1")
+
+
+def test_systems_and_results_pickle_exactly():
+    system = tovirel.System(D11=0.01, Br2="1.23456789012345678901", dZ="0.031", orient1="down")
+    copy = pickle.loads(pickle.dumps(system))
+    assert copy == system and hash(copy) == hash(system)
+    assert eval(repr(system), {"tovirel": tovirel}) == system
+    field = tovirel.field(system, [0.001, 0.002], "0.004", exact=True)
+    for restored, original in zip(pickle.loads(pickle.dumps(field)), field):
+        if isinstance(original, tuple):
+            restored, original = np.array(restored), np.array(original)
+        assert [bits(v) for v in np.ravel(restored)] == [bits(v) for v in np.ravel(original)]
+    force = tovirel.force(system, exact=True)
+    assert pickle.loads(pickle.dumps(force)) == force
