@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,17 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << error.what()
         << '\n';
     return kExitRefused;
+  }
+
+  // Each grade's remanence once, however many rows name it.
+  std::set<std::string> notes;
+  for (const BatchRow& row : rows) {
+    if (row.configuration) {
+      notes.insert(row.configuration->notes.begin(), row.configuration->notes.end());
+    }
+  }
+  for (const std::string& note : notes) {
+    err << "tovirel-cli: " << note << '\n';
   }
 
   const OutputUnits units(line.units);

@@ -1,10 +1,14 @@
 // The text of --help; the README's "Command line" section shows the same examples.
+#include <string>
+
+#include "cli/grades.h"
 #include "cli/run.h"
 
 namespace cli {
+namespace {
 
-const char* HelpText() {
-  return R"(tovirel-cli: the two-magnet calculator of Tovirel for scripts: single points, sweeps with
+const char* kHelpBeforeGrades =
+    R"(tovirel-cli: the two-magnet calculator of Tovirel for scripts: single points, sweeps with
 stiffness and charts, batch runs, and the exact physics beside the fixed rules.
 
 Usage:
@@ -27,7 +31,14 @@ Inputs, in metres and tesla; each defaults to the window's initial value:
   --dZ DZ        distance between the magnets' centres (give one of --s and --dZ)
   --x 0          radius of the field point
   --z 0          height of the field point, from midway between the facing faces
-Numbers are read like the window's fields, always with "." as the decimal separator.
+Numbers are read like the window's fields, always with "." as the decimal separator, in metres
+and tesla unless a unit follows. Lengths (and sweep FROM, TO) take m, cm, mm, um, in, as in
+--D12 30mm or --s "0.5 mm"; remanences take T, mT, G, kG, as in --Br1 1300mT, or a grade
+(below). The unit scales the decimal text before it is read: 30mm gives exactly the bits of
+0.03, and 1in those of 0.0254.
+)";
+
+const char* kHelpAfterGrades = R"(
 An option takes its value as the next argument or after "=": --s=-0.05.
 
 Commands:
@@ -60,12 +71,21 @@ cannot be used, or a failed check (its message on standard error).
 Examples:
   tovirel-cli point
   tovirel-cli point --x 0.012 --z 0.005 --format json
+  tovirel-cli point --D12 30mm --h1 10mm --Br1 N42 --D22 30mm --h2 10mm --Br2 N42 --s 1mm \
+      --units mm
   tovirel-cli point --orient1 down --D11 0 --D12 0.04 --h1 0.04 --Br1 1.3 \
       --D21 0 --D22 0.04 --h2 0.04 --Br2 1.3 --dZ 0.05 --exact
   tovirel-cli sweep s 0 0.02 101 --plot force.svg > force.csv
   tovirel-cli sweep z -0.05 0.05 201 --x 0.005 --plot field.png > field.csv
   printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
 )";
+
+}  // namespace
+
+const char* HelpText() {
+  static const std::string text =
+      std::string(kHelpBeforeGrades) + "\n" + GradeHelp() + kHelpAfterGrades;
+  return text.c_str();
 }
 
 }  // namespace cli

@@ -1,8 +1,27 @@
 #include "cli/inputs.h"
 
+#include <cctype>
+
+#include "cli/grades.h"
+#include "cli/unit_number.h"
 #include "core/number_text.h"
 
 namespace cli {
+namespace {
+
+// Letters, then a digit: "N60", "YXG40".
+bool LooksLikeGrade(std::string_view text) {
+  const std::string trimmed = TrimFieldText(text);
+  std::size_t letters = 0;
+  while (letters < trimmed.size() && std::isalpha(static_cast<unsigned char>(trimmed[letters]))) {
+    ++letters;
+  }
+  return letters > 0 && letters < trimmed.size() &&
+         std::isdigit(static_cast<unsigned char>(trimmed[letters]));
+}
+
+}  // namespace
+
 std::optional<Input> FindInput(std::string_view name) {
   for (std::size_t i = 0; i < kInputCount; ++i) {
     if (name == kInputInfo[i].name) {
@@ -21,17 +40,29 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
     throw InputError(label(Input::kS) + " and " + label(Input::kDZ) +
                      " exclude each other: give one of them");
   }
+  Configuration c;
   const auto number = [&](Input input) {
     const std::optional<std::string>& text = given(input);
+    if (!text) {
+      return ParseFieldNumber(kInputInfo[static_cast<std::size_t>(input)].defaultText, ".");
+    }
+    const bool remanence = input == Input::kBr1 || input == Input::kBr2;
+    if (const auto grade = remanence ? FindGrade(*text) : std::nullopt) {
+      c.notes.push_back(label(input) + " " + grade->grade + ": typical remanence " +
+                        grade->remanence + " T");
+      return ParseFieldNumber(grade->remanence, ".");
+    }
     try {
-      return ParseFieldNumber(
-          text ? *text : kInputInfo[static_cast<std::size_t>(input)].defaultText, ".");
-    } catch (const InvalidNumberError& error) {
+      return ReadNumberWithUnit(*text, remanence ? Quantity::kInduction : Quantity::kLength);
+    } catch (const NumberTextError& error) {
+      if (remanence && LooksLikeGrade(*text)) {
+        throw InputError(label(input) + ": '" + Shortened(TrimFieldText(*text)) +
+                         "' is neither a number nor a known grade (see --help for the grades)");
+      }
       throw InputError(label(input) + ": " + error.what());
     }
   };
 
-  Configuration c;
   model::MagnetSystem& m = c.m;
   m.D11 = number(Input::kD11);
   m.D12 = number(Input::kD12);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/calculation.h"
 #include "model/model.h"
@@ -53,6 +54,8 @@ struct Configuration {
   model::MagnetSystem m;
   calculation::DistanceMode mode = calculation::DistanceMode::kGap;
   long double entered = 0;
+  // What the reading wants the user to know: the remanence taken for a grade.
+  std::vector<std::string> notes;
 };
 
 // A text that cannot be read: the message names its input, written as `prefix` + name (the
@@ -63,8 +66,9 @@ class InputError : public std::runtime_error {
 };
 
 // Reads the texts in the window's order (D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s or dZ,
-// x, z) with the fields' number rules; orient1 is "up" or "down". The first text that cannot be
-// read throws InputError; so does a text for both s and dZ, before any is read.
+// x, z) with the fields' number rules, a unit allowed after each number (cli/unit_number.h) and
+// a grade in place of a remanence (cli/grades.h); orient1 is "up" or "down". The first text that
+// cannot be read throws InputError; so does a text for both s and dZ, before any is read.
 Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix);
 
 }  // namespace cli

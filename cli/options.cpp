@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "cli/unit_number.h"
 #include "core/number_text.h"
 
 namespace cli {
@@ -33,8 +34,8 @@ SweepVariable ReadSweepVariable(const std::string& text) {
 
 long double ReadSweepEnd(const char* what, const std::string& text) {
   try {
-    return ParseFieldNumber(text, ".");
-  } catch (const InvalidNumberError& error) {
+    return ReadNumberWithUnit(text, Quantity::kLength);
+  } catch (const NumberTextError& error) {
     throw UsageError(std::string("sweep ") + what + ": " + error.what());
   }
 }

@@ -127,6 +127,9 @@ void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
 
 int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const Configuration c = ReadConfiguration(line.inputs, "--");
+  for (const std::string& note : c.notes) {
+    err << "tovirel-cli: " << note << '\n';
+  }
   const PointResult r = Evaluate(c, line.exact);
   if (r.error) {
     err << *r.error << '\n';

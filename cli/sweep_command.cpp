@@ -119,6 +119,9 @@ charts::LineChart MakePlot(const SweepResult& sweep, SweepVariable variable, boo
 int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
              std::ostream& err) {
   const Configuration base = ReadConfiguration(line.inputs, "--");
+  for (const std::string& note : base.notes) {
+    err << "tovirel-cli: " << note << '\n';
+  }
   const SweepResult sweep =
       CalculateSweep(base, line.variable, SweepGrid(line.from, line.to, line.count), line.exact);
   const calculation::DistanceMode mode = AtSweepValue(base, line.variable, 0).mode;

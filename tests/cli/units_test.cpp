@@ -1,14 +1,18 @@
-// Units: --units mm writes every quantity in mm, mT, N and N/mm by moving the decimal point of
-// the SI value's full text, in every format.
+// Units: inputs with units read as their scaled decimal texts, grades in place of remanences,
+// and --units mm writing every quantity in mm, mT, N and N/mm in every format.
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cli/grades.h"
 #include "cli/output_units.h"
+#include "cli/unit_number.h"
 #include "cli_harness.h"
+#include "core/number_text.h"
 
 namespace cli_test {
 namespace {
@@ -101,6 +105,139 @@ TEST(OutputUnits, EveryFormatNamesAndScalesTheUnits) {
   EXPECT_EQ(batch.header[1] + " " + batch.header[2] + " " + batch.header[5],
             "s [mm] dZ [mm] B12 [mT]");
   EXPECT_EQ(batch.rows.at(0).at("s [mm]"), "9.99999999999999999958e-01");  // 0.001 m to the bit
+}
+
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;  // the 80 bits of the value; the rest is padding
+}
+
+// A number with a unit is the decimal text scaled before reading: the bits of the plain SI text.
+TEST(InputUnits, ScaledTextGivesTheBitsOfThePlainOne) {
+  struct Row {
+    const char* withUnit;
+    Quantity q;
+    const char* si;
+  };
+  const Row rows[] = {
+      {"30mm", Quantity::kLength, "0.03"},
+      {"0.5mm", Quantity::kLength, "0.0005"},
+      {" 3 cm ", Quantity::kLength, "0.03"},
+      {"-2.5e-1cm", Quantity::kLength, "-0.0025"},
+      {"100um", Quantity::kLength, "0.0001"},
+      {"100\u00B5m", Quantity::kLength, "0.0001"},
+      {"1in", Quantity::kLength, "0.0254"},
+      {"1.5in", Quantity::kLength, "0.0381"},
+      {"0.1in", Quantity::kLength, "0.00254"},
+      {"-7.875E+1in", Quantity::kLength, "-2.00025"},
+      {"1e3mm", Quantity::kLength, "1"},
+      {".5mm", Quantity::kLength, "0.0005"},
+      {"5.mm", Quantity::kLength, "0.005"},
+      {"0.03m", Quantity::kLength, "0.03"},
+      {"12345678901234567890123mm", Quantity::kLength, "12345678901234567890.123"},
+      {"1e-4950mm", Quantity::kLength, "1e-4953"},
+      {"2e4932mm", Quantity::kLength, "2e4929"},
+      {"1300mT", Quantity::kInduction, "1.3"},
+      {"13kG", Quantity::kInduction, "1.3"},
+      {"13000 G", Quantity::kInduction, "1.3"},
+      {"1.2T", Quantity::kInduction, "1.2"},
+      // Without a unit the window's own rules, "1e" included.
+      {"0.03", Quantity::kLength, "0.03"},
+      {"1e", Quantity::kLength, "1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.withUnit);
+    EXPECT_TRUE(
+        SameBits(cli::ReadNumberWithUnit(row.withUnit, row.q), ParseFieldNumber(row.si, ".")));
+  }
+  EXPECT_TRUE(std::signbit(cli::ReadNumberWithUnit("-0.000mm", Quantity::kLength)));
+  EXPECT_EQ(cli::ReadNumberWithUnit("1e-4999mm", Quantity::kLength), 0);
+}
+
+TEST(InputUnits, BadTextsSayWhy) {
+  struct Row {
+    const char* text;
+    Quantity q;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"30xx", Quantity::kLength, "'30xx': unknown unit 'xx', use m, cm, mm, um, in"},
+      {"1.3 T", Quantity::kLength, "'1.3 T': unknown unit 'T', use m, cm, mm, um, in"},
+      {"30mm", Quantity::kInduction, "'30mm': unknown unit 'mm', use T, mT, G, kG"},
+      {"mm", Quantity::kLength, "'mm' is not a valid floating point value"},
+      {"1.2.3mm", Quantity::kLength, "'1.2.3mm' is not a valid floating point value"},
+      {"1e5000mm", Quantity::kLength, "'1e5000mm' is not a valid floating point value"},
+      {"9e4935mm", Quantity::kLength, "'9e4935mm' is not a valid floating point value"},
+      {"0,03", Quantity::kLength, "'0,03' is not a valid floating point value"},
+      {"x123456789012345678901234567890123456789012345678901234567890", Quantity::kLength,
+       "'x123456789012345678901234567890123456...' is not a valid floating point value"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    try {
+      cli::ReadNumberWithUnit(row.text, row.q);
+      ADD_FAILURE() << "read";
+    } catch (const cli::NumberTextError& error) {
+      EXPECT_STREQ(error.what(), row.message);
+    }
+  }
+}
+
+TEST(Grades, TypicalRemanenceByName) {
+  const std::pair<const char*, const char*> known[] = {
+      {"N42", "1.30"},     {"n42sh", "1.30"}, {"N35EH", "1.195"},
+      {"N52M", "1.455"},   {"N55", "1.495"},  {"YX18", "0.87"},
+      {"YXG26H", "1.035"}, {"c8", "0.39"},    {" Y30BH ", "0.39"},
+  };
+  for (const auto& [name, remanence] : known) {
+    SCOPED_TRACE(name);
+    const auto grade = cli::FindGrade(name);
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(grade->remanence, remanence);
+  }
+  for (const char* name : {"N55M", "N48UH", "N45EH", "N60", "N 42", "YXG26SH", "42"}) {
+    EXPECT_FALSE(cli::FindGrade(name)) << name;
+  }
+}
+
+// The command line: inputs with units and grades give the SI run's bits, and what --units mm
+// writes reads back in mm to the SI bits.
+TEST(InputUnits, CommandsTakeUnitsAndGrades) {
+  const Outcome si =
+      RunInProcess({"point", "--format", "csv", "--D12", "0.03", "--h1", "0.0254", "--Br1", "1.30",
+                    "--Br2", "1.3", "--s", "0.0005", "--x", "0.0001"});
+  const Outcome units =
+      RunInProcess({"point", "--format", "csv", "--D12", "30mm", "--h1", "1in", "--Br1", "N42",
+                    "--Br2", "13kG", "--s", "0.5mm", "--x", "100um"});
+  ASSERT_EQ(units.status, 0) << units.err;
+  EXPECT_EQ(units.out, si.out);
+  EXPECT_TRUE(units.err.starts_with("tovirel-cli: --Br1 N42: typical remanence 1.30 T\n"))
+      << units.err;
+
+  const Outcome sweep = RunInProcess({"sweep", "s", "0", "2cm", "3", "--units", "mm"});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const Outcome siSweep = RunInProcess({"sweep", "s", "0", "0.02", "3"});
+  const Table mm = ParseCsv(sweep.out), plain = ParseCsv(siSweep.out);
+  for (std::size_t r = 0; r < plain.rows.size(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_TRUE(
+        SameBits(cli::ReadNumberWithUnit(mm.rows[r].at("dZ [mm]") + "mm", Quantity::kLength),
+                 Full(plain.rows[r].at("dZ [m]"))));
+    EXPECT_TRUE(
+        SameBits(cli::ReadNumberWithUnit(mm.rows[r].at("B12z [mT]") + "mT", Quantity::kInduction),
+                 Full(plain.rows[r].at("B12z [T]"))));
+  }
+
+  const Outcome batch = RunInProcess({"batch", "-"},
+                                     "D22,Br2,s\n30mm,N42,1mm\n0.03,n42,0.001\n"
+                                     "0.03,N99,0\n");
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  const Table t = ParseCsv(batch.out);
+  ASSERT_EQ(t.rows.size(), 3u);
+  EXPECT_EQ(t.rows[0].at("F12 [N]"), t.rows[1].at("F12 [N]"));
+  EXPECT_EQ(t.rows[2].at("error"),
+            "Br2: 'N99' is neither a number nor a known grade (see --help for the grades)");
+  EXPECT_EQ(batch.err.find("tovirel-cli: Br2 N42: typical remanence 1.30 T\n"), 0u) << batch.err;
+  EXPECT_EQ(batch.err.find("typical", 30), std::string::npos) << "once: " << batch.err;
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// Magnet grades and their typical remanence, so that "--Br1 N42" needs no datasheet at hand.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+struct GradeRemanence {
+  std::string grade;      // as the table spells it: "N42SH"
+  std::string remanence;  // tesla, as a decimal text read like a field: "1.30"
+};
+
+// The grade named by `text` (blanks around it and letter case ignored), or nothing.
+std::optional<GradeRemanence> FindGrade(std::string_view text);
+
+// The grades and where their values come from, for the help.
+const char* GradeHelp();
+
+}  // namespace cli
