@@ -90,11 +90,28 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
             refusals.Offer(i, Refusal{std::move(*failed)});
             return;
           }
-          // The order of the window's result steps, so that a fault is reported where it does.
-          out.B12x[i] = CalculationStep([&] { return model::B12x(m, m.x0, m.z0); });
-          out.B12[i] = CalculationStep([&] { return model::B12(m, m.x0, m.z0); });
-          out.B12z[i] = CalculationStep([&] { return model::B12z(m, m.x0, m.z0); });
-          out.Fi12[i] = CalculationStep([&] { return model::Fi12(m, m.x0, m.z0); });
+          // The window's own result steps, faults included, without their force.
+          calculation::ComputeResults(
+              m,
+              [&](calculation::Result which, long double value, const std::string&) {
+                switch (which) {
+                  case calculation::Result::kB12x:
+                    out.B12x[i] = value;
+                    break;
+                  case calculation::Result::kB12z:
+                    out.B12z[i] = value;
+                    break;
+                  case calculation::Result::kB12:
+                    out.B12[i] = value;
+                    break;
+                  case calculation::Result::kFi12:
+                    out.Fi12[i] = value;
+                    break;
+                  case calculation::Result::kF12:
+                    break;
+                }
+              },
+              ".", [](const model::MagnetSystem&) { return 0.0L; });
         } catch (const ArithmeticFault& fault) {
           refusals.Offer(i, Refusal{fault.what(), true});
           return;

@@ -4,7 +4,7 @@ field and force, for the same inputs given as texts."""
 import numpy as np
 import pytest
 import tovirel
-from conftest import bits, cli_point
+from conftest import bits, cli_point, cli_refusal
 
 # name -> the inputs, as the command line's options and as the package's keywords.
 SYSTEMS = {
@@ -64,3 +64,20 @@ def test_forces_of_a_table_equal_the_command_line():
         expected = cli_point(options(inputs) + ["--exact"])["F12"]
         assert bits(result.F12[i]) == bits(expected["value"])
         assert bits(result.exact[i]) == bits(expected["exact"])
+
+
+# name -> (inputs, x, z): points where the window's Calculate ends with a fault.
+FAULTS = {
+    "no remanence: the zero rule divides 0 by 0": ({"Br1": "0", "Br2": "0"}, "0", "0"),
+    "a point beyond the range overflows": ({}, "0.001", "1e4932"),
+}
+
+
+@pytest.mark.parametrize("name", FAULTS)
+def test_field_faults_where_the_command_line_does(name):
+    inputs, x, z = FAULTS[name]
+    status, message = cli_refusal(options(inputs) + ["--x", x, "--z", z])
+    assert status == 1  # a floating-point fault, not a refused input
+    with pytest.raises(FloatingPointError) as fault:
+        tovirel.field(tovirel.System(**inputs), x, z)
+    assert str(fault.value) == message
