@@ -29,12 +29,31 @@ boost::math::quadrature::tanh_sinh<long double>& Integrator() {
   return integrator;
 }
 
+// Magnet 1's radial induction at magnet 2's sheets, at the height d above magnet 1's top face,
+// times each sheet's radius: the force's integrand up to its constant factor. The distances to
+// magnet 1's faces are built from `end`, exact near a rim height (-h1 + h1 is exactly 0).
+long double ForceIntegrand(const model::MagnetSystem& m, const Ring& magnet1, long double end,
+                           long double fromEnd) {
+  const long double outer = m.D22 / 2;
+  const long double inner = m.D21 / 2;
+  const long double aboveTop = end - fromEnd;
+  const long double aboveBottom = (end + m.h1) - fromEnd;
+  const long double outerTerm = outer * RingRadial(magnet1, outer, -aboveTop, aboveBottom);
+  const long double innerTerm =
+      inner > 0 ? inner * RingRadial(magnet1, inner, -aboveTop, aboveBottom) : 0;
+  return outerTerm - innerTerm;
+}
+
+// A current I = (Br2 / mu0) dz around a circle of radius r in a radial induction Bx feels the
+// axial force -2 pi r I Bx: F12 = -ForceFactor * integral of ForceIntegrand over magnet 2.
+long double ForceFactor(const model::MagnetSystem& m) {
+  return (2 * kPi * m.Br2) / kMu0;
+}
+
 }  // namespace
 
 long double ExactF12(const model::MagnetSystem& m) {
   const Ring magnet1 = model::frame::Magnet1(m);
-  const long double outer = m.D22 / 2;
-  const long double inner = m.D21 / 2;
 
   // Heights d are measured above magnet 1's top face: magnet 2 spans s .. s + h2, and magnet 1's
   // rims lie at d = 0 and d = -h1. Where a rim height falls inside magnet 2 the range is cut
@@ -55,22 +74,21 @@ long double ExactF12(const model::MagnetSystem& m) {
       continue;  // a height lost to rounding against s carries no force
     }
     // The integrator passes the distance to the nearer end (negative from `lo`, positive from
-    // `hi`): the distances to magnet 1's faces are built from the end, exact near a rim height
-    // (-h1 + h1 is exactly 0).
+    // `hi`).
     const auto integrand = [&](long double, long double fromEnd) {
-      const long double end = fromEnd < 0 ? lo : hi;
-      const long double aboveTop = end - fromEnd;
-      const long double aboveBottom = (end + m.h1) - fromEnd;
-      const long double outerTerm = outer * RingRadial(magnet1, outer, -aboveTop, aboveBottom);
-      const long double innerTerm =
-          inner > 0 ? inner * RingRadial(magnet1, inner, -aboveTop, aboveBottom) : 0;
-      return outerTerm - innerTerm;
+      return ForceIntegrand(m, magnet1, fromEnd < 0 ? lo : hi, fromEnd);
     };
     integral += Integrator().integrate(integrand, lo, hi, kTolerance);
   }
-  // A current I = (Br2 / mu0) dz around a circle of radius r in a radial induction Bx feels
-  // the axial force -2 pi r I Bx.
-  return -((2 * kPi * m.Br2) / kMu0) * integral;
+  return -ForceFactor(m) * integral;
+}
+
+long double ExactK12(const model::MagnetSystem& m) {
+  // The force integrates over s .. s + h2 an integrand that does not depend on s.
+  const Ring magnet1 = model::frame::Magnet1(m);
+  const long double atTop = ForceIntegrand(m, magnet1, m.s + m.h2, 0);
+  const long double atBottom = ForceIntegrand(m, magnet1, m.s, 0);
+  return ForceFactor(m) * (atTop - atBottom);
 }
 
 }  // namespace exact

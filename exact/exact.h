@@ -6,9 +6,13 @@
 // equivalent surface currents (a sheet of density Br/mu0 around the outer face, the opposite
 // sheet around the hole's face), in closed form with complete elliptic integrals.
 //
-// At a point of an edge circle of a magnet (a face's rim) the radial induction is infinite; it is
-// returned as +-infinity, or NaN where two opposite infinities meet. Exactly on a side face the
-// axial induction, which jumps across the face, is returned as the mean of its two sides.
+// At a point of an edge circle of a magnet (a face's rim) the radial induction is infinite and
+// returned as +-infinity. Where rims of the two magnets meet, their infinities are combined before
+// they are added: equal and opposite sheet currents (equal remanences, the same orientation) leave
+// a finite field, unequal ones an infinite one; never NaN. Exactly on a side face the axial
+// induction, which jumps across the face, is returned as the mean of its two sides. Far from a
+// magnet its field is summed as a multipole series, which keeps full relative precision at any
+// distance.
 #pragma once
 
 #include "model/model.h"
@@ -25,7 +29,16 @@ long double ExactBz2(const model::MagnetSystem& m, long double x, long double z)
 long double ExactB12x(const model::MagnetSystem& m, long double x, long double z);
 long double ExactB12z(const model::MagnetSystem& m, long double x, long double z);
 
+// Angle of the induction (X radial, Z axial) from +Z toward the outward radial direction, in
+// degrees with the true pi: -180 .. 180, -180 straight down the axis, 360 when both are 0.
+long double ExactFi12(long double X, long double Z);
+
 // Axial force of magnet 1 on magnet 2 (N), positive upward.
 long double ExactF12(const model::MagnetSystem& m);
+
+// Stiffness k = -dF12/ds (N/m), the derivative of the exact force as magnet 2 moves up: the
+// force's integrand at magnet 2's two faces. Infinite where a rim of magnet 2 touches one of
+// magnet 1 of the same radius, where the force has an s log s term.
+long double ExactK12(const model::MagnetSystem& m);
 
 }  // namespace exact

@@ -2,6 +2,7 @@
 // where the fixed rules are not to be trusted.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,34 +10,38 @@
 #include "cli/proximity.h"
 #include "cli_harness.h"
 #include "tests/support/magnet_systems.h"
+#include "tests/support/published_values.h"
 
 namespace cli_test {
 namespace {
 
-// Two solid cylinders of 1.3 T with like poles facing (magnet 1 below, north pole down),
-// centres 50 mm apart: radius and height of each, in metres.
-std::vector<std::string> RepellingCylinders(const std::string& R1, const std::string& h1,
-                                            const std::string& R2, const std::string& h2) {
-  const auto diameter = [](const std::string& r) { return std::to_string(2 * std::stod(r)); };
-  return {"point", "--orient1", "down", "--D11", "0",    "--D12",   diameter(R1), "--h1",
-          h1,      "--Br1",     "1.3",  "--D21", "0",    "--D22",   diameter(R2), "--h2",
-          h2,      "--Br2",     "1.3",  "--dZ",  "0.05", "--exact", "--format",   "csv"};
+// Two solid cylinders with like poles facing (magnet 1 below, north pole down), as published:
+// radius and height of each, in metres.
+std::vector<std::string> RepellingCylinders(long double R1, long double h1, long double R2,
+                                            long double h2) {
+  // std::to_string writes six decimals, enough for every published length.
+  const auto text = [](long double v) { return std::to_string(static_cast<double>(v)); };
+  const std::string Br = text(test_systems::kPublishedRemanence);
+  std::vector<std::string> args{"point", "--orient1", "down", "--exact", "--format", "csv"};
+  for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+           {"--D11", "0"},
+           {"--D12", text(2 * R1)},
+           {"--h1", text(h1)},
+           {"--Br1", Br},
+           {"--D21", "0"},
+           {"--D22", text(2 * R2)},
+           {"--h2", text(h2)},
+           {"--Br2", Br},
+           {"--dZ", text(test_systems::kPublishedCentreDistance)}}) {
+    args.insert(args.end(), {option, value});
+  }
+  return args;
 }
 
-struct Published {
-  std::vector<std::string> args;
-  long double force;  // N, to the three decimals published
-};
-
 TEST(Exact, ReproducesPublishedForcesToEveryDigitGiven) {
-  const std::vector<Published> cases = {
-      {RepellingCylinders("0.02", "0.04", "0.02", "0.04"), 265.537L},
-      {RepellingCylinders("0.02", "0.04", "0.015", "0.03"), 111.490L},
-      {RepellingCylinders("0.02", "0.02", "0.02", "0.01"), 18.953L},
-  };
-  for (const Published& c : cases) {
+  for (const test_systems::PublishedCylinderForce& c : test_systems::kPublishedCylinderForces) {
     SCOPED_TRACE(static_cast<double>(c.force));
-    const Outcome o = RunInProcess(c.args);
+    const Outcome o = RunInProcess(RepellingCylinders(c.R1, c.h1, c.R2, c.h2));
     ASSERT_EQ(o.status, 0) << o.err;
     const auto row = ParseCsv(o.out).rows.at(0);
     const long double exact = Full(row.at("exact F12 [N]"));
@@ -48,7 +53,7 @@ TEST(Exact, ReproducesPublishedForcesToEveryDigitGiven) {
 }
 
 TEST(Exact, MeasuresTheFixedRulesKnownErrors) {
-  const Outcome published = RunInProcess(RepellingCylinders("0.02", "0.04", "0.02", "0.04"));
+  const Outcome published = RunInProcess(RepellingCylinders(0.02L, 0.04L, 0.02L, 0.04L));
   const auto row = ParseCsv(published.out).rows.at(0);
   EXPECT_NEAR(Full(row.at("F12 relative difference")), -2.1e-4L, 0.05e-4L);
 

@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "reference.h"
 #include "tests/support/magnet_systems.h"
+#include "tests/support/published_values.h"
 
 namespace exact {
 namespace {
@@ -24,13 +25,13 @@ model::MagnetSystem RepellingCylinders(long double R1, long double h1, long doub
   model::MagnetSystem m{.D11 = 0,
                         .D12 = 2 * R1,
                         .h1 = h1,
-                        .Br1 = 1.3L,
+                        .Br1 = test_systems::kPublishedRemanence,
                         .Orient1 = -1,
                         .D21 = 0,
                         .D22 = 2 * R2,
                         .h2 = h2,
-                        .Br2 = 1.3L,
-                        .dZ = 0.05L};
+                        .Br2 = test_systems::kPublishedRemanence,
+                        .dZ = test_systems::kPublishedCentreDistance};
   m.s = (m.dZ - m.h1 / 2) - m.h2 / 2;
   return m;
 }
@@ -38,18 +39,8 @@ model::MagnetSystem RepellingCylinders(long double R1, long double h1, long doub
 // The model's default case: two equal rings touching (s = 0), both north pole up: attraction.
 const model::MagnetSystem kTouchingRings = test_systems::TouchingRings();
 
-// Published forces (N) between coaxial cylinders, radius and height in metres, all digits given.
-struct PublishedCase {
-  long double R1, h1, R2, h2, force;
-};
-const std::vector<PublishedCase> kPublished = {
-    {0.02L, 0.04L, 0.02L, 0.04L, 265.537L},
-    {0.02L, 0.04L, 0.015L, 0.03L, 111.490L},
-    {0.02L, 0.02L, 0.02L, 0.01L, 18.953L},
-};
-
 TEST(ExactForce, ReproducesPublishedForcesBetweenCylinders) {
-  for (const PublishedCase& c : kPublished) {
+  for (const test_systems::PublishedCylinderForce& c : test_systems::kPublishedCylinderForces) {
     SCOPED_TRACE(static_cast<double>(c.force));
     // Either cylinder may be the lower magnet: by Newton's third law the force is the same,
     // though the two integrands (over different heights and radii) share nothing.
