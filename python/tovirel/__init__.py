@@ -184,6 +184,20 @@ class Field(NamedTuple):
     exact: ExactField | None = None
 
 
+_FIELD_DOCS = {
+    "B12x": "radial induction (T), positive away from the axis",
+    "B12z": "axial induction (T), positive upward",
+    "B12": "magnitude of the induction (T)",
+    "Fi12": "angle of the induction from +z toward the outward radius (degrees)",
+    "exact": "the exact induction (ExactField), or None when not asked for",
+}
+for _name, _doc in _FIELD_DOCS.items():
+    getattr(Field, _name).__doc__ = _doc
+    if hasattr(ExactField, _name):
+        getattr(ExactField, _name).__doc__ = _doc
+del _name, _doc
+
+
 class Force(NamedTuple):
     """The axial force of magnet 1 on magnet 2 (N) by the fixed rules, and the exact one."""
 
