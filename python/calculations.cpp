@@ -15,13 +15,10 @@ namespace {
 
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 
-// Below this many points the calling thread does the work: starting threads would cost more.
-constexpr std::size_t kPointsPerThreadStart = 2;
-
-// ParallelFor, or the calling thread alone (whose environment is already the calculation's) when
-// there is too little work for threads.
+// ParallelFor, or the calling thread alone (whose environment is already the calculation's) for
+// a single point, where starting a thread would cost more than the point.
 void ForEach(std::size_t count, const std::function<void(std::size_t)>& task, unsigned threads) {
-  if (count < kPointsPerThreadStart || threads == 1) {
+  if (count < 2 || threads == 1) {
     for (std::size_t i = 0; i < count; ++i) {
       task(i);
     }
