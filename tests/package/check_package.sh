@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the Debian packages from a finished build and checks them: lintian finds no error or
-# warning in any; the main package installs the programs, the desktop entry and icon where the
-# entry says, valid metadata, computed dependencies, manual pages that man finds and shows
-# without a warning, and the bash completion.
+# warning in any; python3-tovirel's module imports; tovirel installs the programs, the desktop
+# entry and icon where the entry says, valid metadata, computed dependencies, manual pages that
+# man finds and shows without a warning, and the bash completion.
 # Usage: check_package.sh BUILD_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +23,19 @@ for package in "$work"/out/*.deb; do
 done
 deb=$(ls "$work"/out/tovirel_*.deb)
 dpkg-deb -x "$deb" "$work/root"
+
+# The Python module, where the build makes it, imports from its package into the Python that
+# the package depends on (Debian's own) and calculates.
+for python_deb in "$work"/out/python3-tovirel_*.deb; do
+  [ -f "$python_deb" ] || continue
+  dpkg-deb -x "$python_deb" "$work/python"
+  modules="$work/python/usr/lib/python3/dist-packages"
+  PYTHONPATH="$modules" /usr/bin/python3 -c "
+import tovirel
+assert tovirel.__file__.startswith('$modules'), tovirel.__file__
+print('python3-tovirel: F12 =', tovirel.force(tovirel.System()))" ||
+    fail "python3-tovirel does not import or calculate"
+done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
