@@ -50,24 +50,33 @@ std::string Upper(std::string_view text) {
 
 }  // namespace
 
-std::optional<GradeRemanence> FindGrade(std::string_view text) {
-  const std::string name = Upper(TrimFieldText(text));
-  for (const NdFeB& g : kNdFeB) {
-    for (const char* c : kClasses) {
-      const std::string grade = "N" + std::to_string(g.number) + c;
-      if (grade == name) {
-        return GradeRemanence{grade, g.remanence};
-      }
-      if (std::string_view(c) == g.highestClass) {
-        break;
+const std::vector<GradeRemanence>& Grades() {
+  static const std::vector<GradeRemanence> grades = [] {
+    std::vector<GradeRemanence> all;
+    for (const NdFeB& g : kNdFeB) {
+      for (const char* c : kClasses) {
+        all.push_back({"N" + std::to_string(g.number) + c, g.remanence});
+        if (std::string_view(c) == g.highestClass) {
+          break;
+        }
       }
     }
-  }
-  for (const Named& g : kOthers) {
-    const std::string grade = g.grade;
-    const bool smCo = grade.starts_with("YX");
-    if (name == grade || (smCo && name == grade + "H")) {
-      return GradeRemanence{name, g.remanence};
+    for (const Named& g : kOthers) {
+      all.push_back({g.grade, g.remanence});
+      if (std::string_view(g.grade).starts_with("YX")) {
+        all.push_back({std::string(g.grade) + "H", g.remanence});
+      }
+    }
+    return all;
+  }();
+  return grades;
+}
+
+std::optional<GradeRemanence> FindGrade(std::string_view text) {
+  const std::string name = Upper(TrimFieldText(text));
+  for (const GradeRemanence& grade : Grades()) {
+    if (grade.grade == name) {
+      return grade;
     }
   }
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -11,6 +12,9 @@ struct GradeRemanence {
   std::string grade;      // as the table spells it: "N42SH"
   std::string remanence;  // tesla, as a decimal text read like a field: "1.30"
 };
+
+// Every grade, Nd-Fe-B first, each spelt as the table spells it.
+const std::vector<GradeRemanence>& Grades();
 
 // The grade named by `text` (blanks around it and letter case ignored), or nothing.
 std::optional<GradeRemanence> FindGrade(std::string_view text);

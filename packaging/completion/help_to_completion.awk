@@ -7,6 +7,8 @@
 #   VALUE a|b|c:  one of the words; FILE.svg|FILE.png: a file of those types; a word whose
 #                 option line says "WORD or OTHER": one of the two ("--orient1 up ... up or down").
 #   Commands:     "  CMD  text ... VAR (s, dZ, x or z) ...": the words that VAR may be.
+#   Grades:       the options on the line that starts with "Grades" take the words of the
+#                 variable `grades` (the program's own table, passed with -v).
 # An option that no usage line names is taken by every command.
 
 function has(list, word) { return index(" " list " ", " " word " ") > 0 }
@@ -60,6 +62,13 @@ function read_usage(line,   tokens, n, i, command, token, bare, argument_count) 
   }
 }
 
+/^Grades/ && grades != "" {
+  line = $0
+  while (match(line, /--[A-Za-z][A-Za-z0-9_]*/)) {
+    choices[substr(line, RSTART, RLENGTH)] = grades
+    line = substr(line, RSTART + RLENGTH)
+  }
+}
 /^[^ ].*:$/ { heading = $0; paragraph = ""; next }
 /^Usage:/ { heading = "Usage:" }
 heading == "Usage:" && /tovirel-cli/ { read_usage($0); next }

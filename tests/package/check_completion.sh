@@ -62,6 +62,8 @@ tovirel-cli point --format |csv json text
 tovirel-cli point --format=j|json
 tovirel-cli point --D1|--D11 --D12
 tovirel-cli point --D11 |
+tovirel-cli point --Br1 N42|+N42 N42SH !N35
+tovirel-cli sweep s 0 1mm 11 --Br2 YXG2|+YXG26 YXG26H !N42
 tovirel-cli point --x 0.01 --orient1 |down up
 tovirel-cli point --exact --ex|
 tovirel-cli sweep |dZ s x z

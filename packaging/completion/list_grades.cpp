@@ -1,0 +1,11 @@
+// Prints the magnet grades that tovirel-cli takes for a remanence, one a line, for its bash
+// completion: the table itself, not a copy of it.
+#include <iostream>
+
+#include "cli/grades.h"
+
+int main() {
+  for (const cli::GradeRemanence& grade : cli::Grades()) {
+    std::cout << grade.grade << '\n';
+  }
+}
