@@ -82,11 +82,6 @@ long double OtherDistance(const model::MagnetSystem& m, DistanceMode mode) {
   return mode == DistanceMode::kGap ? m.dZ : m.s;
 }
 
-const char* OtherDistanceCaption(DistanceMode mode) {
-  return mode == DistanceMode::kGap ? "Расстояние между центрами магнитов dZ, м"
-                                    : "Расстояние между магнитами s, м";
-}
-
 long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& write,
                            std::string_view separator, const ForceSource& forceSource) {
   const auto ResultNumberFormat = [separator](long double value) {

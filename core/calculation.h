@@ -25,9 +25,8 @@ void StoreDistance(model::MagnetSystem& m, DistanceMode mode, long double entere
 std::optional<std::string> FirstFailedCheck(const model::MagnetSystem& m, DistanceMode mode,
                                             std::string_view separator);
 
-// The distance that was not entered, and the caption that names it.
+// The distance that was not entered.
 long double OtherDistance(const model::MagnetSystem& m, DistanceMode mode);
-const char* OtherDistanceCaption(DistanceMode mode);
 
 enum class Result { kB12x, kB12z, kB12, kFi12, kF12 };
 
@@ -65,8 +64,5 @@ inline constexpr InputTexts kInitialInputs{.D11 = "0.01",
                                            .separation = "0",
                                            .x0 = "0",
                                            .z0 = "0"};
-
-inline constexpr const char* kWaitMessage = "Ждите ...";
-inline constexpr const char* kReadyMessage = "Готов ...";
 
 }  // namespace calculation

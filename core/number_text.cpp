@@ -36,15 +36,11 @@ struct ScannedNumber {
   std::int64_t exponent = 0;
 };
 
-// The syntax check of a trimmed field text; false when it is not a number.
+// The syntax check of a trimmed field text; false when it is not a number. Trimmed, the text
+// has no blank at either end, so a blank can only stand inside it, where it is left over.
 bool Scan(const std::string& text, std::string_view separator, ScannedNumber& number) {
   const std::size_t end = text.size();
   std::size_t pos = 0;
-  const auto skipBlanks = [&] {
-    while (pos < end && text[pos] == ' ') {
-      ++pos;
-    }
-  };
   // Leading zeros are dropped, so the digit string holds significant digits only.
   const auto takeDigit = [&] {
     if (text[pos] != '0' || !number.digits.empty()) {
@@ -53,7 +49,6 @@ bool Scan(const std::string& text, std::string_view separator, ScannedNumber& nu
     ++pos;
   };
 
-  skipBlanks();
   if (pos < end && (text[pos] == '+' || text[pos] == '-')) {
     number.negative = text[pos] == '-';
     ++pos;
@@ -86,7 +81,6 @@ bool Scan(const std::string& text, std::string_view separator, ScannedNumber& nu
       ++pos;
     }
   }
-  skipBlanks();
   if (pos != end) {
     return false;
   }

@@ -11,6 +11,7 @@
 #include "ui/contact_info.h"
 #include "ui/magnet_system_record.h"
 #include "ui/tftovirel10.h"
+#include "ui/window_texts.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ void TfTovirel10::bCalcClick() {
   m.h1 = ReadField(eh1);
   m.Br1 = ReadField(eBr1);
   if (rbOrient11->isChecked()) {
-    m.Orient1 = 1;
-    Image1->show();
-    Image2->hide();
+    rbOrient11Click();
   }  // north pole down keeps the -1 that rbOrient12Click stored
   m.D21 = ReadField(eD21);
   m.D22 = ReadField(eD22);
@@ -54,9 +53,9 @@ void TfTovirel10::bCalcClick() {
     return;
   }
 
-  eReady->setText(Text(calculation::kWaitMessage));
+  eReady->setText(Text(kWaitMessage));
   edZ->setText(Text(ResultNumberFormat(calculation::OtherDistance(m, mode))));
-  ldZ->setText(Text(calculation::OtherDistanceCaption(mode)));
+  ldZ->setText(Text(OtherDistanceCaption(mode)));
   const long double force = calculation::ComputeResults(
       m,
       [this](calculation::Result result, long double, const std::string& text) {
@@ -68,7 +67,7 @@ void TfTovirel10::bCalcClick() {
 
 void TfTovirel10::bClearClick() {
   ClearResults();
-  eReady->setText(Text(calculation::kReadyMessage));
+  eReady->setText(Text(kReadyMessage));
 }
 
 void TfTovirel10::lContact3Click() {
@@ -92,11 +91,11 @@ void TfTovirel10::rbOrient12Click() {
 }
 
 void TfTovirel10::rbsClick() {
-  ldZ->setText(Text(calculation::OtherDistanceCaption(calculation::DistanceMode::kGap)));
+  ldZ->setText(Text(OtherDistanceCaption(calculation::DistanceMode::kGap)));
 }
 
 void TfTovirel10::rbdZClick() {
-  ldZ->setText(Text(calculation::OtherDistanceCaption(calculation::DistanceMode::kCentreDistance)));
+  ldZ->setText(Text(OtherDistanceCaption(calculation::DistanceMode::kCentreDistance)));
 }
 
 void TfTovirel10::ClearResults() {

@@ -11,9 +11,11 @@
 #include "ui/contact_info.h"
 #include "ui/system_picture.h"
 #include "ui/tftovirel10.h"
+#include "ui/window_texts.h"
 
 namespace {
 
+using calculation::DistanceMode;
 using calculation::kInitialInputs;
 
 constexpr int kEditHeight = 21;
@@ -160,8 +162,8 @@ void TfTovirel10::CreateControls() {
                   "Пространственные параметры для магнитной системы:");
   es = Edit(gbSpace, "es", 8, 16, 73, kInitialInputs.separation);
   es->setAccessibleName("Расстояние между магнитами s или между их центрами dZ, м");
-  rbs = Radio(gbSpace, "rbs", 88, 16, 257, "Расстояние между магнитами s, м");
-  rbdZ = Radio(gbSpace, "rbdZ", 88, 32, 257, "Расстояние между центрами магнитов dZ, м");
+  rbs = Radio(gbSpace, "rbs", 88, 16, 257, DistanceCaption(DistanceMode::kGap));
+  rbdZ = Radio(gbSpace, "rbdZ", 88, 32, 257, DistanceCaption(DistanceMode::kCentreDistance));
   rbs->setChecked(true);
   ex0 = Edit(gbSpace, "ex0", 8, 48, 73, kInitialInputs.x0);
   lx0 = Label(gbSpace, "lx0", 88, 56, "Радиус точки расчета магнитной индукции x, м", ex0);
@@ -170,7 +172,7 @@ void TfTovirel10::CreateControls() {
 
   gbCalc = Frame(this, "gbCalc", {312, 352, 377, 185}, "Расчетные значения для магнитной системы:");
   edZ = Edit(gbCalc, "edZ", 8, 16, 73, "");
-  ldZ = Label(gbCalc, "ldZ", 88, 24, "Расстояние между центрами магнитов dZ, м", edZ);
+  ldZ = Label(gbCalc, "ldZ", 88, 24, OtherDistanceCaption(DistanceMode::kGap), edZ);
   eB12x = Edit(gbCalc, "eB12x", 8, 40, 73, "");
   lBx = Label(gbCalc, "lBx", 88, 48, "Радиальная компонента магн. индукции Bx(x,z), Тл", eB12x);
   eB12z = Edit(gbCalc, "eB12z", 8, 64, 73, "");
@@ -204,7 +206,7 @@ void TfTovirel10::CreateControls() {
   rbOrient12 = Radio(gbMagnet1, "rbOrient12", 8, 144, 161, "Северный полюс снизу");
   rbOrient11->setChecked(true);
 
-  eReady = Edit(this, "eReady", 312, 544, 377, "Готов ...");
+  eReady = Edit(this, "eReady", 312, 544, 377, kReadyMessage);
   eReady->setAccessibleName("Строка состояния");
   bCalc = Button(this, "bCalc", 344, 576, "Расчет");
   bClear = Button(this, "bClear", 464, 576, "Очистить");
