@@ -1,7 +1,8 @@
 # Reads tovirel-cli --help and prints, as bash assignments for the completion function, what the
 # help names: the commands and their arguments (from the usage lines), each command's options,
 # the options that take a value, and the values or file types that a value may be.
-#   Usage lines:  tovirel-cli CMD ARG... [INPUTS] [--opt VALUE] [--flag]
+#   Usage lines:  tovirel-cli CMD ARG... [INPUTS] [--opt VALUE] [--flag], perhaps continued
+#                 on more deeply indented lines
 #   Option lines: "  --opt VALUE   text" (takes a value) or "  --flag  text"; those under a
 #                 heading that starts with "Inputs" are the [INPUTS] of the usage lines.
 #   VALUE a|b|c:  one of the words; FILE.svg|FILE.png: a file of those types; a word whose
@@ -36,8 +37,10 @@ function read_usage(line,   tokens, n, i, command, token, bare, argument_count) 
   i = 2
   if (tokens[2] ~ /^[a-z][a-z-]*$/) {
     command = tokens[2]
+    first_form = !has(commands, command)
     commands = add(commands, command)
     for (i = 3; i <= n && tokens[i] !~ /^[[-]/; i++) {
+      if (!first_form) continue
       arguments[command] = arguments[command] == "" ? tokens[i] : arguments[command] " " tokens[i]
       read_value(command ":" (++argument_count), tokens[i])
     }
@@ -71,7 +74,13 @@ function read_usage(line,   tokens, n, i, command, token, bare, argument_count) 
 }
 /^[^ ].*:$/ { heading = $0; paragraph = ""; next }
 /^Usage:/ { heading = "Usage:" }
-heading == "Usage:" && /tovirel-cli/ { read_usage($0); next }
+heading == "Usage:" && /tovirel-cli/ {
+  if (usage != "") read_usage(usage)
+  usage = $0
+  next
+}
+heading == "Usage:" && usage != "" && /^    +[^ ]/ { usage = usage " " $0; next }
+usage != "" { read_usage(usage); usage = "" }
 heading ~ /^Examples/ { next }
 
 /^  --[A-Za-z]/ {
@@ -122,6 +131,7 @@ function print_table(name, table,   key, text) {
 }
 
 END {
+  if (usage != "") read_usage(usage)
   if (commands == "") {
     print "help_to_completion.awk: no command found in tovirel-cli --help" > "/dev/stderr"
     exit 1
