@@ -49,13 +49,14 @@ class FirstRefusal {
 
 // The exact values as the command line gives them: NaN where Boost cannot evaluate them.
 void ExactField(const model::MagnetSystem& m, long double x, long double z, long double& bx,
-                long double& bz, long double& b) {
+                long double& bz, long double& b, long double& fi) {
   try {
     bx = exact::ExactB12x(m, x, z);
     bz = exact::ExactB12z(m, x, z);
     b = std::hypot(bx, bz);
+    fi = exact::ExactFi12(bx, bz);
   } catch (const std::exception&) {
-    bx = bz = b = kNaN;
+    bx = bz = b = fi = kNaN;
   }
 }
 
@@ -114,7 +115,8 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
           return;
         }
         if (out.exactB12x != nullptr) {
-          ExactField(m, m.x0, m.z0, out.exactB12x[i], out.exactB12z[i], out.exactB12[i]);
+          ExactField(m, m.x0, m.z0, out.exactB12x[i], out.exactB12z[i], out.exactB12[i],
+                     out.exactFi12[i]);
         }
       },
       threads);

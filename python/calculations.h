@@ -15,7 +15,7 @@ namespace package {
 // Where the results go: one element per point; the exact arrays may be null (not wanted).
 struct FieldOutputs {
   long double *B12x, *B12z, *B12, *Fi12;
-  long double *exactB12x = nullptr, *exactB12z = nullptr, *exactB12 = nullptr;
+  long double *exactB12x = nullptr, *exactB12z = nullptr, *exactB12 = nullptr, *exactFi12 = nullptr;
 };
 
 // The refusal of the point or row with the lowest index.

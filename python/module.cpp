@@ -165,11 +165,12 @@ py::tuple FieldBinding(const LongDoubles& systemValues, bool centreDistance, con
   FieldOutputs out{bx.mutable_data(), bz.mutable_data(), b.mutable_data(), fi.mutable_data()};
   py::object exactArrays = py::none();
   if (exact) {
-    LongDoubles ex(count), ez(count), e(count);
+    LongDoubles ex(count), ez(count), e(count), efi(count);
     out.exactB12x = ex.mutable_data();
     out.exactB12z = ez.mutable_data();
     out.exactB12 = e.mutable_data();
-    exactArrays = py::make_tuple(ex, ez, e);
+    out.exactFi12 = efi.mutable_data();
+    exactArrays = py::make_tuple(ex, ez, e, efi);
   }
   std::optional<IndexedRefusal> refusal;
   {

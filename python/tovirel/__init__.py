@@ -164,12 +164,14 @@ def _text(value: np.longdouble) -> str:
 
 
 class ExactField(NamedTuple):
-    """The exact induction of the ideal magnets (T): complete elliptic integrals and the true
-    circle constant in place of the fixed 60-node rule; NaN where it cannot be evaluated."""
+    """The exact induction of the ideal magnets (T) and its angle (degrees, with the true pi):
+    complete elliptic integrals in place of the fixed 60-node rule. Infinite at a magnet's rim;
+    NaN where it cannot be evaluated."""
 
     B12x: Any
     B12z: Any
     B12: Any
+    Fi12: Any
 
 
 class Field(NamedTuple):
@@ -246,8 +248,8 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     broadcast against each other as numpy does. Returns a ``Field`` of ``numpy.longdouble``
     arrays of the broadcast shape: ``B12x``, ``B12z``, ``B12`` in tesla and ``Fi12`` in degrees,
     bit for bit the window's values for the same inputs (numpy scalars for a single point).
-    With ``exact=True`` its ``exact`` holds the exact ``B12x``, ``B12z`` and ``B12`` of the ideal
-    magnets.
+    With ``exact=True`` its ``exact`` holds the exact ``B12x``, ``B12z``, ``B12`` and ``Fi12``
+    of the ideal magnets.
 
     The points are calculated on every core (``threads`` limits that) without the GIL; the
     results do not depend on the number of threads. A point with x < 0 raises

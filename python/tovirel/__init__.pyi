@@ -54,6 +54,7 @@ class ExactField(NamedTuple):
     B12x: Any  # T; numpy.longdouble or an array of them
     B12z: Any  # T
     B12: Any  # T
+    Fi12: Any  # degrees, with the true pi
 
 class Field(NamedTuple):
     B12x: Any  # radial induction, T, positive away from the axis

@@ -19,7 +19,7 @@ SYSTEMS = {
                               "D22": "0.011", "h2": "0.0123", "s": "0.0031"},
 }
 POINTS = [("0", "0"), ("0.012", "0.005"), ("0.004", "-0.013"), ("0.0301", "0.02"),
-          ("1e-7", "0.5")]
+          ("1e-7", "0.5"), ("0.015", "0")]  # the last: where the initial rings' rims meet
 
 
 def options(inputs: dict) -> list[str]:
@@ -36,7 +36,10 @@ def test_field_and_force_equal_the_command_line(name):
         expected = cli_point(options(inputs) + ["--x", x, "--z", z, "--exact"])
         for result in ("B12x", "B12z", "B12", "Fi12"):
             assert bits(getattr(field, result)[i]) == bits(expected[result]["value"]), (result, x, z)
-        for result in ("B12x", "B12z", "B12"):
+        # Every exact value the command line gives (its angle too, once it gives one).
+        exact = [r for r in ("B12x", "B12z", "B12", "Fi12") if "exact" in expected[r]]
+        assert exact[:3] == ["B12x", "B12z", "B12"]
+        for result in exact:
             assert bits(getattr(field.exact, result)[i]) == bits(expected[result]["exact"]), \
                 (result, x, z)
         assert bits(force.F12) == bits(expected["F12"]["value"])
@@ -81,3 +84,17 @@ def test_field_faults_where_the_command_line_does(name):
     with pytest.raises(FloatingPointError) as fault:
         tovirel.field(tovirel.System(**inputs), x, z)
     assert str(fault.value) == message
+
+
+def test_exact_angle_is_the_exact_fields_direction_with_the_true_pi():
+    system = tovirel.System(**SYSTEMS["unequal magnets apart"])
+    x = np.array(["0", "0", "0.002", "0.02", "0.013"])
+    z = np.array(["0.03", "-0.03", "0.001", "-0.004", "0.0046"])
+    exact = tovirel.field(system, x, z, exact=True).exact
+    expected = np.degrees(np.arctan2(exact.B12x, exact.B12z))  # atan2l: the true pi
+    # On the axis the field points straight up or straight down.
+    assert exact.Fi12[:2].tolist() == [0 if bz > 0 else -180 for bz in exact.B12z[:2]]
+    np.testing.assert_allclose(exact.Fi12[2:].astype(float), expected[2:].astype(float),
+                               rtol=1e-15)
+    fixed = tovirel.field(system, x, z).Fi12
+    np.testing.assert_allclose(exact.Fi12.astype(float), fixed.astype(float), atol=1e-3)
