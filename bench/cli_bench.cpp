@@ -1,6 +1,6 @@
-// Time of tovirel-cli's sweeps, CSV included, on every core: a 1000-point force sweep over the
-// gap s with the fixed rules alone and with the exact values beside them (--exact), and 2000
-// points over s beside 2000 over the field point's radius x, which computes the force once.
+// Time of tovirel-cli's runs, CSV included, on every core: a 1000-point force sweep over the
+// gap s with the fixed rules alone and with the exact values beside them (--exact); 2000 points
+// over s beside 2000 over the field point's radius x, which computes the force once; and solve.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 
 namespace {
 
-void RunSweep(benchmark::State& state, const std::vector<std::string>& args) {
+void RunCommand(benchmark::State& state, const std::vector<std::string>& args) {
   std::istringstream in;
   for (auto _ : state) {
     std::ostringstream out, err;
@@ -25,24 +25,38 @@ void RunSweep(benchmark::State& state, const std::vector<std::string>& args) {
 
 // The window's initial rings, from touching to 20 mm apart.
 void BM_ForceSweep1000(benchmark::State& state) {
-  RunSweep(state, {"sweep", "s", "0", "0.02", "1000"});
+  RunCommand(state, {"sweep", "s", "0", "0.02", "1000"});
 }
 BENCHMARK(BM_ForceSweep1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ForceSweep1000Exact(benchmark::State& state) {
-  RunSweep(state, {"sweep", "s", "0", "0.02", "1000", "--exact"});
+  RunCommand(state, {"sweep", "s", "0", "0.02", "1000", "--exact"});
 }
 BENCHMARK(BM_ForceSweep1000Exact)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same 2000 points over s and over x: the field sweep's share shows what the force costs.
 void BM_ForceSweep2000(benchmark::State& state) {
-  RunSweep(state, {"sweep", "s", "0", "0.02", "2000"});
+  RunCommand(state, {"sweep", "s", "0", "0.02", "2000"});
 }
 BENCHMARK(BM_ForceSweep2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FieldSweep2000(benchmark::State& state) {
-  RunSweep(state, {"sweep", "x", "0", "0.02", "2000"});
+  RunCommand(state, {"sweep", "x", "0", "0.02", "2000"});
 }
 BENCHMARK(BM_FieldSweep2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// solve on a 1000-step grid: one root of the window's rings, and the three equilibria of a small
+// magnet moving through a ring's hole.
+void BM_SolveOneRoot(benchmark::State& state) {
+  RunCommand(state, {"solve", "s", "--F12", "-50", "--from", "0", "--to", "0.02"});
+}
+BENCHMARK(BM_SolveOneRoot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SolveThreeEquilibria(benchmark::State& state) {
+  RunCommand(state, {"solve", "dZ",    "--F12", "0",     "--from", "-0.03", "--to",
+                     "0.03",  "--D11", "0.02",  "--D12", "0.04",   "--h1",  "0.01",
+                     "--D21", "0",     "--D22", "0.01",  "--h2",   "0.01"});
+}
+BENCHMARK(BM_SolveThreeEquilibria)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

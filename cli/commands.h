@@ -14,6 +14,7 @@ namespace cli {
 int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err);
 int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
              std::ostream& err);
+int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err);
 // Reads the file named by the command line, or `in` for "-".
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err);
 

@@ -14,6 +14,9 @@ stiffness and charts, batch runs, and the exact physics beside the fixed rules.
 Usage:
   tovirel-cli point [INPUTS] [--format text|json|csv] [--exact] [--units si|mm]
   tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--exact] [--units si|mm]
+  tovirel-cli solve VAR --F12 TARGET --from A --to B [INPUTS] [--steps N] [--exact]
+      [--units si|mm]
+  tovirel-cli solve VAR --peak --from A --to B [INPUTS] [--steps N] [--exact] [--units si|mm]
   tovirel-cli batch FILE.csv|- [--exact] [--units si|mm]
   tovirel-cli --help
 
@@ -49,6 +52,15 @@ Commands:
          distance, B12x, B12z, B12, Fi12, F12, the stiffness k = -dF12/dVAR (s and dZ only)
          and an error column for points that fail. --plot draws F12 (s, dZ) or the field
          (x, z) against VAR.
+  solve  Every value of VAR (s or dZ) from A to B at which F12 equals TARGET (N; --F12 0 for
+         the equilibria): a sign change of F12 - TARGET between neighbours of a grid of N steps
+         (1000, at most 100000) is narrowed by bisection until its ends are neighbouring
+         extended reals, and the end nearer the target is written. CSV: VAR, the other
+         distance, F12 and k = -dF12/dVAR there, one row per root, increasing; a header alone
+         (and a note on standard error) when there is none. Two roots within one step may
+         cancel: a finer --steps finds them. --peak writes the strongest attraction and the
+         strongest repulsion in the range instead, refined by golden-section search. Grid
+         points that fail (overlapping magnets) are skipped; --exact adds the exact F12.
   batch  One configuration per row of FILE.csv (- reads standard input), in columns named
          like the inputs: D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s, dZ, x, z; missing
          columns and empty cells take the initial values. One CSV row of results per row,
@@ -77,6 +89,9 @@ Examples:
       --D21 0 --D22 0.04 --h2 0.04 --Br2 1.3 --dZ 0.05 --exact
   tovirel-cli sweep s 0 0.02 101 --plot force.svg > force.csv
   tovirel-cli sweep z -0.05 0.05 201 --x 0.005 --plot field.png > field.csv
+  tovirel-cli solve s --F12 -50 --from 0 --to 20mm
+  tovirel-cli solve dZ --F12 0 --from -30mm --to 30mm --D11 20mm --D12 40mm --h1 10mm \
+      --D21 0 --D22 10mm --h2 10mm
   printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
 )";
 

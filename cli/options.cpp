@@ -32,28 +32,36 @@ SweepVariable ReadSweepVariable(const std::string& text) {
   throw UsageError("sweep VAR: '" + text + "' is not one of s, dZ, x, z");
 }
 
-long double ReadSweepEnd(const char* what, const std::string& text) {
+long double ReadQuantity(const std::string& what, const std::string& text, Quantity q) {
   try {
-    return ReadNumberWithUnit(text, Quantity::kLength);
+    return ReadNumberWithUnit(text, q);
   } catch (const NumberTextError& error) {
-    throw UsageError(std::string("sweep ") + what + ": " + error.what());
+    throw UsageError(what + ": " + error.what());
   }
 }
 
-std::size_t ReadSweepCount(const std::string& text) {
+long double ReadSweepEnd(const char* what, const std::string& text) {
+  return ReadQuantity(std::string("sweep ") + what, text, Quantity::kLength);
+}
+
+std::size_t ReadCount(const std::string& what, const std::string& text, std::size_t largest) {
   const auto fail = [&] {
-    return UsageError("sweep N: '" + text + "' is not a whole number from 1 to " +
-                      std::to_string(kMaxSweepPoints));
+    return UsageError(what + ": '" + Shortened(text) + "' is not a whole number from 1 to " +
+                      std::to_string(largest));
   };
   if (text.empty() || text.size() > 6 ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     throw fail();
   }
   const std::size_t count = std::stoul(text);
-  if (count < 1 || count > kMaxSweepPoints) {
+  if (count < 1 || count > largest) {
     throw fail();
   }
   return count;
+}
+
+std::size_t ReadSweepCount(const std::string& text) {
+  return ReadCount("sweep N", text, kMaxSweepPoints);
 }
 
 // The command and its own arguments; returns the index of the first option.
@@ -75,6 +83,18 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     line.count = ReadSweepCount(args[4]);
     return 5;
   }
+  if (name == "solve") {
+    line.command = Command::kSolve;
+    if (args.size() < 2 || LooksLikeOption(args[1])) {
+      throw UsageError("solve needs VAR, as in: solve s --F12 -50 --from 0 --to 0.02");
+    }
+    line.variable = ReadSweepVariable(args[1]);
+    if (line.variable != SweepVariable::kS && line.variable != SweepVariable::kDZ) {
+      throw UsageError("solve VAR: '" + args[1] + "' is not s or dZ");
+    }
+    line.count = kDefaultSolveSteps;
+    return 2;
+  }
   if (name == "batch") {
     line.command = Command::kBatch;
     if (args.size() < 2 || LooksLikeOption(args[1])) {
@@ -84,9 +104,10 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     return 2;
   }
   if (name.starts_with("-")) {
-    throw UsageError("missing command: point, sweep or batch (see --help)");
+    throw UsageError("missing command: point, sweep, solve or batch (see --help)");
   }
-  throw UsageError("unknown command '" + name + "': use point, sweep or batch (see --help)");
+  throw UsageError("unknown command '" + Shortened(name) +
+                   "': use point, sweep, solve or batch (see --help)");
 }
 
 // The options after the command: each at most once.
@@ -102,17 +123,19 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const std::string option = "--" + name;
     const std::optional<Input> input = FindInput(name);
-    if (!input && name != "exact" && name != "format" && name != "plot" && name != "units") {
-      throw UsageError("unknown option " + option);
+    static const std::set<std::string> kOthers = {"exact", "format", "plot", "units", "F12",
+                                                  "peak",  "from",   "to",   "steps"};
+    if (!input && !kOthers.contains(name)) {
+      throw UsageError("unknown option " + Shortened(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
     }
-    if (name == "exact") {
+    if (name == "exact" || name == "peak") {
       if (equals != std::string::npos) {
-        throw UsageError("option --exact takes no value");
+        throw UsageError("option " + option + " takes no value");
       }
-      line.exact = true;
+      (name == "exact" ? line.exact : line.peak) = true;
       continue;
     }
     std::string value;
@@ -135,6 +158,12 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       } else {
         throw UsageError("option --format: '" + value + "' is not text, json or csv");
       }
+    } else if (name == "F12") {
+      line.target = ReadQuantity("option --F12", value, Quantity::kForce);
+    } else if (name == "from" || name == "to") {
+      (name == "from" ? line.from : line.to) = ReadQuantity(option, value, Quantity::kLength);
+    } else if (name == "steps") {
+      line.count = ReadCount("option --steps", value, kMaxSolveSteps);
     } else if (name == "units") {
       if (value == "si") {
         line.units = UnitSystem::kSi;
@@ -160,7 +189,7 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     }
   };
   if (line.command != Command::kPoint) {
-    refuse("format", "applies to point only: sweep and batch write CSV");
+    refuse("format", "applies to point only: sweep, solve and batch write CSV");
   }
   if (line.command != Command::kSweep) {
     refuse("plot", "applies to sweep only");
@@ -168,6 +197,25 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
   if (line.command == Command::kBatch) {
     for (const InputInfo& info : kInputInfo) {
       refuse(info.name, "cannot be given with batch: the file's columns give the inputs");
+    }
+  }
+  if (line.command != Command::kSolve) {
+    for (const char* name : {"F12", "peak", "from", "to", "steps"}) {
+      refuse(name, "applies to solve only");
+    }
+  } else {
+    const std::string solved = SweepVariableName(line.variable);
+    for (const char* name : {"s", "dZ"}) {
+      refuse(name, "cannot be given with solve " + solved + ": the solve sets it");
+    }
+    if (line.target.has_value() == line.peak) {
+      throw UsageError("solve needs one of --F12 TARGET and --peak");
+    }
+    if (!seen.contains("from") || !seen.contains("to")) {
+      throw UsageError("solve needs the range --from A --to B");
+    }
+    if (!(line.from < line.to)) {
+      throw UsageError("solve: --from must be below --to");
     }
   }
   if (line.command == Command::kSweep) {

@@ -12,7 +12,7 @@
 
 namespace cli {
 
-enum class Command { kPoint, kSweep, kBatch };
+enum class Command { kPoint, kSweep, kBatch, kSolve };
 enum class Format { kText, kJson, kCsv };
 // What a sweep varies: a distance (s or dZ), or the field point's radius x or height z.
 enum class SweepVariable { kS, kDZ, kX, kZ };
@@ -20,6 +20,9 @@ enum class SweepVariable { kS, kDZ, kX, kZ };
 // The largest number of points of a sweep: all are held in memory until the stiffness and the
 // chart are done, and no curve needs more.
 inline constexpr std::size_t kMaxSweepPoints = 100'000;
+// The grid on which solve looks for sign changes, unless --steps says otherwise, and its largest.
+inline constexpr std::size_t kDefaultSolveSteps = 1000;
+inline constexpr std::size_t kMaxSolveSteps = 100'000;
 
 struct CommandLine {
   bool help = false;  // then nothing else is set
@@ -29,10 +32,13 @@ struct CommandLine {
   Format format = Format::kText;
   UnitSystem units = UnitSystem::kSi;  // of the output
   std::optional<std::string> plotFile;
-  // sweep VAR FROM TO N
+  // sweep VAR FROM TO N; solve VAR --from FROM --to TO --steps N
   SweepVariable variable = SweepVariable::kS;
   long double from = 0, to = 0;
   std::size_t count = 0;
+  // solve: the force sought (--F12), or the peaks (--peak)
+  std::optional<long double> target;
+  bool peak = false;
   // batch FILE
   std::string batchFile;
 };

@@ -21,6 +21,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       status = RunPoint(line, out, err);
     } else if (line.command == Command::kSweep) {
       status = RunSweep(line, charts, out, err);
+    } else if (line.command == Command::kSolve) {
+      status = RunSolve(line, out, err);
     } else {
       status = RunBatch(line, in, out, err);
     }

@@ -22,7 +22,8 @@ constexpr Unit kUnits[] = {
     {"\u00B5m", Quantity::kLength, 1, -6}, {"\u03BCm", Quantity::kLength, 1, -6},
     {"in", Quantity::kLength, 254, -4},    {"T", Quantity::kInduction, 1, 0},
     {"mT", Quantity::kInduction, 1, -3},   {"G", Quantity::kInduction, 1, -4},
-    {"kG", Quantity::kInduction, 1, -1},
+    {"kG", Quantity::kInduction, 1, -1},   {"N", Quantity::kForce, 1, 0},
+    {"kN", Quantity::kForce, 1, 3},
 };
 
 // Exponent digits are taken while the exponent read so far is below this, as the window does.
@@ -141,6 +142,8 @@ const char* UnitList(Quantity q) {
       return "m, cm, mm, um, in";
     case Quantity::kInduction:
       return "T, mT, G, kG";
+    case Quantity::kForce:
+      return "N, kN";
     default:
       return "none";
   }

@@ -1,0 +1,104 @@
+// solve: the values of s or dZ where the force takes a value, or is strongest, as CSV.
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/csv.h"
+#include "cli/full_number.h"
+#include "cli/proximity.h"
+#include "cli/solve.h"
+#include "core/number_text.h"
+
+namespace cli {
+namespace {
+
+void WriteHeader(const CommandLine& line, calculation::DistanceMode mode, const OutputUnits& units,
+                 std::ostream& out) {
+  const bool gap = mode == calculation::DistanceMode::kGap;
+  std::vector<std::string> header;
+  if (line.peak) {
+    header.push_back("peak");
+  }
+  header.push_back(units.Column(SweepVariableName(line.variable), Quantity::kLength));
+  header.push_back(units.Column(gap ? "dZ" : "s", Quantity::kLength));
+  header.push_back(units.Column("F12", Quantity::kForce));
+  header.push_back(units.Column("k", Quantity::kStiffness));
+  if (line.exact) {
+    header.push_back(units.Column("exact F12", Quantity::kForce));
+    header.push_back("F12 relative difference");
+  }
+  out << CsvRow(header);
+}
+
+void WriteRow(const CommandLine& line, const Solution& s, calculation::DistanceMode mode,
+              const OutputUnits& units, std::ostream& out) {
+  std::vector<std::string> row;
+  if (line.peak) {
+    row.push_back(s.peak);
+  }
+  const long double force = s.point.Value(Result::kF12);
+  row.push_back(units.Full(Quantity::kLength, s.value));
+  row.push_back(units.Full(Quantity::kLength, calculation::OtherDistance(s.point.m, mode)));
+  row.push_back(units.Full(Quantity::kForce, force));
+  row.push_back(s.stiffness ? units.Full(Quantity::kStiffness, *s.stiffness) : "");
+  if (line.exact) {
+    const std::optional<long double> exact = s.point.Exact(Result::kF12);
+    row.push_back(exact ? units.Full(Quantity::kForce, *exact) : "");
+    row.push_back(exact ? FullNumber(RelativeDifference(force, *exact)) : "");
+  }
+  out << CsvRow(row);
+}
+
+std::string RangeText(const CommandLine& line, const OutputUnits& units) {
+  const auto shown = [&](long double v) {
+    return MessageNumberFormat(units.Convert(Quantity::kLength, v), ".");
+  };
+  return std::string(SweepVariableName(line.variable)) + " from " + shown(line.from) + " to " +
+         shown(line.to) + " " + units.Unit(Quantity::kLength);
+}
+
+}  // namespace
+
+int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const Configuration base = ReadConfiguration(line.inputs, "--");
+  for (const std::string& note : base.notes) {
+    err << "tovirel-cli: " << note << '\n';
+  }
+  const SolveRange range{line.variable, line.from, line.to, line.count};
+  const SolveOutcome outcome = line.peak ? SolveForPeaks(base, range, line.exact)
+                                         : SolveForForce(base, range, *line.target, line.exact);
+  const OutputUnits units(line.units);
+  const calculation::DistanceMode mode = line.variable == SweepVariable::kS
+                                             ? calculation::DistanceMode::kGap
+                                             : calculation::DistanceMode::kCentreDistance;
+  if (outcome.failedPoints == outcome.gridPoints) {
+    const PointResult& first = *outcome.firstFailure;
+    err << "tovirel-cli: solve: every one of the " << outcome.gridPoints << " grid points of "
+        << RangeText(line, units) << " fails, the first with: " << *first.error << '\n';
+    return first.fault ? kExitFault : kExitRefused;
+  }
+
+  WriteHeader(line, mode, units, out);
+  ProximityNotices notices;
+  for (const Solution& s : outcome.solutions) {
+    WriteRow(line, s, mode, units, out);
+    notices.Add(s.point);
+  }
+  if (outcome.failedPoints > 0) {
+    err << "tovirel-cli: solve: " << outcome.failedPoints << " of the " << outcome.gridPoints
+        << " grid points fail, the first with: " << *outcome.firstFailure->error
+        << "; no solution is sought across them\n";
+  }
+  if (outcome.solutions.empty()) {
+    err << "tovirel-cli: solve: "
+        << (line.peak ? std::string("no point with a force")
+                      : "F12 = " + MessageNumberFormat(*line.target, ".") + " N nowhere")
+        << " in " << RangeText(line, units) << " (on a grid of " << line.count << " steps)\n";
+  }
+  for (const std::string& notice : notices.Lines()) {
+    err << notice << '\n';
+  }
+  return kExitDone;
+}
+
+}  // namespace cli
