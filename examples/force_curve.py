@@ -21,7 +21,7 @@ def main(path: str) -> None:
     for orient1, colour in (("up", "tab:blue"), ("down", "tab:red")):
         forces = tovirel.forces({"s": gaps, "orient1": orient1}, exact=True)
         millimetres = np.array([float(gap) * 1000 for gap in gaps])
-        label = "north poles " + ("alike: attract" if orient1 == "up" else "facing: repel")
+        label = f"magnet 1 north {orient1}, " + ("attract" if orient1 == "up" else "repel")
         axes.plot(millimetres, forces.F12.astype(float), "o-", color=colour, markersize=3,
                   label=f"{label} (fixed rules)")
         axes.plot(millimetres, forces.exact.astype(float), "--", color=colour, linewidth=1,
