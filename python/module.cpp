@@ -5,7 +5,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <climits>
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/fp_environment.h"
@@ -231,6 +233,10 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
       table[i].values = &valueColumns[i];
     } else {
       numberColumns.push_back(LongDoubles::ensure(column));
+      if (!numberColumns.back()) {
+        Raise(PyExc_TypeError,
+              std::string(kInputNames[i]) + ": expected a column of numbers or of Python objects");
+      }
       table[i].numbers = numberColumns.back().data();
     }
   }
