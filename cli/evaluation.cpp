@@ -14,21 +14,24 @@ ExactValues ExactAt(const model::MagnetSystem& m, SharedForce* shared) {
   ExactValues e;
   // Boost reports inputs beyond its range by exceptions; such a point has no exact value.
   constexpr long double kNone = std::numeric_limits<long double>::quiet_NaN();
+  const ExactValues none{kNone, kNone, kNone, kNone, kNone, std::nullopt};
   try {
     e.B12x = exact::ExactB12x(m, m.x0, m.z0);
     e.B12z = exact::ExactB12z(m, m.x0, m.z0);
     e.B12 = std::hypot(e.B12x, e.B12z);
+    e.Fi12 = exact::ExactFi12(e.B12x, e.B12z);
     if (shared != nullptr) {
       const std::optional<long double> force = shared->Exact(m);
       if (!force) {
-        return {kNone, kNone, kNone, kNone};
+        return none;
       }
       e.F12 = *force;
     } else {
       e.F12 = exact::ExactF12(m);
+      e.K12 = exact::ExactK12(m);
     }
   } catch (const std::exception&) {
-    e = {kNone, kNone, kNone, kNone};
+    e = none;
   }
   return e;
 }
@@ -78,7 +81,7 @@ std::optional<long double> ExactValues::Of(Result which) const {
     case Result::kB12:
       return B12;
     case Result::kFi12:
-      return std::nullopt;
+      return Fi12;
     case Result::kF12:
       return F12;
   }
@@ -89,7 +92,29 @@ long double RelativeDifference(long double fixed, long double exact) {
   if (fixed == exact) {
     return 0;
   }
+  if (std::isinf(exact)) {
+    return fixed / exact - 1;  // the limit of (fixed - exact) / exact
+  }
   return (fixed - exact) / exact;
+}
+
+Difference FixedRulesDifference(Result which, long double fixed, long double exact) {
+  if (which == Result::kFi12) {
+    if (fixed == 360 || exact == 360) {  // one field without a direction
+      return {false, fixed == exact ? 0 : std::numeric_limits<long double>::quiet_NaN()};
+    }
+    long double d = fixed - exact;
+    if (d > 180) {
+      d -= 360;
+    } else if (d <= -180) {
+      d += 360;
+    }
+    return {false, d};
+  }
+  if (exact == 0) {
+    return {false, fixed - exact};
+  }
+  return {true, RelativeDifference(fixed, exact)};
 }
 
 }  // namespace cli

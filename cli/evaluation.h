@@ -22,13 +22,13 @@ struct ResultInfo {
   Result which;
   const char* name;
   Quantity quantity;
-  bool hasExact;  // the ideal magnets' value exists: not for the angle
+  bool hasExact;  // the ideal magnets' value exists
 };
 inline constexpr std::array<ResultInfo, kResultCount> kResultInfo = {{
     {Result::kB12x, "B12x", Quantity::kInduction, true},
     {Result::kB12z, "B12z", Quantity::kInduction, true},
     {Result::kB12, "B12", Quantity::kInduction, true},
-    {Result::kFi12, "Fi12", Quantity::kAngle, false},
+    {Result::kFi12, "Fi12", Quantity::kAngle, true},
     {Result::kF12, "F12", Quantity::kForce, true},
 }};
 static_assert(
@@ -45,9 +45,13 @@ constexpr const ResultInfo& InfoOf(Result which) {
   return kResultInfo[static_cast<std::size_t>(which)];
 }
 
-// The exact values of the ideal magnets; the angle has none. Infinite at a rim of a magnet.
+// The exact values of the ideal magnets: B12x and B12 infinite on a magnet's rim, the angle with
+// the true pi. NaN only where Boost refused the inputs.
 struct ExactValues {
-  long double B12x = 0, B12z = 0, B12 = 0, F12 = 0;
+  long double B12x = 0, B12z = 0, B12 = 0, Fi12 = 0, F12 = 0;
+  // The exact stiffness -dF12/ds (N/m); not computed for the points of a field sweep, which
+  // share one force.
+  std::optional<long double> K12;
   // Nothing for a result without one (ResultInfo::hasExact).
   std::optional<long double> Of(Result which) const;
 };
@@ -78,7 +82,17 @@ struct PointResult {
 // of one system that differ only in the field point may share their forces through `shared`.
 PointResult Evaluate(const Configuration& c, bool withExact, SharedForce* shared = nullptr);
 
-// How far a fixed-rule value is from the exact one, relative to the exact one; 0 when equal.
+// How far a fixed-rule value is from the exact one, relative to the exact one; 0 when equal, -1
+// for a finite value where the exact one is infinite.
 long double RelativeDifference(long double fixed, long double exact);
+
+// The difference a user is shown: relative to the exact value, or absolute (fixed - exact, in
+// the result's unit) where the exact value is 0 and for the angle, whose difference is taken the
+// shorter way round the circle.
+struct Difference {
+  bool relative;
+  long double value;
+};
+Difference FixedRulesDifference(Result which, long double fixed, long double exact);
 
 }  // namespace cli

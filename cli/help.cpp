@@ -49,9 +49,9 @@ Commands:
          verdict. --format json or csv gives every value in full (21 significant digits) with
          its name and unit.
   sweep  VAR (s, dZ, x or z) at N evenly spaced values from FROM to TO. CSV: VAR, the other
-         distance, B12x, B12z, B12, Fi12, F12, the stiffness k = -dF12/dVAR (s and dZ only)
-         and an error column for points that fail. --plot draws F12 (s, dZ) or the field
-         (x, z) against VAR.
+         distance, B12x, B12z, B12, Fi12, F12, the stiffness "grid k" = -dF12/dVAR between
+         grid neighbours (s and dZ only) and an error column for points that fail. --plot
+         draws F12 (s, dZ) or the field (x, z) against VAR.
   solve  Every value of VAR (s or dZ) from A to B at which F12 equals TARGET (N; --F12 0 for
          the equilibria): a sign change of F12 - TARGET between neighbours of a grid of N steps
          (1000, at most 100000) is narrowed by bisection until its ends are neighbouring
@@ -68,12 +68,17 @@ Commands:
   --units  The units of the output, in every format and chart: si (m, T, N, N/m; the default)
          or mm (mm, mT, N, N/mm). Full values are converted by moving their decimal point.
   --exact  Adds the exact values of the ideal magnets (complete elliptic integrals, adaptive
-         quadrature, true pi) and the fixed rules' relative differences from them.
+         quadrature, true pi), Fi12 included, and the fixed rules' differences from them:
+         relative, or absolute where the exact value is 0 (and for Fi12, in degrees). Sweeps
+         over s or dZ add "exact k", the exact force's derivative at each point. Exact values
+         are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
+         "nan" for inputs beyond the exact method's range).
 
 The fixed rules sum 60 nodes around the axis and 50 slices over magnet 2's height. Near a
 current sheet they can be far off, so without --exact a warning on standard error says when the
 field point lies within three node spacings (2 pi R / 60) of a magnet's sheet, or a sheet of
-magnet 2 within five slice heights of magnet 1's sheet of the same radius; with --exact the
+magnet 2 within five slice heights of magnet 1's sheet of the same radius, or the magnets are so
+far apart that the fixed rules' force is off by more than 0.1 % (estimated); with --exact the
 measured differences are printed there instead.
 
 Exit status: 0 done (failing sweep points and batch rows are reported in their error column);

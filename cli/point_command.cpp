@@ -34,13 +34,21 @@ std::string JsonString(const std::string& text) {
   return quoted + "\"";
 }
 
-// JSON has no infinities or not-a-numbers.
+// JSON has no infinities or not-a-numbers: they are written as the strings "inf", "-inf" and
+// "nan", so that a reader tells an infinite exact field on a rim from a value Boost refused.
 std::string JsonNumber(long double value, const std::string& text) {
-  return std::isfinite(value) ? text : "null";
+  if (std::isnan(value)) {
+    return "\"nan\"";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "\"inf\"" : "\"-inf\"";
+  }
+  return text;
 }
 
 struct Line {
   std::string name;
+  Result which;  // not used for the derived distance's line, which has no exact value
   Quantity quantity;
   std::string text;
   long double value;  // SI
@@ -63,11 +71,11 @@ std::vector<Line> Lines(const PointResult& r, calculation::DistanceMode mode,
   const bool gap = mode == calculation::DistanceMode::kGap;
   const long double distance = calculation::OtherDistance(r.m, mode);
   std::vector<Line> lines{
-      {gap ? "dZ" : "s", Quantity::kLength,
+      {gap ? "dZ" : "s", Result::kF12, Quantity::kLength,
        Shown(ResultNumberFormat(distance, "."), Quantity::kLength, distance, units), distance,
        std::nullopt}};
   for (const ResultInfo& info : kResultInfo) {
-    lines.push_back({info.name, info.quantity,
+    lines.push_back({info.name, info.which, info.quantity,
                      Shown(r.Text(info.which), info.quantity, r.Value(info.which), units),
                      r.Value(info.which), r.Exact(info.which)});
   }
@@ -82,10 +90,18 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r, const Outpu
   out << r.verdict << '\n';
   for (const Line& line : lines) {
     if (line.exact) {
+      const Difference d = FixedRulesDifference(line.which, line.value, *line.exact);
       out << "exact " << line.name << " = "
           << MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
-          << units.Unit(line.quantity) << ", fixed rules' relative difference "
-          << ShortNumber(RelativeDifference(line.value, *line.exact)) << '\n';
+          << units.Unit(line.quantity);
+      if (d.relative) {
+        out << ", fixed rules' relative difference " << ShortNumber(d.value) << '\n';
+      } else {
+        out << ", fixed rules' absolute difference "
+            << ShortNumber(units.Convert(line.quantity, d.value)) << ' '
+            << units.Unit(line.quantity)
+            << (line.quantity == Quantity::kAngle ? "" : " (the exact value is 0)") << '\n';
+      }
     }
   }
 }
@@ -101,9 +117,13 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r, const Outpu
         << ", \"unit\": " << JsonString(units.Unit(line.quantity))
         << ", \"text\": " << JsonString(line.text);
     if (line.exact) {
-      const long double difference = RelativeDifference(line.value, *line.exact);
-      out << ", \"exact\": " << number(line, *line.exact)
-          << ", \"relative_difference\": " << JsonNumber(difference, FullNumber(difference));
+      const Difference d = FixedRulesDifference(line.which, line.value, *line.exact);
+      out << ", \"exact\": " << number(line, *line.exact);
+      if (d.relative) {
+        out << ", \"relative_difference\": " << JsonNumber(d.value, FullNumber(d.value));
+      } else {
+        out << ", \"absolute_difference\": " << number(line, d.value);
+      }
     }
     out << "},\n";
   }

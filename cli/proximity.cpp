@@ -34,6 +34,27 @@ void KeepLarger(long double& worst, long double candidate) {
   }
 }
 
+// The sum of the model's node cosines times the node weight, as the model forms them.
+long double NodeLeak() {
+  using model::constants::kNodes;
+  long double sum = 0;
+  for (int i = 0; i < kNodes; ++i) {
+    sum +=
+        cosl((((i + 0.5L) * 2) * model::constants::kPi) / kNodes) * model::constants::kNodeWeight;
+  }
+  return sum;
+}
+
+long double FarForceError(const model::MagnetSystem& m) {
+  if (m.Br1 == 0 || m.Br2 == 0) {
+    return 0;
+  }
+  static const long double leak = std::fabs(NodeLeak());
+  const long double radii1 = (m.D12 + m.D11) / 2;
+  const long double radii2 = (m.D22 + m.D21) / 2;
+  return leak * m.dZ * m.dZ / (3 * std::numbers::pi_v<long double> * radii1 * radii2);
+}
+
 std::string PointsPrefix(std::size_t near, std::size_t points, const char* unit) {
   return points == 1
              ? ""
@@ -69,6 +90,8 @@ Proximity FindProximity(const model::MagnetSystem& m) {
       }
     }
   }
+  p.farForceError = FarForceError(m);
+  p.farApart = p.farForceError > kFarForceErrorLimit;
   return p;
 }
 
@@ -92,6 +115,13 @@ void ProximityNotices::Add(const PointResult& point) {
       KeepLarger(worstF12_, RelativeDifference(point.Value(Result::kF12), e->F12));
     }
     ++sheetsNear_;
+  }
+  if (p.farApart) {
+    if (e != nullptr) {
+      KeepLarger(worstFarF12_, RelativeDifference(point.Value(Result::kF12), e->F12));
+    }
+    worstFarEstimate_ = std::fmax(worstFarEstimate_, p.farForceError);
+    ++farApart_;
   }
 }
 
@@ -121,6 +151,18 @@ std::vector<std::string> ProximityNotices::Lines() const {
                            : "warning: " + where +
                                  ": the fixed-rule force may be off by several percent; --exact "
                                  "measures how far");
+  }
+  if (farApart_ > 0) {
+    const std::string where =
+        PointsPrefix(farApart_, points_, unit_) +
+        "the magnets are far apart for the fixed rules, whose 60 nodes with pi = 3.1415926 leave "
+        "magnet 1 a radial field falling only with the square of the distance";
+    lines.push_back(exact_ ? "note: " + where +
+                                 ": the fixed-rule force differs from the exact force by " + upTo +
+                                 ShortNumber(worstFarF12_) + " (relative)"
+                           : "warning: " + where + ": the fixed-rule force is off by about " +
+                                 upTo + ShortNumber(worstFarEstimate_) +
+                                 " (relative, estimated); --exact measures how far");
   }
   return lines;
 }

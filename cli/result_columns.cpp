@@ -24,8 +24,13 @@ void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& unit
     }
   }
   for (const ResultInfo& info : kResultInfo) {
-    if (info.hasExact) {
+    if (info.hasExact && info.quantity != Quantity::kAngle) {
       header.push_back(std::string(info.name) + " relative difference");
+    }
+  }
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact) {
+      header.push_back(units.Column(std::string(info.name) + " difference", info.quantity));
     }
   }
 }
@@ -38,10 +43,26 @@ void AppendExactValues(std::vector<std::string>& row, const PointResult& r,
       row.push_back(exact ? units.Full(info.quantity, *exact) : "");
     }
   }
+  // The relative difference is left empty where the exact value is 0: the absolute one says it.
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact && info.quantity != Quantity::kAngle) {
+      const std::optional<long double> exact = r.Exact(info.which);
+      row.push_back(
+          exact && *exact != 0 ? FullNumber(RelativeDifference(r.Value(info.which), *exact)) : "");
+    }
+  }
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact) {
       const std::optional<long double> exact = r.Exact(info.which);
-      row.push_back(exact ? FullNumber(RelativeDifference(r.Value(info.which), *exact)) : "");
+      if (!exact) {
+        row.push_back("");
+        continue;
+      }
+      const long double fixed = r.Value(info.which);
+      const long double difference = info.quantity == Quantity::kAngle
+                                         ? FixedRulesDifference(info.which, fixed, *exact).value
+                                         : fixed - *exact;
+      row.push_back(units.Full(info.quantity, difference));
     }
   }
 }

@@ -15,7 +15,9 @@ void AppendFixedHeader(std::vector<std::string>& header, const OutputUnits& unit
 void AppendFixedValues(std::vector<std::string>& row, const PointResult& r,
                        const OutputUnits& units);
 
-// The exact B12x, B12z, B12, F12, then the fixed rules' relative differences from them.
+// The exact B12x, B12z, B12, Fi12, F12; the fixed rules' relative differences from them (not for
+// the angle, and empty where the exact value is 0); their absolute differences, fixed - exact,
+// in the results' units (the angle's the shorter way round).
 void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& units);
 void AppendExactValues(std::vector<std::string>& row, const PointResult& r,
                        const OutputUnits& units);

@@ -17,13 +17,13 @@ bool MovesMagnet2(SweepVariable v) {
   return v == SweepVariable::kS || v == SweepVariable::kDZ;
 }
 
-// The force of each point, fixed-rule or exact; none where the point has no result.
-std::vector<std::optional<long double>> Forces(const SweepResult& sweep, bool exact) {
+// The fixed-rule force of each point; none where the point has no result.
+std::vector<std::optional<long double>> Forces(const SweepResult& sweep) {
   std::vector<std::optional<long double>> force(sweep.points.size());
   for (std::size_t i = 0; i < force.size(); ++i) {
     const PointResult& p = sweep.points[i];
     if (!p.error) {
-      force[i] = exact ? p.exact->F12 : p.Value(Result::kF12);
+      force[i] = p.Value(Result::kF12);
     }
   }
   return force;
@@ -37,18 +37,17 @@ void WriteCsv(const SweepResult& sweep, SweepVariable variable, calculation::Dis
               bool exact, const OutputUnits& units, std::ostream& out) {
   const bool gap = mode == calculation::DistanceMode::kGap;
   const bool stiffness = MovesMagnet2(variable);
-  std::vector<std::optional<long double>> k, exactK;
+  // The fixed rules' k is the difference quotient between grid neighbours, so it depends on the
+  // grid, and is named for it; the exact k is the exact force's derivative at each point.
+  std::vector<std::optional<long double>> k;
   if (stiffness) {
-    k = Stiffness(sweep.grid, Forces(sweep, false));
-    if (exact) {
-      exactK = Stiffness(sweep.grid, Forces(sweep, true));
-    }
+    k = Stiffness(sweep.grid, Forces(sweep));
   }
 
   std::vector<std::string> header{units.Column(SweepVariableName(variable), Quantity::kLength),
                                   units.Column(gap ? "dZ" : "s", Quantity::kLength)};
   AppendFixedHeader(header, units);
-  header.push_back(units.Column("k", Quantity::kStiffness));
+  header.push_back(units.Column("grid k", Quantity::kStiffness));
   if (exact) {
     AppendExactHeader(header, units);
     header.push_back(units.Column("exact k", Quantity::kStiffness));
@@ -66,7 +65,7 @@ void WriteCsv(const SweepResult& sweep, SweepVariable variable, calculation::Dis
     row.push_back(stiffness ? Optional(k[i], units) : "");
     if (exact) {
       AppendExactValues(row, p, units);
-      row.push_back(stiffness ? Optional(exactK[i], units) : "");
+      row.push_back(stiffness && p.exact ? Optional(p.exact->K12, units) : "");
     }
     row.push_back(p.error.value_or(""));
     out << CsvRow(row);

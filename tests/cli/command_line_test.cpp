@@ -38,7 +38,7 @@ const std::vector<Case> kCases = {
     {{"point", "--D11", "abc", "-h"}, 0, "Usage:", ""},
     {{"sweep", "s", "0", "0.01", "3"},
      0,
-     "s [m],dZ [m],B12x [T],B12z [T],B12 [T],Fi12 [deg],F12 [N],k "
+     "s [m],dZ [m],B12x [T],B12z [T],B12 [T],Fi12 [deg],F12 [N],grid k "
      "[N/m],error\n0.00000000000000000000e+00,",
      ""},
     {{"sweep", "s", "-0.03", "0", "2"},

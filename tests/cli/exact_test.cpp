@@ -9,6 +9,8 @@
 
 #include "cli/proximity.h"
 #include "cli_harness.h"
+#include "exact/exact.h"
+#include "model/model.h"
 #include "tests/support/magnet_systems.h"
 #include "tests/support/published_values.h"
 
@@ -62,6 +64,112 @@ TEST(Exact, MeasuresTheFixedRulesKnownErrors) {
   EXPECT_NE(touching.out.find("\"F12\": {\"value\": -1.4993"), std::string::npos) << touching.out;
   EXPECT_NE(touching.out.find("\"exact\": -1.5581"), std::string::npos) << touching.out;
   EXPECT_NE(touching.out.find("\"relative_difference\": -3.77"), std::string::npos);
+}
+
+// Where the exact value is 0 the difference is absolute and says so; infinite and not-a-number
+// values are JSON strings; the angle has its exact value and a difference in degrees.
+TEST(Exact, SaysWhichDifferenceItGivesAndWritesEveryValue) {
+  // Magnet 1 unmagnetised: on the axis the exact B12x is 0, the fixed rules' 2.745e-9 T.
+  const Outcome text = RunInProcess({"point", "--exact", "--Br1", "0"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("exact B12x = 0 T, fixed rules' absolute difference -2.75E-9 T (the "
+                          "exact value is 0)\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("exact Fi12 = -180 deg, fixed rules' absolute difference 2.05E-6 deg"),
+            std::string::npos)
+      << text.out;
+  const auto row =
+      ParseCsv(RunInProcess({"point", "--exact", "--Br1", "0", "--format", "csv"}).out).rows.at(0);
+  EXPECT_EQ(row.at("B12x relative difference"), "");
+  EXPECT_EQ(row.at("B12x difference [T]"), row.at("B12x [T]"));
+  EXPECT_EQ(Full(row.at("Fi12 difference [deg]")),
+            Full(row.at("Fi12 [deg]")) - Full(row.at("exact Fi12 [deg]")));
+
+  // Unlike poles meeting at the shared rim: the exact radial field is infinite there.
+  const Outcome json = RunInProcess(
+      {"point", "--exact", "--x", "0.015", "--z", "0", "--orient1", "down", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("\"exact\": \"-inf\", \"relative_difference\": -1.0000"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"exact\": \"inf\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"absolute_difference\": 0.0000"), std::string::npos) << json.out;
+  EXPECT_EQ(json.out.find("null"), std::string::npos) << json.out;
+}
+
+TEST(Exact, SharedRimsGiveTheFiniteField) {
+  for (const char* x : {"0.015", "0.005"}) {
+    SCOPED_TRACE(x);
+    const Outcome o = RunInProcess({"point", "--exact", "--x", x, "--z", "0", "--format", "csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto row = ParseCsv(o.out).rows.at(0);
+    EXPECT_EQ(Full(row.at("exact B12x [T]")), 0);
+    EXPECT_TRUE(std::isfinite(Full(row.at("exact B12 [T]"))));
+  }
+  const auto row =
+      ParseCsv(
+          RunInProcess({"point", "--exact", "--x", "0.015", "--z", "0", "--format", "csv"}).out)
+          .rows.at(0);
+  EXPECT_NEAR(Full(row.at("exact B12 [T]")), 0.3423681638639L, 1e-13L);
+}
+
+// The exact k is the exact force's derivative at each point: the same whatever the grid. The
+// fixed rules' k, named for it, is the grid's difference quotient.
+TEST(Exact, StiffnessDoesNotDependOnTheGrid) {
+  const auto lastRow = [](const char* count) {
+    const Outcome o = RunInProcess({"sweep", "s", "0.004", "0.006", count, "--exact"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    return ParseCsv(o.out).rows.back();
+  };
+  const auto coarse = lastRow("3");
+  const auto fine = lastRow("1001");
+  EXPECT_EQ(coarse.at("exact k [N/m]"), fine.at("exact k [N/m]"));
+  EXPECT_GT(std::fabs(Full(coarse.at("grid k [N/m]")) - Full(fine.at("grid k [N/m]"))), 500);
+  // Against the exact force's central difference over +-1 um: -6742 N/m.
+  const Outcome close = RunInProcess({"sweep", "s", "0.005999", "0.006001", "3", "--exact"});
+  const Table t = ParseCsv(close.out);
+  const long double slope =
+      (Full(t.rows[2].at("exact F12 [N]")) - Full(t.rows[0].at("exact F12 [N]"))) /
+      (Full(t.rows[2].at("s [m]")) - Full(t.rows[0].at("s [m]")));
+  EXPECT_NEAR(Full(fine.at("exact k [N/m]")), -slope, 1e-6L * std::fabs(slope));
+}
+
+// The estimate |S| dZ^2 / (3 pi (R12 + R11)(R22 + R21)) passes 0.1 % where the measured force
+// error does, for magnets of any size and shape.
+TEST(Exact, FarApartWarningFollowsTheForceErrorsLaw) {
+  const auto scaled = [](long double f) {
+    model::MagnetSystem m = test_systems::TouchingRings();
+    m.D11 *= f, m.D12 *= f, m.h1 *= f, m.D21 *= f, m.D22 *= f, m.h2 *= f;
+    return m;
+  };
+  const model::MagnetSystem unlike{.D11 = 0,
+                                   .D12 = 0.05L,
+                                   .h1 = 0.01L,
+                                   .Br1 = 1.2L,
+                                   .Orient1 = -1,
+                                   .D21 = 0.004L,
+                                   .D22 = 0.012L,
+                                   .h2 = 0.03L,
+                                   .Br2 = 0.5L};
+  for (const model::MagnetSystem& base : {scaled(1), scaled(0.1L), scaled(10), unlike}) {
+    model::MagnetSystem m = base;
+    const auto at = [&](long double dZ) {
+      m.dZ = dZ;
+      m.s = (dZ - m.h1 / 2) - m.h2 / 2;
+      return cli::FindProximity(m);
+    };
+    const long double limit = std::sqrt(cli::kFarForceErrorLimit / at(1).farForceError);
+    SCOPED_TRACE(static_cast<double>(limit));
+    EXPECT_FALSE(at(0.95L * limit).farApart);
+    EXPECT_TRUE(at(1.05L * limit).farApart);
+    at(limit);
+    const long double exact = exact::ExactF12(m);
+    EXPECT_NEAR(std::fabs((model::F12(m) - exact) / exact), 1e-3L, 0.05e-3L);
+  }
+  EXPECT_EQ(RunInProcess({"point", "--s", "10"}).err.rfind("warning: the magnets are far apart", 0),
+            0u);
+  EXPECT_EQ(RunInProcess({"point", "--s", "5"}).err, "");
 }
 
 TEST(Exact, WarnsWhereTheFixedRulesMayFailAndMeasuresThemWithExact) {

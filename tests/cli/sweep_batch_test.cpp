@@ -38,7 +38,7 @@ TEST(Sweep, CsvReadsBackAndEachPointIsASingleRun) {
   const Table t = ParseCsv(o.out);
   EXPECT_EQ(t.header,
             (std::vector<std::string>{"dZ [m]", "s [m]", "B12x [T]", "B12z [T]", "B12 [T]",
-                                      "Fi12 [deg]", "F12 [N]", "k [N/m]", "error"}));
+                                      "Fi12 [deg]", "F12 [N]", "grid k [N/m]", "error"}));
   ASSERT_EQ(t.rows.size(), 7u);
   EXPECT_EQ(Full(t.rows.front().at("dZ [m]")), -0.065L);
   EXPECT_EQ(Full(t.rows.back().at("dZ [m]")), 0.065L);
@@ -59,7 +59,7 @@ TEST(Sweep, CsvReadsBackAndEachPointIsASingleRun) {
   }
   // Magnet 2 above a north-down magnet 1 is repelled, and the push weakens with distance.
   EXPECT_GT(Full(t.rows.back().at("F12 [N]")), 0);
-  EXPECT_GT(Full(t.rows.back().at("k [N/m]")), 0);
+  EXPECT_GT(Full(t.rows.back().at("grid k [N/m]")), 0);
 }
 
 TEST(Sweep, FieldSweepHasNoStiffness) {
@@ -68,7 +68,7 @@ TEST(Sweep, FieldSweepHasNoStiffness) {
   const Table t = ParseCsv(o.out);
   ASSERT_EQ(t.rows.size(), 4u);
   for (const auto& row : t.rows) {
-    EXPECT_EQ(row.at("k [N/m]"), "");
+    EXPECT_EQ(row.at("grid k [N/m]"), "");
     EXPECT_EQ(row.at("error"), "");
     EXPECT_EQ(Full(row.at("dZ [m]")), 0.02L);
   }

@@ -87,7 +87,7 @@ TEST(OutputUnits, EveryFormatNamesAndScalesTheUnits) {
       {"s [m]", "s [mm]"},
       {"B12z [T]", "B12z [mT]"},
       {"F12 [N]", "F12 [N]"},
-      {"k [N/m]", "k [N/mm]"},
+      {"grid k [N/m]", "grid k [N/mm]"},
       {"exact B12 [T]", "exact B12 [mT]"},
       {"F12 relative difference", "F12 relative difference"}};
   const int shift[] = {3, 3, 0, -3, 3, 0};
