@@ -254,8 +254,8 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     The points are calculated on every core (``threads`` limits that) without the GIL; the
     results do not depend on the number of threads. A point with x < 0 raises
     ``ValueError("Введите x >= 0")``; a floating-point fault (NaN coordinates included) raises
-    ``FloatingPointError`` with the window's message. Either error has an ``index`` attribute: the first such point, as an
-    index into the broadcast shape.
+    ``FloatingPointError`` with the window's message. Either error has an ``index`` attribute:
+    the first such point, as an index into the broadcast shape.
     """
     if not isinstance(system, System):
         raise TypeError("field() needs a tovirel.System")

@@ -72,7 +72,12 @@ class Forces(NamedTuple):
     exact: LongDoubles
 
 def field(
-    system: System, x: Points = ..., z: Points = ..., *, exact: bool = ..., threads: int | None = ...
+    system: System,
+    x: Points = ...,  # radius, m (>= 0)
+    z: Points = ...,  # height, m
+    *,
+    exact: bool = ...,
+    threads: int | None = ...,
 ) -> Field: ...
 @overload
 def force(system: System, *, exact: Literal[False] = ...) -> np.longdouble: ...

@@ -35,7 +35,8 @@ def test_field_and_force_equal_the_command_line(name):
     for i, (x, z) in enumerate(POINTS):
         expected = cli_point(options(inputs) + ["--x", x, "--z", z, "--exact"])
         for result in ("B12x", "B12z", "B12", "Fi12"):
-            assert bits(getattr(field, result)[i]) == bits(expected[result]["value"]), (result, x, z)
+            assert bits(getattr(field, result)[i]) == bits(expected[result]["value"]), \
+                (result, x, z)
         # Every exact value the command line gives (its angle too, once it gives one).
         exact = [r for r in ("B12x", "B12z", "B12", "Fi12") if "exact" in expected[r]]
         assert exact[:3] == ["B12x", "B12z", "B12"]

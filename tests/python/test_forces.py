@@ -14,7 +14,8 @@ ROWS = [  # (cells, the message of a refused row or None)
      "Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03"),
     # The check's comparison meets a NaN: an invalid operation, as in the window.
     ({"s": "0.002", "Br1": float("nan"), "orient1": "up"}, "Invalid floating point operation"),
-    ({"s": "0,002", "Br1": "0.9", "orient1": "up"}, "s: '0,002' is not a valid floating point value"),
+    ({"s": "0,002", "Br1": "0.9", "orient1": "up"},
+     "s: '0,002' is not a valid floating point value"),
     ({"s": "1e4932", "Br1": "0.9", "orient1": -1}, "Floating point overflow"),
     ({"s": "0.003", "Br1": np.longdouble("1.1"), "orient1": 1}, None),
 ]
