@@ -71,6 +71,9 @@ tovirel-cli sweep s |
 tovirel-cli sweep z -0.05 0.05 201 --pl|--plot
 tovirel-cli sweep s 0 0.02 101 --plot |field.png force.svg runs
 tovirel-cli batch |rows.csv runs
+tovirel-cli solve |dZ s
+tovirel-cli solve s --F12 -50 --from 0 --to 20mm --pe|--peak
+tovirel-cli solve dZ --peak --from |
 tovirel-cli batch - --|+--exact --units !--D11 !--format !--plot
 tovirel-cli batch rows.csv --units |mm si
 CASES
