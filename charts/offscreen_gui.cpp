@@ -8,7 +8,7 @@ namespace {
 // Qt's notes about the missing display are no concern of the user's.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtCriticalMsg || type == QtFatalMsg) {
-    fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    fprintf(stderr, "tovirel-cli: Qt: %s\n", message.toLocal8Bit().constData());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/csv.h"
+#include "cli/echo_text.h"
 #include "core/number_text.h"
 
 namespace cli {
@@ -19,7 +20,7 @@ std::vector<Input> ReadHeader(const CsvRecord& header) {
     const std::string name = TrimFieldText(cell);
     const std::optional<Input> input = FindInput(name);
     if (!input) {
-      throw InputError("unknown column '" + name +
+      throw InputError("unknown column '" + EchoText(name) +
                        "': columns are D11, D12, h1, Br1, orient1, "
                        "D21, D22, h2, Br2, s, dZ, x, z");
     }
@@ -53,8 +54,9 @@ std::vector<BatchRow> ReadBatch(std::istream& in) {
     } else {
       InputTexts texts;
       for (std::size_t i = 0; i < columns.size(); ++i) {
-        std::string cell = TrimFieldText(record->fields[i]);
-        if (!cell.empty()) {
+        // Untrimmed: the reading trims it, after looking for a NUL byte.
+        std::string cell = record->fields[i];
+        if (!TrimFieldText(cell).empty()) {
           texts[static_cast<std::size_t>(columns[i])] = std::move(cell);
         }
       }

@@ -103,7 +103,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     }
   }
   for (const std::string& notice : notices.Lines()) {
-    err << notice << '\n';
+    err << "tovirel-cli: " << notice << '\n';
   }
   return kExitDone;
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "cli/echo_text.h"
 #include "cli/grades.h"
 #include "cli/unit_number.h"
 #include "core/number_text.h"
@@ -36,6 +37,14 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
     return texts[static_cast<std::size_t>(input)];
   };
   const auto label = [&](Input input) { return std::string(prefix) + InputName(input); };
+  // A NUL byte would end the text for the C library, and the trimming would drop one at an end.
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    const std::optional<std::string>& text = texts[i];
+    if (text && text->find('\0') != std::string::npos) {
+      throw InputError(label(static_cast<Input>(i)) + ": '" + EchoText(*text) +
+                       "' holds a NUL byte");
+    }
+  }
   if (given(Input::kS) && given(Input::kDZ)) {
     throw InputError(label(Input::kS) + " and " + label(Input::kDZ) +
                      " exclude each other: give one of them");
@@ -56,7 +65,7 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
       return ReadNumberWithUnit(*text, remanence ? Quantity::kInduction : Quantity::kLength);
     } catch (const NumberTextError& error) {
       if (remanence && LooksLikeGrade(*text)) {
-        throw InputError(label(input) + ": '" + Shortened(TrimFieldText(*text)) +
+        throw InputError(label(input) + ": '" + EchoText(TrimFieldText(*text)) +
                          "' is neither a number nor a known grade (see --help for the grades)");
       }
       throw InputError(label(input) + ": " + error.what());
@@ -75,7 +84,8 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
   } else if (orientation == "down") {
     m.Orient1 = -1;
   } else {
-    throw InputError(label(Input::kOrient1) + ": '" + orientation + "' is neither up nor down");
+    throw InputError(label(Input::kOrient1) + ": '" + EchoText(orientation) +
+                     "' is neither up nor down");
   }
   m.D21 = number(Input::kD21);
   m.D22 = number(Input::kD22);

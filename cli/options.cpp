@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "cli/echo_text.h"
 #include "cli/unit_number.h"
 #include "core/number_text.h"
 
@@ -29,7 +30,7 @@ SweepVariable ReadSweepVariable(const std::string& text) {
       return v;
     }
   }
-  throw UsageError("sweep VAR: '" + text + "' is not one of s, dZ, x, z");
+  throw UsageError("sweep VAR: '" + EchoText(text) + "' is not one of s, dZ, x, z");
 }
 
 long double ReadQuantity(const std::string& what, const std::string& text, Quantity q) {
@@ -46,7 +47,7 @@ long double ReadSweepEnd(const char* what, const std::string& text) {
 
 std::size_t ReadCount(const std::string& what, const std::string& text, std::size_t largest) {
   const auto fail = [&] {
-    return UsageError(what + ": '" + Shortened(text) + "' is not a whole number from 1 to " +
+    return UsageError(what + ": '" + EchoText(text) + "' is not a whole number from 1 to " +
                       std::to_string(largest));
   };
   if (text.empty() || text.size() > 6 ||
@@ -90,7 +91,7 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     }
     line.variable = ReadSweepVariable(args[1]);
     if (line.variable != SweepVariable::kS && line.variable != SweepVariable::kDZ) {
-      throw UsageError("solve VAR: '" + args[1] + "' is not s or dZ");
+      throw UsageError("solve VAR: '" + EchoText(args[1]) + "' is not s or dZ");
     }
     line.count = kDefaultSolveSteps;
     return 2;
@@ -106,7 +107,7 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
   if (name.starts_with("-")) {
     throw UsageError("missing command: point, sweep, solve or batch (see --help)");
   }
-  throw UsageError("unknown command '" + Shortened(name) +
+  throw UsageError("unknown command '" + EchoText(name) +
                    "': use point, sweep, solve or batch (see --help)");
 }
 
@@ -116,7 +117,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!LooksLikeOption(arg)) {
-      throw UsageError("unexpected argument '" + arg + "'");
+      throw UsageError("unexpected argument '" + EchoText(arg) + "'");
     }
     const std::size_t equals = arg.find('=');
     const std::string name =
@@ -126,7 +127,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     static const std::set<std::string> kOthers = {"exact", "format", "plot", "units", "F12",
                                                   "peak",  "from",   "to",   "steps"};
     if (!input && !kOthers.contains(name)) {
-      throw UsageError("unknown option " + Shortened(option));
+      throw UsageError("unknown option " + EchoText(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
@@ -156,7 +157,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       } else if (value == "csv") {
         line.format = Format::kCsv;
       } else {
-        throw UsageError("option --format: '" + value + "' is not text, json or csv");
+        throw UsageError("option --format: '" + EchoText(value) + "' is not text, json or csv");
       }
     } else if (name == "F12") {
       line.target = ReadQuantity("option --F12", value, Quantity::kForce);
@@ -170,11 +171,11 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       } else if (value == "mm") {
         line.units = UnitSystem::kMm;
       } else {
-        throw UsageError("option --units: '" + value + "' is not si or mm");
+        throw UsageError("option --units: '" + EchoText(value) + "' is not si or mm");
       }
     } else {
       if (!EndsWithIgnoringCase(value, ".svg") && !EndsWithIgnoringCase(value, ".png")) {
-        throw UsageError("option --plot: '" + value + "' does not end in .svg or .png");
+        throw UsageError("option --plot: '" + EchoText(value) + "' does not end in .svg or .png");
       }
       line.plotFile = std::move(value);
     }
@@ -250,8 +251,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.help = true;
     return line;
   }
+  if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+    line.version = true;
+    return line;
+  }
   if (args.empty()) {
-    throw UsageError("missing command: point, sweep or batch (see --help)");
+    throw UsageError("missing command: point, sweep, solve or batch (see --help)");
   }
   std::set<std::string> seen;
   ReadOptions(args, ReadCommand(args, line), line, seen);

@@ -25,7 +25,8 @@ inline constexpr std::size_t kDefaultSolveSteps = 1000;
 inline constexpr std::size_t kMaxSolveSteps = 100'000;
 
 struct CommandLine {
-  bool help = false;  // then nothing else is set
+  bool help = false;     // then nothing else is set
+  bool version = false;  // the same
   Command command = Command::kPoint;
   InputTexts inputs;  // the input options given, as texts; read later by ReadConfiguration
   bool exact = false;

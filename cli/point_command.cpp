@@ -152,7 +152,7 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   }
   const PointResult r = Evaluate(c, line.exact);
   if (r.error) {
-    err << *r.error << '\n';
+    err << "tovirel-cli: " << *r.error << '\n';
     return r.fault ? kExitFault : kExitRefused;
   }
   const OutputUnits units(line.units);
@@ -170,7 +170,7 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   ProximityNotices notices;
   notices.Add(r);
   for (const std::string& notice : notices.Lines()) {
-    err << notice << '\n';
+    err << "tovirel-cli: " << notice << '\n';
   }
   return kExitDone;
 }

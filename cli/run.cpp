@@ -17,6 +17,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     int status = kExitDone;
     if (line.help) {
       out << HelpText();
+    } else if (line.version) {
+      out << "tovirel-cli " TOVIREL_VERSION "\n";
     } else if (line.command == Command::kPoint) {
       status = RunPoint(line, out, err);
     } else if (line.command == Command::kSweep) {

@@ -96,7 +96,7 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
         << " in " << RangeText(line, units) << " (on a grid of " << line.count << " steps)\n";
   }
   for (const std::string& notice : notices.Lines()) {
-    err << notice << '\n';
+    err << "tovirel-cli: " << notice << '\n';
   }
   return kExitDone;
 }

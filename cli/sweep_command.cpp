@@ -132,7 +132,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
     notices.Add(p);
   }
   for (const std::string& notice : notices.Lines()) {
-    err << notice << '\n';
+    err << "tovirel-cli: " << notice << '\n';
   }
   if (line.plotFile) {
     if (!charts.line) {

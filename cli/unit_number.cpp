@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "cli/echo_text.h"
 #include "core/number_text.h"
 
 namespace cli {
@@ -119,22 +120,10 @@ bool IsUnitByte(char c) {
 }
 
 std::string InvalidNumber(std::string_view text) {
-  return "'" + Shortened(text) + "' is not a valid floating point value";
+  return "'" + EchoText(text) + "' is not a valid floating point value";
 }
 
 }  // namespace
-
-std::string Shortened(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  if (text.size() <= kShown) {
-    return std::string(text);
-  }
-  std::size_t cut = kShown - 3;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-    --cut;  // not inside a UTF-8 character
-  }
-  return std::string(text.substr(0, cut)) + "...";
-}
 
 const char* UnitList(Quantity q) {
   switch (q) {
@@ -168,7 +157,7 @@ long double ReadNumberWithUnit(std::string_view text, Quantity q) {
     } catch (const InvalidNumberError&) {
       const std::string number = TrimFieldText(trimmed.substr(0, unitStart));
       if (!unitName.empty() && !number.empty() && Scan(number)) {
-        throw NumberTextError("'" + Shortened(trimmed) + "': unknown unit '" + Shortened(unitName) +
+        throw NumberTextError("'" + EchoText(trimmed) + "': unknown unit '" + EchoText(unitName) +
                               "', use " + UnitList(q));
       }
       throw NumberTextError(InvalidNumber(trimmed));

@@ -27,7 +27,4 @@ long double ReadNumberWithUnit(std::string_view text, Quantity q);
 // The units a quantity takes, for messages and help: "m, cm, mm, um, in".
 const char* UnitList(Quantity q);
 
-// The text for a message: at most 40 characters of it, "..." in place of the rest.
-std::string Shortened(std::string_view text);
-
 }  // namespace cli

@@ -35,6 +35,18 @@ const std::vector<Case> kCases = {
     {{"point", "--Br1", "0"}, 0, "F = 0, магниты не взаимодействуют\n", ""},
     {{"point", "--h1", " 0.02\t"}, 0, kDefaultPoint, ""},
     {{"--help"}, 0, "Examples:\n  tovirel-cli point\n", ""},
+    {{"point", "--version"}, 0, "tovirel-cli 1.", ""},
+    // A NUL byte is no end of the text; echoed bad texts are short and on one line.
+    {{"batch", "-"},
+     0,
+     "2,,,,,,,,,D22: '0.03\\x00' holds a NUL byte\n",
+     "",
+     std::string("D22\n0.03\0\n", 10)},
+    {{"point", "--orient1", "sideways\nand a very long text after the line break"},
+     2,
+     "",
+     "tovirel-cli: --orient1: 'sideways\\x0Aand a very long text after t...' is neither up nor "
+     "down\n"},
     {{"point", "--D11", "abc", "-h"}, 0, "Usage:", ""},
     {{"sweep", "s", "0", "0.01", "3"},
      0,
@@ -51,7 +63,7 @@ const std::vector<Case> kCases = {
      "",
      "s\n\"1,5\"\n"},
     // Unknown, repeated or valueless options, texts that are not numbers.
-    {{}, 2, "", "tovirel-cli: missing command: point, sweep or batch (see --help)"},
+    {{}, 2, "", "tovirel-cli: missing command: point, sweep, solve or batch (see --help)"},
     {{"--D11", "0"}, 2, "", "tovirel-cli: missing command"},
     {{"pointe"}, 2, "", "tovirel-cli: unknown command 'pointe'"},
     {{"point", "--d11", "0"}, 2, "", "tovirel-cli: unknown option --d11"},
@@ -156,21 +168,21 @@ const std::vector<Case> kCases = {
     {{"batch", "-"}, 2, "", "tovirel-cli: standard input: column s is given twice", "s, s\n"},
     {{"batch", "-"}, 2, "", "tovirel-cli: standard input: no header row", "\n\n"},
     // Failed checks: the window's message, status 2.
-    {{"point", "--D11", "-0.001"}, 2, "", "Введите D11 >= 0"},
-    {{"point", "--D11", "0.03"}, 2, "", "Введите D12 > 0.03"},
-    {{"point", "--h2", "0"}, 2, "", "Введите h2 > 0"},
+    {{"point", "--D11", "-0.001"}, 2, "", "tovirel-cli: Введите D11 >= 0"},
+    {{"point", "--D11", "0.03"}, 2, "", "tovirel-cli: Введите D12 > 0.03"},
+    {{"point", "--h2", "0"}, 2, "", "tovirel-cli: Введите h2 > 0"},
     {{"point", "--s", "-0.01"},
      2,
      "",
-     "Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03"},
+     "tovirel-cli: Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03"},
     {{"point", "--dZ", "0.01"},
      2,
      "",
-     "Введите dZ >= 0.02 или dZ <= -0.02 или D11 >= 0.03 или D21 >= 0.03"},
-    {{"point", "--x", "-1e-9"}, 2, "", "Введите x >= 0"},
+     "tovirel-cli: Введите dZ >= 0.02 или dZ <= -0.02 или D11 >= 0.03 или D21 >= 0.03"},
+    {{"point", "--x", "-1e-9"}, 2, "", "tovirel-cli: Введите x >= 0"},
     // Floating-point faults: status 1.
-    {{"point", "--Br1", "0", "--Br2", "0"}, 1, "", "Invalid floating point operation"},
-    {{"point", "--h1", "1e4932", "--h2", "1e4932"}, 1, "", "Floating point overflow"},
+    {{"point", "--Br1", "0", "--Br2", "0"}, 1, "", "tovirel-cli: Invalid floating point operation"},
+    {{"point", "--h1", "1e4932", "--h2", "1e4932"}, 1, "", "tovirel-cli: Floating point overflow"},
 };
 
 std::string Describe(const Case& c) {

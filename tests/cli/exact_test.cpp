@@ -176,23 +176,26 @@ TEST(Exact, WarnsWhereTheFixedRulesMayFailAndMeasuresThemWithExact) {
   // The touching rings: sheets of equal radius meet.
   const Outcome warned = RunInProcess({"point"});
   EXPECT_EQ(warned.err,
-            "warning: a current sheet of magnet 2 lies within five slice heights (h2 / 10) of "
+            "tovirel-cli: warning: a current sheet of magnet 2 lies within five slice heights (h2 "
+            "/ 10) of "
             "magnet 1's sheet of the same radius: the fixed-rule force may be off by several "
             "percent; --exact measures how far\n");
   const Outcome measured = RunInProcess({"point", "--exact"});
-  EXPECT_EQ(measured.err,
-            "note: a current sheet of magnet 2 lies within five slice heights (h2 / 10) of "
-            "magnet 1's sheet of the same radius: the fixed-rule force differs from the exact "
-            "force by -0.0377 (relative)\n");
+  EXPECT_EQ(
+      measured.err,
+      "tovirel-cli: note: a current sheet of magnet 2 lies within five slice heights (h2 / 10) of "
+      "magnet 1's sheet of the same radius: the fixed-rule force differs from the exact "
+      "force by -0.0377 (relative)\n");
   EXPECT_NE(measured.out.find("exact F12 = -155.81"), std::string::npos) << measured.out;
 
   // Apart by more than five slices, with the field point right on magnet 2's outer sheet.
   const Outcome onSheet =
       RunInProcess({"sweep", "x", "0.0149", "0.0151", "3", "--s", "0.005", "--z", "0.01"});
-  EXPECT_EQ(onSheet.err.rfind("warning: at 3 of 3 points the field point lies within three "
-                              "node spacings (2 pi R / 60) of a magnet's current sheet",
-                              0),
-            0u)
+  EXPECT_EQ(
+      onSheet.err.rfind("tovirel-cli: warning: at 3 of 3 points the field point lies within three "
+                        "node spacings (2 pi R / 60) of a magnet's current sheet",
+                        0),
+      0u)
       << onSheet.err;
   EXPECT_EQ(RunInProcess({"point", "--s", "0.005", "--x", "0.002"}).err, "");
 }

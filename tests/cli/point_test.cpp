@@ -121,7 +121,9 @@ TEST(Point, ShowsWhatTheWindowShows) {
   for (const auto& [name, fields] : cases) {
     SCOPED_TRACE(name);
     const Outcome o = RunInProcess(PointArgs(fields));
-    EXPECT_EQ(o.out.empty() ? o.err : o.out, WindowShows(fields));
+    // A failed check: the window's own message, after the tool's name.
+    EXPECT_EQ(o.out.empty() ? o.err : o.out,
+              (o.out.empty() ? "tovirel-cli: " : "") + WindowShows(fields));
   }
 }
 
