@@ -167,7 +167,8 @@ TEST(Exact, FarApartWarningFollowsTheForceErrorsLaw) {
     const long double exact = exact::ExactF12(m);
     EXPECT_NEAR(std::fabs((model::F12(m) - exact) / exact), 1e-3L, 0.05e-3L);
   }
-  EXPECT_EQ(RunInProcess({"point", "--s", "10"}).err.rfind("warning: the magnets are far apart", 0),
+  EXPECT_EQ(RunInProcess({"point", "--s", "10"})
+                .err.rfind("tovirel-cli: warning: the magnets are far apart", 0),
             0u);
   EXPECT_EQ(RunInProcess({"point", "--s", "5"}).err, "");
 }
