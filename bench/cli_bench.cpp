@@ -1,13 +1,17 @@
 // Time of tovirel-cli's runs, CSV included, on every core: a 1000-point force sweep over the
 // gap s with the fixed rules alone and with the exact values beside them (--exact); 2000 points
 // over s beside 2000 over the field point's radius x, which computes the force once; and solve.
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "cli/evaluation.h"
 #include "cli/run.h"
+#include "cli/sweep.h"
+#include "tests/support/magnet_systems.h"
 
 namespace {
 
@@ -58,5 +62,32 @@ void BM_SolveThreeEquilibria(benchmark::State& state) {
                      "--D21", "0",     "--D22", "0.01",  "--h2",   "0.01"});
 }
 BENCHMARK(BM_SolveThreeEquilibria)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One point of a force sweep on one thread, with the fixed rules alone and with the exact values:
+// their ratio is what --exact costs per point, whatever else runs on the machine's cores. The
+// 100 points run over the window's rings from touching to 20 mm apart, as above.
+void SweepPoints(benchmark::State& state, bool exact) {
+  cli::Configuration base;
+  base.m = test_systems::TouchingRings();
+  const std::vector<long double> grid = cli::SweepGrid(0, 0.02L, 100);
+  for (auto _ : state) {
+    for (const long double s : grid) {
+      const cli::PointResult r =
+          cli::Evaluate(cli::AtSweepValue(base, cli::SweepVariable::kS, s), exact);
+      benchmark::DoNotOptimize(r.value);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(grid.size()));
+}
+
+void BM_SweepPointFixed(benchmark::State& state) {
+  SweepPoints(state, false);
+}
+BENCHMARK(BM_SweepPointFixed)->Unit(benchmark::kMillisecond);
+
+void BM_SweepPointExact(benchmark::State& state) {
+  SweepPoints(state, true);
+}
+BENCHMARK(BM_SweepPointExact)->Unit(benchmark::kMillisecond);
 
 }  // namespace

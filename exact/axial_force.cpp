@@ -18,8 +18,10 @@ namespace {
 constexpr long double kPi = boost::math::constants::pi<long double>();
 constexpr long double kMu0 = 4e-7L * kPi;
 // Relative change between two tanh-sinh levels at which the sum stops; each level roughly
-// doubles the correct digits, so the result is far more accurate than this.
-constexpr long double kTolerance = 1e-12L;
+// doubles the correct digits, so the last level is good to about 1e-16 (against the 50-digit
+// reference: touching rims, nested magnets, magnets 100 m apart), and a level less than with
+// 1e-12 keeps --exact within three times the fixed rules' time per point.
+constexpr long double kTolerance = 1e-9L;
 
 // One per thread. Boost 1.74 grows the integrator's tables lazily and publishes a new level's
 // count before the level is filled, so a second thread could read a half-written table. Not

@@ -11,13 +11,15 @@
 
 #include <cmath>
 
+#include "exact/rim_terms.h"
+
 namespace exact {
 namespace {
 
 constexpr long double kFarRadii = 16;
 
 long double EnclosingRadius(const Ring& ring) {
-  return std::hypot(ring.outerDiameter / 2, ring.height / 2);
+  return Distance(ring.outerDiameter / 2, ring.height / 2);
 }
 
 // mu0 q_n / (4 pi r^(n+2)) for odd n with Br = 1: half the sum over k of c(n, k) u^(n-2k)
@@ -37,11 +39,13 @@ long double Moment(int n, long double u, long double o, long double i) {
 }  // namespace
 
 bool IsFarFromRing(const Ring& ring, long double x, long double z) {
-  return std::hypot(x, z) > kFarRadii * EnclosingRadius(ring);
+  const long double outer = ring.outerDiameter / 2;
+  const long double half = ring.height / 2;
+  return x * x + z * z > (kFarRadii * kFarRadii) * (outer * outer + half * half);
 }
 
 FarField RingFarField(const Ring& ring, long double x, long double z) {
-  const long double r = std::hypot(x, z);
+  const long double r = Distance(x, z);
   const long double mu = z / r;
   const long double sine = x / r;
   const long double u = ring.height / 2 / r;

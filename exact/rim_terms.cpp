@@ -24,8 +24,8 @@ constexpr long double kPi = boost::math::constants::pi<long double>();
 // 2 (1 + k') (K(k1) - E(k1)) = 2 (1 + k') k1^2 R_D(0, 1 - k1^2, 1) / 3, a product of positive
 // factors that keeps full relative precision everywhere.
 long double RadialRimTerm(long double R, long double x, long double Z) {
-  const long double far = std::hypot(x + R, Z);  // hypot: no underflow of Z^2 near the rim
-  const long double near = std::hypot(x - R, Z);
+  const long double far = Distance(x + R, Z);
+  const long double near = Distance(x - R, Z);
   if (near == 0) {
     return std::numeric_limits<long double>::infinity();  // on the rim: logarithmic divergence
   }
@@ -41,8 +41,8 @@ long double RadialRimTerm(long double R, long double x, long double Z) {
 // (1/pi) R / (R + x) * Z / sqrt((R + x)^2 + Z^2) * cel(k', g^2, 1, g), g = (R - x) / (R + x),
 // with Bulirsch's cel(k', p, 1, g) = R_F(0, k'^2, 1) + (g - p) / 3 * R_J(0, k'^2, 1, p).
 long double AxialRimTerm(long double R, long double x, long double Z) {
-  const long double far = std::hypot(x + R, Z);
-  const long double near = std::hypot(x - R, Z);
+  const long double far = Distance(x + R, Z);
+  const long double near = Distance(x - R, Z);
   const long double kc2 = (near / far) * (near / far);
   if (Z == 0 || kc2 == 0) {
     return 0;  // in the rim's plane; near the rim it vanishes like Z log Z

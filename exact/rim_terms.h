@@ -8,7 +8,17 @@
 // in Z. Both terms are 0 on the axis (radial) or in the rim's plane (axial).
 #pragma once
 
+#include <cmath>
+
 namespace exact {
+
+// The length of the vector (a, b), by the square root of the squares where they keep their
+// range: hypotl costs several times more. The quadrature of the force comes within 1e-4000 m
+// of a rim, where the squares underflow; beyond 1e+2466 m they would overflow.
+inline long double Distance(long double a, long double b) {
+  const long double squares = a * a + b * b;
+  return squares > 1e-4000L && squares < 1e4000L ? sqrtl(squares) : hypotl(a, b);
+}
 
 // Infinite (+inf) on the rim itself: x = R and Z = 0.
 long double RadialRimTerm(long double R, long double x, long double Z);

@@ -46,9 +46,12 @@ long double RingRadial(const Ring& ring, long double x, long double top, long do
   if (IsFarFromRing(ring, x, z)) {
     return RingFarField(ring, x, z).radial;
   }
-  RadialRimSum rims;
-  rims.AddRing(ring, top, bottom);
-  return rims.Value(x);
+  // One ring's rims meet only where top = bottom, where their terms cancel exactly anyway.
+  const auto sheet = [&](long double diameter) {
+    return RadialRimTerm(diameter / 2, x, top) - RadialRimTerm(diameter / 2, x, bottom);
+  };
+  const long double hole = ring.holeDiameter > 0 ? sheet(ring.holeDiameter) : 0;
+  return ring.remanence * ring.orientation * (sheet(ring.outerDiameter) - hole);
 }
 
 long double RingAxial(const Ring& ring, long double x, long double top, long double bottom) {
