@@ -29,10 +29,11 @@ def cli_point(args: list[str]) -> dict:
 
 
 def cli_refusal(args: list[str]) -> tuple[int, str]:
-    """The exit status and the message of a point the command line refuses."""
+    """The exit status and the message of a point the command line refuses, without the tool's
+    name that begins every message on its standard error."""
     run = subprocess.run([CLI, "point", *args], capture_output=True, text=True)
     assert run.returncode != 0, run.stdout
-    return run.returncode, run.stderr.strip()
+    return run.returncode, run.stderr.strip().removeprefix("tovirel-cli: ")
 
 
 @pytest.fixture
