@@ -7,13 +7,15 @@
          (tovirel.forces on a dict of columns / tovirel-cli batch on the same table as CSV).
 
 Each is timed end to end (the command line's process start and output included; the Python
-call from its arrays in to its arrays out), best of --repeat runs.
+call from its arrays in to its arrays out), best of --repeat runs, in wall time and in processor
+time (all threads; on a busy machine the processor time is the steadier figure).
 
     PYTHONPATH=build/dev/python python3 bench/python_vs_cli.py build/dev/bin/tovirel-cli
 """
 
 import argparse
 import os
+import resource
 import subprocess
 import tempfile
 import time
@@ -22,18 +24,31 @@ import numpy as np
 import tovirel
 
 
-def best_time(run, repeat: int) -> float:
-    times = []
+def cpu_seconds() -> float:
+    """Processor time of this process (all its threads) and of its finished children."""
+    own = resource.getrusage(resource.RUSAGE_SELF)
+    children = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return own.ru_utime + own.ru_stime + children.ru_utime + children.ru_stime
+
+
+def best_time(run, repeat: int) -> tuple[float, float]:
+    """The shortest wall time of `repeat` runs, and the processor time of that run."""
+    best = (float("inf"), 0.0)
     for _ in range(repeat):
-        start = time.perf_counter()
+        wall, cpu = time.perf_counter(), cpu_seconds()
         run()
-        times.append(time.perf_counter() - start)
-    return min(times)
+        best = min(best, (time.perf_counter() - wall, cpu_seconds() - cpu))
+    return best
 
 
-def report(name: str, count: int, python: float, cli: float) -> None:
-    print(f"{name:6} {count:7d} points: Python {python * 1e6 / count:8.2f} us/point, "
-          f"tovirel-cli {cli * 1e6 / count:8.2f} us/point, Python/cli {python / cli:5.2f}")
+def report(name: str, count: int, python: tuple, cli: tuple) -> None:
+    def per_point(seconds: float) -> str:
+        return f"{seconds * 1e6 / count:8.2f}"
+
+    print(f"{name:6} {count:7d} points, us per point: Python {per_point(python[0])} wall "
+          f"{per_point(python[1])} cpu, tovirel-cli {per_point(cli[0])} wall "
+          f"{per_point(cli[1])} cpu; Python/cli wall {python[0] / cli[0]:4.2f} "
+          f"cpu {python[1] / cli[1]:4.2f}")
 
 
 def main() -> None:
