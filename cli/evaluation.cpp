@@ -100,8 +100,10 @@ long double RelativeDifference(long double fixed, long double exact) {
 
 Difference FixedRulesDifference(Result which, long double fixed, long double exact) {
   if (which == Result::kFi12) {
-    if (fixed == 360 || exact == 360) {  // one field without a direction
-      return {false, fixed == exact ? 0 : std::numeric_limits<long double>::quiet_NaN()};
+    if (fixed == 360 || exact == 360) {
+      // A field of 0 has no direction: where only one of the two has one, they are as far
+      // apart as two directions can be.
+      return {false, fixed == exact ? 0.0L : 180.0L};
     }
     long double d = fixed - exact;
     if (d > 180) {

@@ -88,7 +88,7 @@ long double RelativeDifference(long double fixed, long double exact);
 
 // The difference a user is shown: relative to the exact value, or absolute (fixed - exact, in
 // the result's unit) where the exact value is 0 and for the angle, whose difference is taken the
-// shorter way round the circle.
+// shorter way round the circle (180 where only one of the two fields is 0 and has no direction).
 struct Difference {
   bool relative;
   long double value;

@@ -86,6 +86,18 @@ TEST(Exact, SaysWhichDifferenceItGivesAndWritesEveryValue) {
   EXPECT_EQ(Full(row.at("Fi12 difference [deg]")),
             Full(row.at("Fi12 [deg]")) - Full(row.at("exact Fi12 [deg]")));
 
+  // Angles differ the shorter way round; a field of 0 has no direction to compare.
+  struct AngleCase {
+    long double fixed, exact, difference;
+  };
+  for (const AngleCase& c :
+       {AngleCase{179, -179, -2}, AngleCase{-179.5L, 179.5L, 1}, AngleCase{-180, 180, 0},
+        AngleCase{-90, 360, 180}, AngleCase{360, 360, 0}, AngleCase{45.25L, 45, 0.25L}}) {
+    const cli::Difference d = cli::FixedRulesDifference(cli::Result::kFi12, c.fixed, c.exact);
+    EXPECT_FALSE(d.relative);
+    EXPECT_EQ(d.value, c.difference) << static_cast<double>(c.fixed);
+  }
+
   // Unlike poles meeting at the shared rim: the exact radial field is infinite there.
   const Outcome json = RunInProcess(
       {"point", "--exact", "--x", "0.015", "--z", "0", "--orient1", "down", "--format", "json"});
