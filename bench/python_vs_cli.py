@@ -10,7 +10,7 @@ Each is timed end to end (the command line's process start and output included; 
 call from its arrays in to its arrays out), best of --repeat runs, in wall time and in processor
 time (all threads; on a busy machine the processor time is the steadier figure).
 
-    PYTHONPATH=build/dev/python python3 bench/python_vs_cli.py build/dev/bin/tovirel-cli
+    PYTHONPATH=build/test/python python3 bench/python_vs_cli.py build/test/bin/tovirel-cli
 """
 
 import argparse

@@ -2,7 +2,7 @@
 """The axial force between the window's initial ring magnets against their gap, for both
 orientations of magnet 1, with the exact force of the ideal magnets beside the fixed rules.
 
-    PYTHONPATH=build/dev/python python3 examples/force_curve.py force_curve.png
+    PYTHONPATH=build/test/python python3 examples/force_curve.py force_curve.png
 """
 
 import sys
