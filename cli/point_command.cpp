@@ -91,9 +91,14 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r, const Outpu
   for (const Line& line : lines) {
     if (line.exact) {
       const Difference d = FixedRulesDifference(line.which, line.value, *line.exact);
-      out << "exact " << line.name << " = "
-          << MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
-          << units.Unit(line.quantity);
+      out << "exact " << line.name << " = ";
+      if (std::isinf(*line.exact)) {
+        out << (*line.exact > 0 ? "inf " : "-inf ") << units.Unit(line.quantity)
+            << " (infinite on a magnet's rim)";
+      } else {
+        out << MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
+            << units.Unit(line.quantity);
+      }
       if (d.relative) {
         out << ", fixed rules' relative difference " << ShortNumber(d.value) << '\n';
       } else {

@@ -98,6 +98,11 @@ TEST(Exact, SaysWhichDifferenceItGivesAndWritesEveryValue) {
     EXPECT_EQ(d.value, c.difference) << static_cast<double>(c.fixed);
   }
 
+  EXPECT_NE(RunInProcess({"point", "--exact", "--x", "0.015", "--z", "0.02"})
+                .out.find("exact B12x = inf T (infinite on a magnet's rim), fixed rules' relative "
+                          "difference -1\n"),
+            std::string::npos);
+
   // Unlike poles meeting at the shared rim: the exact radial field is infinite there.
   const Outcome json = RunInProcess(
       {"point", "--exact", "--x", "0.015", "--z", "0", "--orient1", "down", "--format", "json"});
