@@ -28,10 +28,10 @@ BENCHMARK(BM_CalculateClick)->Unit(benchmark::kMicrosecond);
 void BM_ModelShareOfCalculate(benchmark::State& state) {
   const model::MagnetSystem m = ProgramMagnetSystem();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(model::B12x(m, m.x0, m.z0));
-    benchmark::DoNotOptimize(model::B12(m, m.x0, m.z0));
-    benchmark::DoNotOptimize(model::B12z(m, m.x0, m.z0));
-    benchmark::DoNotOptimize(model::Fi12(m, m.x0, m.z0));
+    const long double bx = model::B12x(m, m.x0, m.z0);
+    const long double bz = model::B12z(m, m.x0, m.z0);
+    benchmark::DoNotOptimize(model::InductionMagnitude(bx, bz));
+    benchmark::DoNotOptimize(model::InductionAngle(bx, bz));
     benchmark::DoNotOptimize(model::F12(m));
   }
 }

@@ -13,6 +13,12 @@ namespace {
 constexpr long double kComponentRatioZero = 1e-5L;
 constexpr long double kAngleZero = 0.001L;
 
+// The axial component and the magnitude, computed in one step as model::B12 computes them.
+struct AxialAndMagnitude {
+  long double axial;
+  long double magnitude;
+};
+
 std::string OverlapMessage(const model::MagnetSystem& m, DistanceMode mode,
                            std::string_view separator) {
   const auto M = [separator](long double value) { return MessageNumberFormat(value, separator); };
@@ -94,13 +100,18 @@ long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& wri
     write(which, value, negligible ? "0" : ResultNumberFormat(value));
   };
 
+  // Each field is evaluated once; the magnitude and the angle come from the two components as
+  // the model's B12 and Fi12 derive them, so every bit and every fault stays where it was.
   const long double bx = CalculationStep([&] { return model::B12x(m, x, z); });
-  const long double b = CalculationStep([&] { return model::B12(m, x, z); });
+  const AxialAndMagnitude field = CalculationStep([&] {
+    const long double axial = model::B12z(m, x, z);
+    return AxialAndMagnitude{axial, model::InductionMagnitude(bx, axial)};
+  });
+  const long double bz = field.axial, b = field.magnitude;
   component(Result::kB12x, bx, b);
-  const long double bz = CalculationStep([&] { return model::B12z(m, x, z); });
   component(Result::kB12z, bz, b);
   write(Result::kB12, b, ResultNumberFormat(b));
-  const long double fi = CalculationStep([&] { return model::Fi12(m, x, z); });
+  const long double fi = CalculationStep([&] { return model::InductionAngle(bx, bz); });
   write(Result::kFi12, fi, std::fabs(fi) <= kAngleZero ? "0" : ResultNumberFormat(fi));
   const long double force =
       CalculationStep([&] { return forceSource ? forceSource(m) : model::F12(m); });

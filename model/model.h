@@ -54,6 +54,14 @@ long double B12z(const MagnetSystem& m, long double x, long double z);
 long double B12(const MagnetSystem& m, long double x, long double z);
 long double Fi12(const MagnetSystem& m, long double x, long double z);
 
+// The magnitude (T) and the angle with +Z (degrees) of an induction from its radial component X
+// and axial component Z, exactly as B12 and Fi12 derive them from B12x and B12z: a caller that
+// already holds both components gets the same bits without evaluating the fields again.
+long double InductionMagnitude(long double X, long double Z);
+// -180 .. 180, or 360 when both components are zero. pi is 3.1415926 in the conversion, so a
+// direction at 45 degrees gives 45.00000077.
+long double InductionAngle(long double X, long double Z);
+
 // Axial force of magnet 1 on magnet 2 (N), positive upward.
 long double F12(const MagnetSystem& m);
 

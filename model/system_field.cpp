@@ -1,8 +1,5 @@
 // Induction of the pair: each magnet placed at its height in the frame, the fields added.
-#include <cmath>
-
 #include "model/frame.h"
-#include "model/induction_angle.h"
 #include "model/model.h"
 
 namespace model {
@@ -20,7 +17,7 @@ long double B12z(const MagnetSystem& m, long double x, long double z) {
 long double B12(const MagnetSystem& m, long double x, long double z) {
   const long double X = B12x(m, x, z);
   const long double Z = B12z(m, x, z);
-  return sqrtl(Z * Z + X * X);
+  return InductionMagnitude(X, Z);
 }
 
 long double Fi12(const MagnetSystem& m, long double x, long double z) {

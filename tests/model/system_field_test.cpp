@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "model/induction_angle.h"
 #include "model/model.h"
 #include "tests/model/digits.h"
 #include "tests/support/magnet_systems.h"

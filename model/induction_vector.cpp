@@ -1,10 +1,14 @@
-#include "model/induction_angle.h"
-
+// Magnitude and angle of an induction from its two components.
 #include <cmath>
 
 #include "model/constants.h"
+#include "model/model.h"
 
 namespace model {
+
+long double InductionMagnitude(long double X, long double Z) {
+  return sqrtl(Z * Z + X * X);
+}
 
 long double InductionAngle(long double X, long double Z) {
   using constants::kPi;

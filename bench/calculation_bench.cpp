@@ -1,0 +1,64 @@
+// Time of one Calculate without its window (the field results and the force, with their texts),
+// beside the same results computed as the four field operations of the model give them: B12x,
+// B12, B12z and Fi12 each evaluate the fields again, six evaluations where Calculate makes two.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/calculation.h"
+#include "core/fp_environment.h"
+#include "core/number_text.h"
+#include "model/model.h"
+#include "tests/support/magnet_systems.h"
+
+namespace {
+
+// The window's default case, with the field point off the axis.
+model::MagnetSystem DefaultSystem() {
+  model::MagnetSystem m = test_systems::TouchingRings();
+  m.x0 = 0.01L;
+  m.z0 = 0.005L;
+  return m;
+}
+
+void BM_Calculate(benchmark::State& state) {
+  InitFloatingPointEnvironment();
+  const model::MagnetSystem m = DefaultSystem();
+  std::string shown;
+  for (auto _ : state) {
+    shown.clear();
+    calculation::ComputeResults(
+        m, [&](calculation::Result, long double, const std::string& text) { shown += text; }, ".");
+    benchmark::DoNotOptimize(shown.data());
+  }
+}
+BENCHMARK(BM_Calculate)->Unit(benchmark::kMicrosecond);
+
+// The same steps, zero rules and texts, with every result asked of the model's operations.
+void BM_CalculateWithSixFieldEvaluations(benchmark::State& state) {
+  InitFloatingPointEnvironment();
+  const model::MagnetSystem m = DefaultSystem();
+  const long double x = m.x0, z = m.z0;
+  std::string shown;
+  const auto component = [&](long double value, long double magnitude) {
+    const bool negligible = CalculationStep([&] { return std::fabs(value / magnitude) <= 1e-5L; });
+    shown += negligible ? "0" : ResultNumberFormat(value, ".");
+  };
+  for (auto _ : state) {
+    shown.clear();
+    const long double bx = CalculationStep([&] { return model::B12x(m, x, z); });
+    const long double b = CalculationStep([&] { return model::B12(m, x, z); });
+    component(bx, b);
+    const long double bz = CalculationStep([&] { return model::B12z(m, x, z); });
+    component(bz, b);
+    shown += ResultNumberFormat(b, ".");
+    const long double fi = CalculationStep([&] { return model::Fi12(m, x, z); });
+    shown += std::fabs(fi) <= 0.001L ? "0" : ResultNumberFormat(fi, ".");
+    shown += ResultNumberFormat(CalculationStep([&] { return model::F12(m); }), ".");
+    benchmark::DoNotOptimize(shown.data());
+  }
+}
+BENCHMARK(BM_CalculateWithSixFieldEvaluations)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
