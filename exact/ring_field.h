@@ -34,7 +34,7 @@ class RadialRimSum {
     long double radius;
     long double distance;  // from the point's height, its sign left out
   };
-  std::array<Rim, 8> rims_{};
+  std::array<Rim, 8> rims_{};  // the four rims of each of two rings
   std::size_t count_ = 0;
 };
 

@@ -43,6 +43,14 @@ model::MagnetSystem Unequal() {  // touching, outer radii 15 mm and 20 mm: one f
   return m;
 }
 
+model::MagnetSystem Solid() {  // two unequal solid cylinders 5 mm apart
+  model::MagnetSystem m = test_systems::TouchingRings(0.005L);
+  m.D11 = m.D21 = 0;
+  m.D22 = 0.012L;
+  m.h2 = 0.04L;
+  return m;
+}
+
 struct PointCase {
   std::string where;
   model::MagnetSystem m;
@@ -76,6 +84,10 @@ TEST(ExactAccuracy, PairFieldAndAngleMatchTheReference) {
       {"equatorial, 10 km", touching, 1e4L, 0.001L},
       {"unlike poles, axis 1 km", Flipped(touching), 0, 1000},
       {"unlike poles, off the axis 30 km", Flipped(touching), 3e4L, 1e3L},
+      {"solid cylinders, off the axis 1 km", Solid(), 700, 700},
+      {"solid cylinders, 20 sizes off", Solid(), 0.5L, -0.4L},
+      {"nested, axis 10 km", test_systems::CentredInHole(), 0, 1e4L},
+      {"nested, off the axis 1 km", test_systems::CentredInHole(), 900, -300},
       {"10 m apart: beside magnet 2", test_systems::TouchingRings(10), 0.02L, 5.01L},
       {"10 m apart: between them", test_systems::TouchingRings(10), 0.01L, 0.3L},
   };
