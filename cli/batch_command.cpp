@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "cli/batch.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
+#include "cli/failure_summary.h"
 #include "cli/full_number.h"
 #include "cli/proximity.h"
 #include "cli/result_columns.h"
@@ -48,14 +50,27 @@ void WriteRow(const BatchRow& input, const PointResult& r, bool exact, const Out
 }
 
 std::vector<BatchRow> ReadRows(const std::string& name, std::istream& in) {
-  if (name == "-") {
-    return ReadBatch(in);
+  std::ifstream file;
+  if (name != "-") {
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) {
+      throw InputError("it is a directory, not a CSV file");
+    }
+    file.open(name, std::ios::binary);
+    if (!file) {
+      throw InputError(std::string("cannot open it: ") + std::strerror(errno));
+    }
   }
-  std::ifstream file(name, std::ios::binary);
-  if (!file) {
-    throw InputError(std::string("cannot open it: ") + std::strerror(errno));
+  std::istream& source = name == "-" ? in : file;
+  try {
+    std::vector<BatchRow> rows = ReadBatch(source);
+    if (!source.bad()) {
+      return rows;
+    }
+  } catch (const std::ios_base::failure&) {
+    // The library reports a failed read so: the cause is in errno.
   }
-  return ReadBatch(file);
+  throw InputError(std::string("cannot read it: ") + std::strerror(errno));
 }
 
 }  // namespace
@@ -85,6 +100,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
   const OutputUnits units(line.units);
   WriteHeader(line.exact, units, out);
   ProximityNotices notices("rows");
+  FailureSummary failures("batch", "rows");
   std::vector<PointResult> results;
   for (std::size_t first = 0; first < rows.size(); first += kBlockRows) {
     const std::size_t count = std::min(kBlockRows, rows.size() - first);
@@ -100,12 +116,13 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     for (std::size_t i = 0; i < count; ++i) {
       WriteRow(rows[first + i], results[i], line.exact, units, out);
       notices.Add(results[i]);
+      failures.Add(results[i]);
     }
   }
   for (const std::string& notice : notices.Lines()) {
     err << "tovirel-cli: " << notice << '\n';
   }
-  return kExitDone;
+  return failures.Report(err).value_or(kExitDone);
 }
 
 }  // namespace cli

@@ -19,6 +19,7 @@ Usage:
   tovirel-cli solve VAR --peak --from A --to B [INPUTS] [--steps N] [--exact] [--units si|mm]
   tovirel-cli batch FILE.csv|- [--exact] [--units si|mm]
   tovirel-cli --help
+  tovirel-cli --version
 
 Inputs, in metres and tesla; each defaults to the window's initial value:
   --D11 0.01     hole diameter of magnet 1 (0: a solid cylinder)
@@ -83,7 +84,15 @@ measured differences are printed there instead.
 
 Exit status: 0 done (failing sweep points and batch rows are reported in their error column);
 1 a floating-point fault, or a file that could not be written; 2 a command line or input that
-cannot be used, or a failed check (its message on standard error).
+cannot be used (a directory or unreadable file included), or a failed check. When every point
+of a sweep or row of a batch fails, the status is that of its failures (1 if a fault is among
+them, else 2), after the CSV and a one-line summary. Every message on standard error begins
+with "tovirel-cli:"; the window's own check messages and verdicts keep its Russian texts.
+
+Limits: sweep N and solve --steps from 1 to 100000; numbers within the 80-bit extended range
+(about 1.19e4932; smaller ones become subnormal or 0) with an exponent of at most 4999 after
+leading zeros; any number of batch rows; a NUL byte is refused in any input; texts quoted back
+in messages are cut to 40 characters.
 
 Examples:
   tovirel-cli point

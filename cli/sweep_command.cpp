@@ -5,6 +5,7 @@
 #include "charts/line_chart.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
+#include "cli/failure_summary.h"
 #include "cli/full_number.h"
 #include "cli/proximity.h"
 #include "cli/result_columns.h"
@@ -128,11 +129,16 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   WriteCsv(sweep, line.variable, mode, line.exact, units, out);
 
   ProximityNotices notices;
+  FailureSummary failures("sweep", "points");
   for (const PointResult& p : sweep.points) {
     notices.Add(p);
+    failures.Add(p);
   }
   for (const std::string& notice : notices.Lines()) {
     err << "tovirel-cli: " << notice << '\n';
+  }
+  if (const std::optional<int> status = failures.Report(err)) {
+    return *status;  // and no empty chart
   }
   if (line.plotFile) {
     if (!charts.line) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -293,6 +294,44 @@ TEST(Batch, ParallelRowsEqualSingleRuns) {
       EXPECT_EQ(Full(t.rows[i].at(column)), PointValue(single[i], column)) << column;
     }
   }
+}
+
+// A run whose every point or row fails ends non-zero with a one-line summary after its CSV, and
+// draws no chart; one good point is enough for success.
+TEST(ExitStatus, EveryPointOrRowFailing) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string summary;  // the last line on standard error
+  };
+  const std::string chart = ScratchDir() + "/none.svg";
+  const Row rows[] = {
+      {{"sweep", "x", "-2", "-1", "3", "--plot", chart},
+       "",
+       2,
+       "tovirel-cli: sweep: all 3 points fail, the first with: Введите x >= 0\n"},
+      {{"sweep", "x", "0", "1", "2", "--Br1", "1e4000", "--Br2", "1e4000"},
+       "",
+       1,
+       "tovirel-cli: sweep: all 2 points fail, the first with: Floating point overflow\n"},
+      {{"batch", "-"},
+       "s,h1\n-0.01,0.02\n0,x\n",
+       2,
+       "tovirel-cli: batch: all 2 rows fail, the first with: Введите s >= 0 или s <= -0.04 или "
+       "D11 >= 0.03 или D21 >= 0.03\n"},
+      {{"batch", "-"}, "h1\n0\n", 2, "tovirel-cli: batch: its one row fails: Введите h1 > 0\n"},
+      {{"sweep", "x", "-1", "1", "2"}, "", 0, ""},
+      {{"batch", "-"}, "h1\n", 0, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0] + " " + row.input);
+    const Outcome o = RunInProcess(row.args, row.input);
+    EXPECT_EQ(o.status, row.status) << o.err;
+    EXPECT_TRUE(o.out.starts_with(row.args[0] == "sweep" ? "x [m]," : "line,")) << o.out;
+    EXPECT_TRUE(o.err.ends_with(row.summary)) << o.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(chart));
 }
 
 }  // namespace
