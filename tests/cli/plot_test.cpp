@@ -31,6 +31,17 @@ TEST(Plot, ForceSweepMakesAnSvgWithAxesAndLegend) {
   }
 }
 
+TEST(Plot, AxesInTheChosenUnits) {
+  const std::string file = ScratchDir() + "/field-mm.svg";
+  const Outcome o =
+      RunInProcess({"sweep", "x", "0", "20mm", "11", "--units", "mm", "--plot", file});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string svg = ReadFile(file);
+  for (const char* text : {"x, mm", "B, mT", ">20<", ">600<"}) {
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+  }
+}
+
 TEST(Plot, FieldSweepMakesAPngThatQtReads) {
   const std::string file = ScratchDir() + "/field.PNG";
   const Outcome o =
