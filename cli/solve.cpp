@@ -37,22 +37,13 @@ class Solver {
   std::vector<Sample> Grid(SolveOutcome& outcome) const {
     const std::vector<long double> values = SweepGrid(range_.from, range_.to, range_.steps + 1);
     std::vector<Sample> samples(values.size());
-    std::vector<std::optional<PointResult>> failures(values.size());
-    ParallelFor(values.size(), [&](std::size_t i) {
-      const PointResult r = At(values[i], false);
-      samples[i] = {values[i], std::nullopt, r.m.dZ};
-      if (r.error) {
-        failures[i] = r;
-      } else {
-        samples[i].force = r.Value(Result::kF12);
-      }
-    });
+    ParallelFor(values.size(), [&](std::size_t i) { samples[i] = SampleAt(values[i]); });
     outcome.gridPoints = values.size();
-    for (std::optional<PointResult>& failure : failures) {
-      if (failure) {
+    for (const Sample& s : samples) {
+      if (!s.force) {
         ++outcome.failedPoints;
         if (!outcome.firstFailure) {
-          outcome.firstFailure = std::move(failure);
+          outcome.firstFailure = At(s.value, false);  // again, for its message
         }
       }
     }
