@@ -1,6 +1,7 @@
 // Time of tovirel-cli's runs, CSV included, on every core: a 1000-point force sweep over the
 // gap s with the fixed rules alone and with the exact values beside them (--exact); 2000 points
-// over s beside 2000 over the field point's radius x, which computes the force once; and solve.
+// over s beside 2000 over the field point's radius x, which computes the force once; solve; and
+// a 201 x 201 field map beside a sweep of x over as many points.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -62,6 +63,19 @@ void BM_SolveThreeEquilibria(benchmark::State& state) {
                      "--D21", "0",     "--D22", "0.01",  "--h2",   "0.01"});
 }
 BENCHMARK(BM_SolveThreeEquilibria)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A 201 x 201 map against a sweep of x over as many points, both on every core and with their
+// CSV: a map may cost no more per point. items_per_second gives the points per second.
+void BM_Map201x201(benchmark::State& state) {
+  RunCommand(state, {"map", "0", "0.03", "201", "-0.03", "0.03", "201"});
+  state.SetItemsProcessed(state.iterations() * 201 * 201);
+}
+BENCHMARK(BM_Map201x201)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FieldSweep40401(benchmark::State& state) {
+  RunCommand(state, {"sweep", "x", "0", "0.03", "40401", "--z", "0.005"});
+  state.SetItemsProcessed(state.iterations() * 40401);
+}
+BENCHMARK(BM_FieldSweep40401)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One point of a force sweep on one thread, with the fixed rules alone and with the exact values:
 // their ratio is what --exact costs per point, whatever else runs on the machine's cores. The

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "charts/axis_ticks.h"
+
 namespace charts {
 namespace {
 
@@ -51,27 +53,6 @@ Range YRange(const LineChart& chart) {
   return Padded(lo - margin, hi + margin);
 }
 
-// Ticks at 1, 2 or 5 times a power of ten, five to ten of them.
-std::vector<double> Ticks(Range r) {
-  const double raw = (r.hi - r.lo) / 6;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  const double norm = raw / magnitude;
-  const double step = (norm < 1.5 ? 1 : norm < 3 ? 2 : norm < 7 ? 5 : 10) * magnitude;
-  std::vector<double> ticks;
-  if (!std::isfinite(step) || step <= 0) {
-    return ticks;
-  }
-  for (double t = std::ceil(r.lo / step) * step; t <= r.hi + step * 1e-9 && ticks.size() < 20;
-       t += step) {
-    ticks.push_back(std::fabs(t) < step * 1e-9 ? 0 : t);  // no "1e-19" for zero
-  }
-  return ticks;
-}
-
-QString TickLabel(double value) {
-  return QString::number(value, 'g', 8);
-}
-
 class Frame {
  public:
   Frame(Range x, Range y) : x_(x), y_(y) {}
@@ -88,7 +69,7 @@ void DrawAxes(QPainter& p, const LineChart& chart, Range xr, Range yr, const Fra
   const QPen gridPen(QColor(0xdd, 0xdd, 0xdd), 1);
   const QPen axisPen(Qt::black, 1);
   const QFontMetricsF metrics(p.font());
-  for (const double t : Ticks(xr)) {
+  for (const double t : Ticks(xr.lo, xr.hi)) {
     const double x = f.X(t);
     p.setPen(gridPen);
     p.drawLine(QPointF(x, kArea.top()), QPointF(x, kArea.bottom()));
@@ -99,7 +80,7 @@ void DrawAxes(QPainter& p, const LineChart& chart, Range xr, Range yr, const Fra
         QPointF(x - metrics.horizontalAdvance(label) / 2, kArea.bottom() + 8 + metrics.ascent()),
         label);
   }
-  for (const double t : Ticks(yr)) {
+  for (const double t : Ticks(yr.lo, yr.hi)) {
     const double y = f.Y(t);
     p.setPen(gridPen);
     p.drawLine(QPointF(kArea.left(), y), QPointF(kArea.right(), y));

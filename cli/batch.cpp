@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cli/csv.h"
 #include "cli/echo_text.h"
 #include "core/number_text.h"
 
@@ -34,41 +33,45 @@ std::vector<Input> ReadHeader(const CsvRecord& header) {
 
 }  // namespace
 
-std::vector<BatchRow> ReadBatch(std::istream& in) {
-  const std::vector<CsvRecord> records = ReadCsv(in);
-  auto record = std::find_if_not(records.begin(), records.end(), Blank);
-  if (record == records.end()) {
+BatchReader::BatchReader(std::istream& in) : csv_(in) {
+  std::optional<CsvRecord> header = csv_.Next();
+  while (header && Blank(*header)) {
+    header = csv_.Next();
+  }
+  if (!header) {
     throw InputError("no header row naming the columns");
   }
-  const std::vector<Input> columns = ReadHeader(*record);
+  columns_ = ReadHeader(*header);
+}
 
-  std::vector<BatchRow> rows;
-  for (++record; record != records.end(); ++record) {
-    if (Blank(*record)) {
-      continue;
-    }
-    BatchRow row{.line = record->line, .configuration = std::nullopt, .error = {}};
-    if (record->fields.size() != columns.size()) {
-      row.error = "the row has " + std::to_string(record->fields.size()) + " cells, the header " +
-                  std::to_string(columns.size());
-    } else {
-      InputTexts texts;
-      for (std::size_t i = 0; i < columns.size(); ++i) {
-        // Untrimmed: the reading trims it, after looking for a NUL byte.
-        std::string cell = record->fields[i];
-        if (!TrimFieldText(cell).empty()) {
-          texts[static_cast<std::size_t>(columns[i])] = std::move(cell);
-        }
-      }
-      try {
-        row.configuration = ReadConfiguration(texts, "");
-      } catch (const InputError& error) {
-        row.error = error.what();
-      }
-    }
-    rows.push_back(std::move(row));
+std::optional<BatchRow> BatchReader::Next() {
+  std::optional<CsvRecord> record = csv_.Next();
+  while (record && Blank(*record)) {
+    record = csv_.Next();
   }
-  return rows;
+  if (!record) {
+    return std::nullopt;
+  }
+  BatchRow row{.line = record->line, .configuration = std::nullopt, .error = {}};
+  if (record->fields.size() != columns_.size()) {
+    row.error = "the row has " + std::to_string(record->fields.size()) + " cells, the header " +
+                std::to_string(columns_.size());
+    return row;
+  }
+  InputTexts texts;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    // Untrimmed: the reading trims it, after looking for a NUL byte.
+    std::string cell = record->fields[i];
+    if (!TrimFieldText(cell).empty()) {
+      texts[static_cast<std::size_t>(columns_[i])] = std::move(cell);
+    }
+  }
+  try {
+    row.configuration = ReadConfiguration(texts, "");
+  } catch (const InputError& error) {
+    row.error = error.what();
+  }
+  return row;
 }
 
 }  // namespace cli

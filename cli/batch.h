@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/csv.h"
 #include "cli/inputs.h"
 
 namespace cli {
@@ -17,10 +18,20 @@ struct BatchRow {
   std::string error;                           // why not
 };
 
-// The header names the columns: any of D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s, dZ, x,
-// z, each at most once; a column that is missing, or a cell that is empty, takes the initial
-// value. Blank lines are skipped. Throws InputError for a missing header or an unknown or
-// repeated column; a row's own faults go into its `error`.
-std::vector<BatchRow> ReadBatch(std::istream& in);
+// Reads a batch file one row at a time. The header names the columns: any of D11, D12, h1, Br1,
+// orient1, D21, D22, h2, Br2, s, dZ, x, z, each at most once; a column that is missing, or a cell
+// that is empty, takes the initial value. Blank lines are skipped.
+class BatchReader {
+ public:
+  // Reads the header: throws InputError when there is none, or for an unknown or repeated column.
+  explicit BatchReader(std::istream& in);
+  // The next row, or nothing at the end of the file; a row's own faults go into its `error`.
+  std::optional<BatchRow> Next();
+  std::size_t BytesRead() const { return csv_.BytesRead(); }
+
+ private:
+  CsvReader csv_;
+  std::vector<Input> columns_;
+};
 
 }  // namespace cli

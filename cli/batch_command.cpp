@@ -1,9 +1,12 @@
-// batch: one CSV row of results per row of the input file, in parallel, never stopping early.
-#include <algorithm>
+// batch: one CSV row of results per row of the input file, in parallel, never stopping early;
+// each row written as soon as it and the rows before it are done, the file read as it goes.
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "cli/csv.h"
 #include "cli/failure_summary.h"
 #include "cli/full_number.h"
+#include "cli/live_output.h"
 #include "cli/proximity.h"
 #include "cli/result_columns.h"
 #include "core/parallel.h"
@@ -20,8 +24,9 @@
 namespace cli {
 namespace {
 
-// Rows are calculated a block at a time, so that a long file needs no memory for all results.
-constexpr std::size_t kBlockRows = 4096;
+// Rows read ahead of the one awaited: enough to keep every core busy past a slow row, few
+// enough that a file of any length needs little memory.
+constexpr std::size_t kWindow = 1024;
 
 void WriteHeader(bool exact, const OutputUnits& units, std::ostream& out) {
   std::vector<std::string> header{"line", units.Column("s", Quantity::kLength),
@@ -49,76 +54,116 @@ void WriteRow(const BatchRow& input, const PointResult& r, bool exact, const Out
   out << CsvRow(row);
 }
 
-std::vector<BatchRow> ReadRows(const std::string& name, std::istream& in) {
-  std::ifstream file;
-  if (name != "-") {
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error)) {
-      throw InputError("it is a directory, not a CSV file");
-    }
-    file.open(name, std::ios::binary);
-    if (!file) {
-      throw InputError(std::string("cannot open it: ") + std::strerror(errno));
-    }
-  }
-  std::istream& source = name == "-" ? in : file;
+// Runs `read`, turning the library's report of a failed read into the file's own message.
+template <class Read>
+auto Reading(const Read& read) {
   try {
-    std::vector<BatchRow> rows = ReadBatch(source);
-    if (!source.bad()) {
-      return rows;
-    }
+    return read();
   } catch (const std::ios_base::failure&) {
-    // The library reports a failed read so: the cause is in errno.
+    throw InputError(std::string("cannot read it: ") + std::strerror(errno));
   }
-  throw InputError(std::string("cannot read it: ") + std::strerror(errno));
+}
+
+// The file's size, when it is a regular file whose size tells how far a run has come.
+std::optional<std::uintmax_t> FileSize(const std::string& name) {
+  std::error_code error;
+  if (name == "-" || !std::filesystem::is_regular_file(name, error)) {
+    return std::nullopt;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(name, error);
+  return error || size == 0 ? std::nullopt : std::optional(size);
 }
 
 }  // namespace
 
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
   const std::string& name = line.batchFile;
-  std::vector<BatchRow> rows;
-  try {
-    rows = ReadRows(name, in);
-  } catch (const InputError& error) {
+  std::ifstream file;
+  std::optional<BatchReader> reader;
+  const auto refuse = [&](const InputError& error) {
     err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << error.what()
         << '\n';
     return kExitRefused;
-  }
-
-  // Each grade's remanence once, however many rows name it.
-  std::set<std::string> notes;
-  for (const BatchRow& row : rows) {
-    if (row.configuration) {
-      notes.insert(row.configuration->notes.begin(), row.configuration->notes.end());
+  };
+  try {
+    if (name != "-") {
+      std::error_code error;
+      if (std::filesystem::is_directory(name, error)) {
+        throw InputError("it is a directory, not a CSV file");
+      }
+      file.open(name, std::ios::binary);
+      if (!file) {
+        throw InputError(std::string("cannot open it: ") + std::strerror(errno));
+      }
     }
-  }
-  for (const std::string& note : notes) {
-    err << "tovirel-cli: " << note << '\n';
+    Reading([&] { reader.emplace(name == "-" ? in : file); });
+  } catch (const InputError& error) {
+    return refuse(error);
   }
 
   const OutputUnits units(line.units);
   WriteHeader(line.exact, units, out);
+  const std::optional<std::uintmax_t> size = FileSize(name);
+  LiveOutput live(out, line.progress ? &err : nullptr, 0, "rows");
   ProximityNotices notices("rows");
   FailureSummary failures("batch", "rows");
-  std::vector<PointResult> results;
-  for (std::size_t first = 0; first < rows.size(); first += kBlockRows) {
-    const std::size_t count = std::min(kBlockRows, rows.size() - first);
-    results.assign(count, PointResult{});
-    ParallelFor(count, [&](std::size_t i) {
-      const BatchRow& row = rows[first + i];
-      if (row.configuration) {
-        results[i] = Evaluate(*row.configuration, line.exact);
-      } else {
-        results[i].error = row.error;
-      }
-    });
-    for (std::size_t i = 0; i < count; ++i) {
-      WriteRow(rows[first + i], results[i], line.exact, units, out);
-      notices.Add(results[i]);
-      failures.Add(results[i]);
-    }
+  std::set<std::string> notes;  // each grade's remanence is told once, however many rows name it
+  // The rows on their way, each in slot line % kWindow with its result and how far the file had
+  // been read when it was taken.
+  struct Slot {
+    BatchRow row;
+    PointResult result;
+    double fraction = NAN;
+  };
+  std::vector<Slot> slots(kWindow);
+  try {
+    RunInOrder({.take =
+                    [&](std::size_t i) {
+                      std::optional<BatchRow> row = Reading([&] { return reader->Next(); });
+                      if (!row) {
+                        return false;
+                      }
+                      Slot& slot = slots[i % kWindow];
+                      slot.row = std::move(*row);
+                      if (size) {
+                        slot.fraction =
+                            static_cast<double>(reader->BytesRead()) / static_cast<double>(*size);
+                      }
+                      return true;
+                    },
+                .run =
+                    [&](std::size_t i) {
+                      Slot& slot = slots[i % kWindow];
+                      if (slot.row.configuration) {
+                        slot.result = Evaluate(*slot.row.configuration, line.exact);
+                      } else {
+                        slot.result = PointResult{};
+                        slot.result.error = slot.row.error;
+                      }
+                    },
+                .finish =
+                    [&](std::size_t i) {
+                      const Slot& slot = slots[i % kWindow];
+                      if (slot.row.configuration) {
+                        for (const std::string& note : slot.row.configuration->notes) {
+                          if (notes.insert(note).second) {
+                            live.ClearBar();
+                            err << "tovirel-cli: " << note << '\n';
+                          }
+                        }
+                      }
+                      WriteRow(slot.row, slot.result, line.exact, units, out);
+                      notices.Add(slot.result);
+                      failures.Add(slot.result);
+                      live.RowWritten(slot.fraction);
+                    },
+                .idle = [&] { live.Idle(); }},
+               kWindow);
+  } catch (const InputError& error) {
+    live.End();  // the rows before the failed read stay written
+    return refuse(error);
   }
+  live.End();
   for (const std::string& notice : notices.Lines()) {
     err << "tovirel-cli: " << notice << '\n';
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "charts/chart_error.h"
+#include "charts/field_map.h"
 #include "charts/line_chart.h"
 
 namespace cli {
@@ -13,6 +14,7 @@ namespace cli {
 struct ChartWriters {
   // Writes the chart into the file, or throws charts::ChartError; empty: no charts in this build.
   std::function<void(const charts::LineChart&, const std::string& file)> line;
+  std::function<void(const charts::FieldMap&, const std::string& file)> map;
 };
 
 }  // namespace cli

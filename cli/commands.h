@@ -1,4 +1,4 @@
-// The three commands, each writing its results to `out` and its notices to `err`. They return
+// The four commands, each writing its results to `out` and its notices to `err`. They return
 // the exit status: 0 done, 1 floating-point fault or a file not written, 2 a failed check.
 #pragma once
 
@@ -15,6 +15,8 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err);
 int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
              std::ostream& err);
 int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err);
+int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+           std::ostream& err);
 // Reads the file named by the command line, or `in` for "-".
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err);
 

@@ -1,7 +1,5 @@
 #include "cli/csv.h"
 
-#include <iterator>
-
 namespace cli {
 
 std::string CsvField(std::string_view text) {
@@ -31,48 +29,79 @@ std::string CsvRow(const std::vector<std::string>& fields) {
   return row;
 }
 
-std::vector<CsvRecord> ReadCsv(std::istream& in) {
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (text.starts_with("\xEF\xBB\xBF")) {
-    text.erase(0, 3);
+int CsvReader::Get() {
+  if (!pending_.empty()) {
+    const auto c = static_cast<unsigned char>(pending_.front());
+    pending_.erase(0, 1);
+    return c;
   }
-  std::vector<CsvRecord> records;
-  std::size_t line = 1;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    CsvRecord record{.line = line, .fields = {}};
-    std::string field;
-    bool quoted = false;
-    bool recordEnded = false;
-    while (pos < text.size() && !recordEnded) {
-      const char c = text[pos++];
-      if (quoted) {
-        if (c == '"' && pos < text.size() && text[pos] == '"') {
-          field += '"';
-          ++pos;
-        } else if (c == '"') {
-          quoted = false;
-        } else {
-          line += c == '\n';
-          field += c;
-        }
-      } else if (c == '"') {
-        quoted = true;
-      } else if (c == ',') {
-        record.fields.push_back(std::move(field));
-        field.clear();
-      } else if (c == '\n' || c == '\r') {
-        if (c == '\r' && pos < text.size() && text[pos] == '\n') {
-          ++pos;
-        }
-        ++line;
-        recordEnded = true;
-      } else {
-        field += c;
+  const int c = in_.sbumpc();
+  bytesRead_ += c != std::streambuf::traits_type::eof();
+  return c;
+}
+
+int CsvReader::Peek() {
+  return pending_.empty() ? in_.sgetc() : static_cast<unsigned char>(pending_.front());
+}
+
+std::optional<CsvRecord> CsvReader::Next() {
+  using Traits = std::streambuf::traits_type;
+  if (!started_) {
+    started_ = true;
+    // Byte by byte, so that a pipe is never read further than what has arrived.
+    for (const char mark : std::string_view("\xEF\xBB\xBF")) {
+      if (in_.sgetc() != static_cast<unsigned char>(mark)) {
+        break;
       }
+      pending_ += static_cast<char>(in_.sbumpc());
+      ++bytesRead_;
     }
-    record.fields.push_back(std::move(field));
-    records.push_back(std::move(record));
+    if (pending_.size() == 3) {
+      pending_.clear();
+    }
+  }
+  int c = Get();
+  if (c == Traits::eof()) {
+    return std::nullopt;
+  }
+  CsvRecord record{.line = line_, .fields = {}};
+  std::string field;
+  bool quoted = false;
+  for (; c != Traits::eof(); c = Get()) {
+    if (quoted) {
+      if (c == '"' && Peek() == '"') {
+        field += '"';
+        Get();
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        line_ += c == '\n';
+        field += static_cast<char>(c);
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record.fields.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && Peek() == '\n') {
+        Get();
+      }
+      ++line_;
+      break;
+    } else {
+      field += static_cast<char>(c);
+    }
+  }
+  record.fields.push_back(std::move(field));
+  return record;
+}
+
+std::vector<CsvRecord> ReadCsv(std::istream& in) {
+  CsvReader reader(in);
+  std::vector<CsvRecord> records;
+  while (std::optional<CsvRecord> record = reader.Next()) {
+    records.push_back(std::move(*record));
   }
   return records;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,30 @@ struct CsvRecord {
   std::vector<std::string> fields;
 };
 
-// Reads every record. Accepts CR LF line ends, a UTF-8 byte order mark and quoted fields with
-// line breaks inside; a quote left open runs to the end of the input. A blank line is a record
-// with one empty field.
+// Reads records one at a time, each as soon as its line has arrived, so that a long file or a
+// pipe needs no memory beyond one record. Accepts CR LF line ends, a UTF-8 byte order mark and
+// quoted fields with line breaks inside; a quote left open runs to the end of the input. A blank
+// line is a record with one empty field.
+class CsvReader {
+ public:
+  explicit CsvReader(std::istream& in) : in_(*in.rdbuf()) {}
+  // The next record, or nothing at the end of the input.
+  std::optional<CsvRecord> Next();
+  // How far the input has been read.
+  std::size_t BytesRead() const { return bytesRead_; }
+
+ private:
+  int Get();
+  int Peek();
+
+  std::streambuf& in_;
+  std::string pending_;  // bytes taken for a byte order mark that was none
+  std::size_t line_ = 1;
+  std::size_t bytesRead_ = 0;
+  bool started_ = false;
+};
+
+// Every record, as CsvReader reads them.
 std::vector<CsvRecord> ReadCsv(std::istream& in);
 
 }  // namespace cli

@@ -17,6 +17,8 @@ Usage:
   tovirel-cli solve VAR --F12 TARGET --from A --to B [INPUTS] [--steps N] [--exact]
       [--units si|mm]
   tovirel-cli solve VAR --peak --from A --to B [INPUTS] [--steps N] [--exact] [--units si|mm]
+  tovirel-cli map XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot FILE.svg|FILE.png] [--exact]
+      [--units si|mm]
   tovirel-cli batch FILE.csv|- [--exact] [--units si|mm]
   tovirel-cli --help
   tovirel-cli --version
@@ -62,6 +64,15 @@ Commands:
          cancel: a finer --steps finds them. --peak writes the strongest attraction and the
          strongest repulsion in the range instead, refined by golden-section search. Grid
          points that fail (overlapping magnets) are skipped; --exact adds the exact F12.
+  map    The field on a grid of the meridian plane: NX radii from XFROM to XTO (not negative)
+         by NZ heights from ZFROM to ZTO, 2 to 100000 a side and at most 4000000 points. CSV:
+         x, z, B12x, B12z, B12, Fi12 and an error column, one row per point, x varying
+         fastest; the force is computed once. --plot draws |B12| in colour with field lines,
+         both magnets in section with their poles, and hatches where the fixed rules are off
+         by more than 1 % (beside the magnets' side faces).
+         Sweeps, maps and batches write each row as soon as it and the rows before it are
+         done (a row with a stiffness waits for the next point), and hold only a few thousand
+         rows at a time whatever their length.
   batch  One configuration per row of FILE.csv (- reads standard input), in columns named
          like the inputs: D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s, dZ, x, z; missing
          columns and empty cells take the initial values. One CSV row of results per row,
@@ -74,6 +85,8 @@ Commands:
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
+  --quiet  No progress bar: without it a sweep, map or batch on a terminal shows on standard
+         error the points done, their rate and the time left.
 
 The fixed rules sum 60 nodes around the axis and 50 slices over magnet 2's height. Near a
 current sheet they can be far off, so without --exact a warning on standard error says when the
@@ -106,6 +119,7 @@ Examples:
   tovirel-cli solve s --F12 -50 --from 0 --to 20mm
   tovirel-cli solve dZ --F12 0 --from -30mm --to 30mm --D11 20mm --D12 40mm --h1 10mm \
       --D21 0 --D22 10mm --h2 10mm
+  tovirel-cli map 0 30mm 121 -35mm 35mm 281 --s 5mm --units mm --plot map.png > map.csv
   printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
 )";
 

@@ -1,4 +1,6 @@
 // tovirel-cli: curves, batch runs and an exact-physics check for the two-magnet system.
+#include <unistd.h>
+
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,13 +14,21 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   // Qt's application only when a chart is drawn: a run without one starts no part of Qt.
   std::optional<charts::OffscreenGui> gui;
-  const cli::ChartWriters writers{
-      .line = [&](const charts::LineChart& chart, const std::string& file) {
-        if (!gui) {
-          gui.emplace();
-        }
-        charts::WriteLineChart(chart, file);
-      }};
+  const auto startGui = [&] {
+    if (!gui) {
+      gui.emplace();
+    }
+  };
+  const cli::ChartWriters writers{.line =
+                                      [&](const charts::LineChart& chart, const std::string& file) {
+                                        startGui();
+                                        charts::WriteLineChart(chart, file);
+                                      },
+                                  .map =
+                                      [&](const charts::FieldMap& map, const std::string& file) {
+                                        startGui();
+                                        charts::WriteFieldMap(map, file);
+                                      }};
   return cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr,
-                  writers);
+                  writers, isatty(STDERR_FILENO) == 1);
 }

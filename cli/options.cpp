@@ -45,17 +45,18 @@ long double ReadSweepEnd(const char* what, const std::string& text) {
   return ReadQuantity(std::string("sweep ") + what, text, Quantity::kLength);
 }
 
-std::size_t ReadCount(const std::string& what, const std::string& text, std::size_t largest) {
+std::size_t ReadCount(const std::string& what, const std::string& text, std::size_t largest,
+                      std::size_t least = 1) {
   const auto fail = [&] {
-    return UsageError(what + ": '" + EchoText(text) + "' is not a whole number from 1 to " +
-                      std::to_string(largest));
+    return UsageError(what + ": '" + EchoText(text) + "' is not a whole number from " +
+                      std::to_string(least) + " to " + std::to_string(largest));
   };
   if (text.empty() || text.size() > 6 ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     throw fail();
   }
   const std::size_t count = std::stoul(text);
-  if (count < 1 || count > largest) {
+  if (count < least || count > largest) {
     throw fail();
   }
   return count;
@@ -63,6 +64,30 @@ std::size_t ReadCount(const std::string& what, const std::string& text, std::siz
 
 std::size_t ReadSweepCount(const std::string& text) {
   return ReadCount("sweep N", text, kMaxSweepPoints);
+}
+
+// map's XFROM XTO NX ZFROM ZTO NZ: a grid of two points a side at least, so that it has an area
+// to draw, and of radii that are not negative.
+void ReadMapGrid(const std::vector<std::string>& args, CommandLine& line) {
+  const auto end = [&](const char* what, const std::string& text) {
+    return ReadQuantity(std::string("map ") + what, text, Quantity::kLength);
+  };
+  line.mapX = {end("XFROM", args[1]), end("XTO", args[2]),
+               ReadCount("map NX", args[3], kMaxSweepPoints, 2)};
+  line.mapZ = {end("ZFROM", args[4]), end("ZTO", args[5]),
+               ReadCount("map NZ", args[6], kMaxSweepPoints, 2)};
+  if (line.mapX.from < 0 || line.mapX.to < 0) {
+    throw UsageError("map XFROM, XTO: radii from the axis, not negative");
+  }
+  if (line.mapX.from == line.mapX.to || line.mapZ.from == line.mapZ.to) {
+    throw UsageError(std::string("map ") +
+                     (line.mapX.from == line.mapX.to ? "XFROM, XTO" : "ZFROM, ZTO") +
+                     ": the same value, so the map has no area");
+  }
+  if (line.mapX.count * line.mapZ.count > kMaxMapPoints) {
+    throw UsageError("map NX x NZ: " + std::to_string(line.mapX.count * line.mapZ.count) +
+                     " points, more than " + std::to_string(kMaxMapPoints));
+  }
 }
 
 // The command and its own arguments; returns the index of the first option.
@@ -96,6 +121,15 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     line.count = kDefaultSolveSteps;
     return 2;
   }
+  if (name == "map") {
+    line.command = Command::kMap;
+    if (args.size() < 7 || std::any_of(args.begin() + 1, args.begin() + 7,
+                                       [](auto& a) { return LooksLikeOption(a); })) {
+      throw UsageError("map needs XFROM XTO NX ZFROM ZTO NZ, as in: map 0 0.03 61 -0.04 0.04 161");
+    }
+    ReadMapGrid(args, line);
+    return 7;
+  }
   if (name == "batch") {
     line.command = Command::kBatch;
     if (args.size() < 2 || LooksLikeOption(args[1])) {
@@ -105,10 +139,10 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     return 2;
   }
   if (name.starts_with("-")) {
-    throw UsageError("missing command: point, sweep, solve or batch (see --help)");
+    throw UsageError("missing command: point, sweep, map, solve or batch (see --help)");
   }
   throw UsageError("unknown command '" + EchoText(name) +
-                   "': use point, sweep, solve or batch (see --help)");
+                   "': use point, sweep, map, solve or batch (see --help)");
 }
 
 // The options after the command: each at most once.
@@ -124,19 +158,19 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const std::string option = "--" + name;
     const std::optional<Input> input = FindInput(name);
-    static const std::set<std::string> kOthers = {"exact", "format", "plot", "units", "F12",
-                                                  "peak",  "from",   "to",   "steps"};
+    static const std::set<std::string> kOthers = {"exact", "quiet", "format", "plot", "units",
+                                                  "F12",   "peak",  "from",   "to",   "steps"};
     if (!input && !kOthers.contains(name)) {
       throw UsageError("unknown option " + EchoText(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
     }
-    if (name == "exact" || name == "peak") {
+    if (name == "exact" || name == "peak" || name == "quiet") {
       if (equals != std::string::npos) {
         throw UsageError("option " + option + " takes no value");
       }
-      (name == "exact" ? line.exact : line.peak) = true;
+      (name == "exact" ? line.exact : name == "peak" ? line.peak : line.quiet) = true;
       continue;
     }
     std::string value;
@@ -190,10 +224,15 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     }
   };
   if (line.command != Command::kPoint) {
-    refuse("format", "applies to point only: sweep, solve and batch write CSV");
+    refuse("format", "applies to point only: sweep, map, solve and batch write CSV");
   }
-  if (line.command != Command::kSweep) {
-    refuse("plot", "applies to sweep only");
+  if (line.command != Command::kSweep && line.command != Command::kMap) {
+    refuse("plot", "applies to sweep and map only");
+  }
+  if (line.command == Command::kMap) {
+    for (const char* name : {"x", "z"}) {
+      refuse(name, "cannot be given with map: the map sets it");
+    }
   }
   if (line.command == Command::kBatch) {
     for (const InputInfo& info : kInputInfo) {
@@ -256,7 +295,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
   }
   if (args.empty()) {
-    throw UsageError("missing command: point, sweep, solve or batch (see --help)");
+    throw UsageError("missing command: point, sweep, map, solve or batch (see --help)");
   }
   std::set<std::string> seen;
   ReadOptions(args, ReadCommand(args, line), line, seen);

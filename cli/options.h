@@ -12,17 +12,24 @@
 
 namespace cli {
 
-enum class Command { kPoint, kSweep, kBatch, kSolve };
+enum class Command { kPoint, kSweep, kMap, kBatch, kSolve };
 enum class Format { kText, kJson, kCsv };
 // What a sweep varies: a distance (s or dZ), or the field point's radius x or height z.
 enum class SweepVariable { kS, kDZ, kX, kZ };
 
-// The largest number of points of a sweep: all are held in memory until the stiffness and the
-// chart are done, and no curve needs more.
+// The largest number of points of a sweep, and along each side of a map: no curve needs more.
 inline constexpr std::size_t kMaxSweepPoints = 100'000;
 // The grid on which solve looks for sign changes, unless --steps says otherwise, and its largest.
 inline constexpr std::size_t kDefaultSolveSteps = 1000;
 inline constexpr std::size_t kMaxSolveSteps = 100'000;
+// The largest number of points of a map: a picture keeps two numbers of each.
+inline constexpr std::size_t kMaxMapPoints = 4'000'000;
+
+// Evenly spaced values from `from` to `to`, both ends included.
+struct GridAxis {
+  long double from = 0, to = 0;
+  std::size_t count = 0;
+};
 
 struct CommandLine {
   bool help = false;     // then nothing else is set
@@ -30,6 +37,9 @@ struct CommandLine {
   Command command = Command::kPoint;
   InputTexts inputs;  // the input options given, as texts; read later by ReadConfiguration
   bool exact = false;
+  bool quiet = false;  // no progress bar
+  // Set by Run, not read from the arguments: a progress bar goes to standard error.
+  bool progress = false;
   Format format = Format::kText;
   UnitSystem units = UnitSystem::kSi;  // of the output
   std::optional<std::string> plotFile;
@@ -40,6 +50,8 @@ struct CommandLine {
   // solve: the force sought (--F12), or the peaks (--peak)
   std::optional<long double> target;
   bool peak = false;
+  // map XFROM XTO NX ZFROM ZTO NZ
+  GridAxis mapX, mapZ;
   // batch FILE
   std::string batchFile;
 };

@@ -3,56 +3,69 @@
 #include "cli/full_number.h"
 
 namespace cli {
+namespace {
 
-void AppendFixedHeader(std::vector<std::string>& header, const OutputUnits& units) {
+bool Included(const ResultInfo& info, Columns columns) {
+  return columns == Columns::kAll || info.which != Result::kF12;
+}
+
+}  // namespace
+
+void AppendFixedHeader(std::vector<std::string>& header, const OutputUnits& units,
+                       Columns columns) {
   for (const ResultInfo& info : kResultInfo) {
-    header.push_back(units.Column(info.name, info.quantity));
+    if (Included(info, columns)) {
+      header.push_back(units.Column(info.name, info.quantity));
+    }
   }
 }
 
 void AppendFixedValues(std::vector<std::string>& row, const PointResult& r,
-                       const OutputUnits& units) {
+                       const OutputUnits& units, Columns columns) {
   for (const ResultInfo& info : kResultInfo) {
-    row.push_back(r.error ? "" : units.Full(info.quantity, r.Value(info.which)));
+    if (Included(info, columns)) {
+      row.push_back(r.error ? "" : units.Full(info.quantity, r.Value(info.which)));
+    }
   }
 }
 
-void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& units) {
+void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& units,
+                       Columns columns) {
   for (const ResultInfo& info : kResultInfo) {
-    if (info.hasExact) {
+    if (info.hasExact && Included(info, columns)) {
       header.push_back(units.Column(std::string("exact ") + info.name, info.quantity));
     }
   }
   for (const ResultInfo& info : kResultInfo) {
-    if (info.hasExact && info.quantity != Quantity::kAngle) {
+    if (info.hasExact && info.quantity != Quantity::kAngle && Included(info, columns)) {
       header.push_back(std::string(info.name) + " relative difference");
     }
   }
   for (const ResultInfo& info : kResultInfo) {
-    if (info.hasExact) {
+    if (info.hasExact && Included(info, columns)) {
       header.push_back(units.Column(std::string(info.name) + " difference", info.quantity));
     }
   }
 }
 
 void AppendExactValues(std::vector<std::string>& row, const PointResult& r,
-                       const OutputUnits& units) {
+                       const OutputUnits& units, Columns columns) {
   for (const ResultInfo& info : kResultInfo) {
-    if (info.hasExact) {
+    if (info.hasExact && Included(info, columns)) {
       const std::optional<long double> exact = r.Exact(info.which);
       row.push_back(exact ? units.Full(info.quantity, *exact) : "");
     }
   }
   // The relative difference is left empty where the exact value is 0: the absolute one says it.
   for (const ResultInfo& info : kResultInfo) {
-    if (info.hasExact && info.quantity != Quantity::kAngle) {
+    if (info.hasExact && info.quantity != Quantity::kAngle && Included(info, columns)) {
       const std::optional<long double> exact = r.Exact(info.which);
       row.push_back(
           exact && *exact != 0 ? FullNumber(RelativeDifference(r.Value(info.which), *exact)) : "");
     }
   }
   for (const ResultInfo& info : kResultInfo) {
-    if (info.hasExact) {
+    if (info.hasExact && Included(info, columns)) {
       const std::optional<long double> exact = r.Exact(info.which);
       if (!exact) {
         row.push_back("");

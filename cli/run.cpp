@@ -10,10 +10,11 @@
 namespace cli {
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, const ChartWriters& charts) {
+        std::ostream& err, const ChartWriters& charts, bool errIsTerminal) {
   InitFloatingPointEnvironment();
   try {
-    const CommandLine line = ParseCommandLine(args);
+    CommandLine line = ParseCommandLine(args);
+    line.progress = errIsTerminal && !line.quiet;
     int status = kExitDone;
     if (line.help) {
       out << HelpText();
@@ -25,6 +26,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       status = RunSweep(line, charts, out, err);
     } else if (line.command == Command::kSolve) {
       status = RunSolve(line, out, err);
+    } else if (line.command == Command::kMap) {
+      status = RunMap(line, charts, out, err);
     } else {
       status = RunBatch(line, in, out, err);
     }

@@ -2,17 +2,19 @@
 
 #include <cmath>
 
-#include "core/parallel.h"
-
 namespace cli {
+
+long double GridValue(long double from, long double to, std::size_t count, std::size_t i) {
+  // A weighted mean rather than from + i * step: the last value is `to` itself, and no
+  // difference of two huge ends can overflow.
+  const long double t = count == 1 ? 0 : static_cast<long double>(i) / (count - 1);
+  return from * (1 - t) + to * t;
+}
 
 std::vector<long double> SweepGrid(long double from, long double to, std::size_t count) {
   std::vector<long double> grid(count);
   for (std::size_t i = 0; i < count; ++i) {
-    // A weighted mean rather than from + i * step: the last value is `to` itself, and no
-    // difference of two huge ends can overflow.
-    const long double t = count == 1 ? 0 : static_cast<long double>(i) / (count - 1);
-    grid[i] = from * (1 - t) + to * t;
+    grid[i] = GridValue(from, to, count, i);
   }
   return grid;
 }
@@ -38,43 +40,18 @@ Configuration AtSweepValue(const Configuration& base, SweepVariable variable, lo
   return c;
 }
 
-std::vector<std::optional<long double>> Stiffness(
-    const std::vector<long double>& grid, const std::vector<std::optional<long double>>& force) {
-  const std::size_t n = grid.size();
-  std::vector<std::optional<long double>> k(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!force[i]) {
-      continue;
-    }
-    const std::size_t lo = i > 0 && force[i - 1] ? i - 1 : i;
-    const std::size_t hi = i + 1 < n && force[i + 1] ? i + 1 : i;
-    if (lo == hi) {
-      continue;
-    }
-    const long double slope = -(*force[hi] - *force[lo]) / (grid[hi] - grid[lo]);
-    if (std::isfinite(slope)) {
-      k[i] = slope;
-    }
+std::optional<long double> StiffnessAt(const ForceAt* before, const ForceAt& at,
+                                       const ForceAt* after) {
+  if (!at.force) {
+    return std::nullopt;
   }
-  return k;
-}
-
-SweepResult CalculateSweep(const Configuration& base, SweepVariable variable,
-                           std::vector<long double> grid, bool exact, unsigned threads) {
-  SweepResult result{std::move(grid), {}};
-  result.points.resize(result.grid.size());
-  // Moving the field point leaves the force as it is: computed once, by the first point that
-  // asks for it.
-  const bool fieldSweep = variable == SweepVariable::kX || variable == SweepVariable::kZ;
-  SharedForce shared;
-  ParallelFor(
-      result.grid.size(),
-      [&](std::size_t i) {
-        result.points[i] = Evaluate(AtSweepValue(base, variable, result.grid[i]), exact,
-                                    fieldSweep ? &shared : nullptr);
-      },
-      threads);
-  return result;
+  const ForceAt& lo = before != nullptr && before->force ? *before : at;
+  const ForceAt& hi = after != nullptr && after->force ? *after : at;
+  if (&lo == &hi) {
+    return std::nullopt;
+  }
+  const long double slope = -(*hi.force - *lo.force) / (hi.v - lo.v);
+  return std::isfinite(slope) ? std::optional(slope) : std::nullopt;
 }
 
 }  // namespace cli

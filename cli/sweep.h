@@ -5,30 +5,29 @@
 #include <optional>
 #include <vector>
 
-#include "cli/evaluation.h"
 #include "cli/inputs.h"
 #include "cli/options.h"
 
 namespace cli {
 
-// `count` values from `from` to `to`, both ends exact.
+// The i-th of `count` values from `from` to `to`, both ends exact.
+long double GridValue(long double from, long double to, std::size_t count, std::size_t i);
+// All of them.
 std::vector<long double> SweepGrid(long double from, long double to, std::size_t count);
 
 // The configuration with the swept input set to `value`; a swept distance sets the mode.
 Configuration AtSweepValue(const Configuration& base, SweepVariable variable, long double value);
 
-// k = -dF/dv on the grid: central differences inside, one-sided at the ends and beside a point
-// without a force; none where neither neighbour has one or the result is not finite.
-std::vector<std::optional<long double>> Stiffness(
-    const std::vector<long double>& grid, const std::vector<std::optional<long double>>& force);
-
-struct SweepResult {
-  std::vector<long double> grid;
-  std::vector<PointResult> points;  // in grid order
+// A sweep point's value of the swept input and its force; none where the point failed.
+struct ForceAt {
+  long double v;
+  std::optional<long double> force;
 };
 
-// Calculates every point in parallel (`threads` as for ParallelFor).
-SweepResult CalculateSweep(const Configuration& base, SweepVariable variable,
-                           std::vector<long double> grid, bool exact, unsigned threads = 0);
+// k = -dF/dv at `at` from the points beside it (nullptr at an end of the grid): a central
+// difference between two neighbours with a force, one-sided with `at` itself beside a point
+// without one; none where `at` or both neighbours have no force, or the result is not finite.
+std::optional<long double> StiffnessAt(const ForceAt* before, const ForceAt& at,
+                                       const ForceAt* after);
 
 }  // namespace cli

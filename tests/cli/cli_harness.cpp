@@ -29,11 +29,21 @@ std::string ReadWhole(const std::string& path) {
 }
 
 // The charts as the program draws them; the test process's application made on first use.
+void StartGui() {
+  static const charts::OffscreenGui gui;
+}
+
 const cli::ChartWriters kChartWriters{
-    .line = [](const charts::LineChart& chart, const std::string& file) {
-      static const charts::OffscreenGui gui;
-      charts::WriteLineChart(chart, file);
-    }};
+    .line =
+        [](const charts::LineChart& chart, const std::string& file) {
+          StartGui();
+          charts::WriteLineChart(chart, file);
+        },
+    .map =
+        [](const charts::FieldMap& map, const std::string& file) {
+          StartGui();
+          charts::WriteFieldMap(map, file);
+        }};
 
 }  // namespace
 

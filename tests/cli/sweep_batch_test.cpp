@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/evaluation.h"
+#include "cli/point_stream.h"
 #include "cli/sweep.h"
 #include "cli_harness.h"
 #include "core/fp_environment.h"
@@ -77,14 +78,16 @@ TEST(Sweep, FieldSweepHasNoStiffness) {
 
 TEST(Sweep, StiffnessIsMinusTheSlopeOnTheGrid) {
   // F = v^2: central differences are exact for it inside, one-sided ones give 2v +- step.
-  const std::vector<long double> grid = {0, 1, 2, 3, 4, 5};
-  std::vector<std::optional<long double>> force;
-  for (const long double v : grid) {
-    force.push_back(v * v);
+  std::vector<cli::ForceAt> points;
+  for (const long double v : {0, 1, 2, 3, 4, 5}) {
+    points.push_back({v, v * v});
   }
-  force[4].reset();  // a point that failed
-  const auto k = cli::Stiffness(grid, force);
-  ASSERT_EQ(k.size(), 6u);
+  points[4].force.reset();  // a point that failed
+  std::vector<std::optional<long double>> k;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    k.push_back(cli::StiffnessAt(i > 0 ? &points[i - 1] : nullptr, points[i],
+                                 i + 1 < points.size() ? &points[i + 1] : nullptr));
+  }
   EXPECT_EQ(k[0], -1.0L);  // (1 - 0) / 1, forward
   EXPECT_EQ(k[1], -2.0L);  // (4 - 0) / 2
   EXPECT_EQ(k[2], -4.0L);
@@ -93,14 +96,46 @@ TEST(Sweep, StiffnessIsMinusTheSlopeOnTheGrid) {
   EXPECT_FALSE(k[5]);  // neither neighbour has a force
 }
 
+std::vector<long double> Grid(long double from, long double to, std::size_t count) {
+  std::vector<long double> grid;
+  for (std::size_t i = 0; i < count; ++i) {
+    grid.push_back(cli::GridValue(from, to, count, i));
+  }
+  return grid;
+}
+
 TEST(Sweep, GridRunsFromEndToEnd) {
-  const std::vector<long double> grid = cli::SweepGrid(-0.05L, 0.07L, 13);
-  ASSERT_EQ(grid.size(), 13u);
+  const std::vector<long double> grid = Grid(-0.05L, 0.07L, 13);
   EXPECT_EQ(grid.front(), -0.05L);
   EXPECT_EQ(grid.back(), 0.07L);
   EXPECT_NEAR(grid[6], 0.01L, 1e-18L);
   EXPECT_TRUE(std::is_sorted(grid.begin(), grid.end()));
-  EXPECT_EQ(cli::SweepGrid(0.1L, 0.2L, 1), std::vector<long double>{0.1L});
+  EXPECT_EQ(Grid(0.1L, 0.2L, 1), std::vector<long double>{0.1L});
+}
+
+// Every point of a sweep with exact values, as CalculatePoints hands them over, which must be in
+// order.
+std::vector<cli::PointResult> CalculateSweep(const cli::Configuration& base,
+                                             cli::SweepVariable variable,
+                                             const std::vector<long double>& grid,
+                                             unsigned threads) {
+  std::vector<cli::PointResult> points;
+  cli::SharedForce shared;
+  cli::CalculatePoints(
+      {.count = grid.size(),
+       .at = [&](std::size_t i) { return cli::AtSweepValue(base, variable, grid[i]); },
+       .exact = true,
+       .sharedForce = variable == cli::SweepVariable::kX || variable == cli::SweepVariable::kZ
+                          ? &shared
+                          : nullptr,
+       .use =
+           [&](std::size_t i, cli::PointResult& p) {
+             EXPECT_EQ(i, points.size());
+             points.push_back(std::move(p));
+           },
+       .idle = {},
+       .threads = threads});
+  return points;
 }
 
 // A sweep over the gap whose points reach every path: overlapping, touching, apart, exact.
@@ -134,15 +169,13 @@ void ExpectSameBits(const cli::PointResult& a, const cli::PointResult& b) {
 }
 
 TEST(Sweep, ParallelPointsEqualSerialOnes) {
-  const auto grid = cli::SweepGrid(-0.03L, 0.02L, 40);
-  const cli::SweepResult serial =
-      cli::CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, true, 1);
-  const cli::SweepResult parallel =
-      cli::CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, true, 8);
-  ASSERT_EQ(parallel.points.size(), grid.size());
+  const auto grid = Grid(-0.03L, 0.02L, 40);
+  const auto serial = CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, 1);
+  const auto parallel = CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, 8);
+  ASSERT_EQ(parallel.size(), grid.size());
   for (std::size_t i = 0; i < grid.size(); ++i) {
     SCOPED_TRACE(i);
-    ExpectSameBits(serial.points[i], parallel.points[i]);
+    ExpectSameBits(serial[i], parallel[i]);
   }
 }
 
@@ -150,7 +183,7 @@ TEST(Sweep, ParallelPointsEqualSerialOnes) {
 // a 53-bit significand, a worker that did not load the calculation's own settings would give
 // other bits than the calculation in its own environment.
 TEST(Sweep, WorkersLoadTheCalculationsFloatingPointSettings) {
-  const auto grid = cli::SweepGrid(0, 0.01L, 6);
+  const auto grid = Grid(0, 0.01L, 6);
   InitFloatingPointEnvironment();
   std::vector<cli::PointResult> single;
   for (const long double s : grid) {
@@ -159,14 +192,13 @@ TEST(Sweep, WorkersLoadTheCalculationsFloatingPointSettings) {
   }
   const std::uint16_t doublePrecision = 0x027F;
   __asm__ __volatile__("fldcw %0" : : "m"(doublePrecision) : "memory");
-  const cli::SweepResult parallel =
-      cli::CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, true, 2);
+  const auto parallel = CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, 2);
   const std::uint16_t callersWord = X87ControlWord();
   InitFloatingPointEnvironment();
   EXPECT_EQ(callersWord, doublePrecision);  // the workers left the calling thread's own alone
   for (std::size_t i = 0; i < grid.size(); ++i) {
     SCOPED_TRACE(i);
-    ExpectSameBits(single[i], parallel.points[i]);
+    ExpectSameBits(single[i], parallel[i]);
   }
 }
 
@@ -197,14 +229,14 @@ TEST_P(FieldSweep, SharedForceEqualsEachPointsOwn) {
             .x0 = 0.006L,
             .z0 = 0.003L};
   base.entered = 0.002L;
-  const auto grid = cli::SweepGrid(c.from, c.to, 24);
-  const cli::SweepResult sweep = cli::CalculateSweep(base, c.variable, grid, true, 8);
-  ASSERT_EQ(sweep.points.size(), grid.size());
+  const auto grid = Grid(c.from, c.to, 24);
+  const auto sweep = CalculateSweep(base, c.variable, grid, 8);
+  ASSERT_EQ(sweep.size(), grid.size());
   for (std::size_t i = 0; i < grid.size(); ++i) {
     SCOPED_TRACE(i);
     const cli::PointResult alone =
         cli::Evaluate(cli::AtSweepValue(base, c.variable, grid[i]), true);
-    const cli::PointResult& shared = sweep.points[i];
+    const cli::PointResult& shared = sweep[i];
     EXPECT_EQ(shared.error, alone.error);
     EXPECT_EQ(shared.fault, alone.fault);
     EXPECT_EQ(shared.fault, c.everyPointFaults);

@@ -1,0 +1,542 @@
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "charts/axis_ticks.h"
+#include "charts/chart_files.h"
+#include "charts/viridis.h"
+
+namespace charts {
+namespace {
+
+// The plot keeps the plane's proportions within these bounds, so that the magnets look as they
+// are; a very long and thin plane is stretched to the smallest side rather than drawn as a line.
+constexpr double kMaxAreaWidth = 640, kMaxAreaHeight = 620, kMinAreaSide = 240;
+constexpr double kMarginLeft = 86, kMarginTop = 84, kMarginRight = 150, kMarginBottom = 128;
+constexpr double kMinWidth = 640;  // room for the title and the legend
+
+const QColor kNorth(0xd6, 0x27, 0x28), kSouth(0x1f, 0x5f, 0xb4);
+const QColor kNoValue(0xbb, 0xbb, 0xbb);
+
+struct Range {
+  double lo, hi;
+};
+
+// Where the plane's points land in the picture.
+class Layout {
+ public:
+  explicit Layout(const FieldMap& map)
+      : x_{std::min(map.xFrom, map.xTo), std::max(map.xFrom, map.xTo)},
+        z_{std::min(map.zFrom, map.zTo), std::max(map.zFrom, map.zTo)} {
+    const double scale =
+        std::min(kMaxAreaWidth / (x_.hi - x_.lo), kMaxAreaHeight / (z_.hi - z_.lo));
+    const double width = std::max(kMinAreaSide, (x_.hi - x_.lo) * scale);
+    const double height = std::max(kMinAreaSide, (z_.hi - z_.lo) * scale);
+    area_ = QRectF(kMarginLeft, kMarginTop, std::round(width), std::round(height));
+    size_ = QSize(static_cast<int>(std::max(kMinWidth, area_.right() + kMarginRight)),
+                  static_cast<int>(area_.bottom() + kMarginBottom));
+  }
+  QRectF Area() const { return area_; }
+  QSize Size() const { return size_; }
+  Range X() const { return x_; }
+  Range Z() const { return z_; }
+  double PixelX(double x) const {
+    return area_.left() + (x - x_.lo) / (x_.hi - x_.lo) * area_.width();
+  }
+  double PixelZ(double z) const {
+    return area_.bottom() - (z - z_.lo) / (z_.hi - z_.lo) * area_.height();
+  }
+  double PlaneX(double px) const {
+    return x_.lo + (px - area_.left()) / area_.width() * (x_.hi - x_.lo);
+  }
+  double PlaneZ(double pz) const {
+    return z_.lo + (area_.bottom() - pz) / area_.height() * (z_.hi - z_.lo);
+  }
+  QRectF Pixels(const PlaneRect& r) const {
+    return QRectF(QPointF(PixelX(std::min(r.xFrom, r.xTo)), PixelZ(std::max(r.zFrom, r.zTo))),
+                  QPointF(PixelX(std::max(r.xFrom, r.xTo)), PixelZ(std::min(r.zFrom, r.zTo))));
+  }
+  // Pixels per plane unit along x and along z.
+  double ScaleX() const { return area_.width() / (x_.hi - x_.lo); }
+  double ScaleZ() const { return area_.height() / (z_.hi - z_.lo); }
+
+ private:
+  Range x_, z_;
+  QRectF area_;
+  QSize size_;
+};
+
+struct Vector {
+  double x, z;
+};
+
+// The induction anywhere in the map's rectangle, bilinear between the grid's points; nothing
+// outside it or beside a point without a value.
+std::optional<Vector> FieldAt(const FieldMap& map, double x, double z) {
+  const double fi = (x - map.xFrom) / (map.xTo - map.xFrom) * static_cast<double>(map.nx - 1);
+  const double fj = (z - map.zFrom) / (map.zTo - map.zFrom) * static_cast<double>(map.nz - 1);
+  if (!(fi >= 0 && fj >= 0 && fi <= static_cast<double>(map.nx - 1) &&
+        fj <= static_cast<double>(map.nz - 1))) {
+    return std::nullopt;
+  }
+  const std::size_t i = std::min(static_cast<std::size_t>(fi), map.nx - 2);
+  const std::size_t j = std::min(static_cast<std::size_t>(fj), map.nz - 2);
+  const double u = fi - static_cast<double>(i), v = fj - static_cast<double>(j);
+  const auto mix = [&](const std::vector<float>& b) {
+    const std::size_t k = j * map.nx + i;
+    return (1 - v) * ((1 - u) * b[k] + u * b[k + 1]) +
+           v * ((1 - u) * b[k + map.nx] + u * b[k + map.nx + 1]);
+  };
+  const Vector b{mix(map.bx), mix(map.bz)};
+  if (!std::isfinite(b.x) || !std::isfinite(b.z)) {
+    return std::nullopt;
+  }
+  return b;
+}
+
+// How |B| is coloured: viridis from lo to hi, on a logarithmic scale when the values span more
+// than a decade and a half. The highest values, at the magnets' edges, are left out of the
+// range (they saturate), so that one peak does not darken the rest.
+class ColourScale {
+ public:
+  explicit ColourScale(const FieldMap& map) {
+    std::vector<double> magnitudes;
+    for (std::size_t k = 0; k < map.bx.size(); ++k) {
+      const double m = std::hypot(map.bx[k], map.bz[k]);
+      if (std::isfinite(m)) {
+        magnitudes.push_back(m);
+      }
+    }
+    if (magnitudes.empty()) {
+      return;
+    }
+    std::sort(magnitudes.begin(), magnitudes.end());
+    const double top = magnitudes[static_cast<std::size_t>(0.995 * (magnitudes.size() - 1))];
+    const double bottom = magnitudes.front();
+    hi_ = top > 0 ? top : 1;
+    log_ = bottom < hi_ / 30;
+    // Three decades are all the eye can follow; lower values take the darkest colour.
+    lo_ = log_ ? std::max(bottom, hi_ / 1000) : bottom;
+    if (log_ && lo_ <= 0) {
+      lo_ = hi_ / 1000;
+    }
+    if (!(lo_ < hi_)) {
+      lo_ = hi_ * 0.9;
+      hi_ *= 1.1;
+    }
+  }
+  bool Logarithmic() const { return log_; }
+  Range Values() const { return {lo_, hi_}; }
+  // Where a value lies on the bar, from 0 at lo to 1 at hi, clamped.
+  double Position(double value) const {
+    const double t =
+        log_ ? (std::log(std::max(value, lo_)) - std::log(lo_)) / (std::log(hi_) - std::log(lo_))
+             : (value - lo_) / (hi_ - lo_);
+    return std::clamp(t, 0.0, 1.0);
+  }
+  QColor Colour(double value) const { return ColourAt(Position(value)); }
+  static QColor ColourAt(double t) {
+    const auto& c = kViridis[static_cast<std::size_t>(std::lround(t * 255))];
+    return QColor::fromRgbF(c[0], c[1], c[2]);
+  }
+
+ private:
+  double lo_ = 0, hi_ = 1;
+  bool log_ = false;
+};
+
+void DrawColours(QPainter& p, const FieldMap& map, const Layout& layout, const ColourScale& scale) {
+  const QRectF area = layout.Area();
+  QImage image(static_cast<int>(area.width()), static_cast<int>(area.height()),
+               QImage::Format_RGB32);
+  for (int row = 0; row < image.height(); ++row) {
+    const double z = layout.PlaneZ(area.top() + row + 0.5);
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    for (int column = 0; column < image.width(); ++column) {
+      const std::optional<Vector> b = FieldAt(map, layout.PlaneX(area.left() + column + 0.5), z);
+      line[column] = (b ? scale.Colour(std::hypot(b->x, b->z)) : kNoValue).rgb();
+    }
+  }
+  p.drawImage(area.topLeft(), image);
+}
+
+// Field lines spaced about evenly (after Jobard and Lefer): each starts where no line passes
+// yet and ends where it comes too close to another, leaves the map or reaches a point without
+// a field. Traced in pixels, where x and z have their own scales.
+class FieldLines {
+ public:
+  FieldLines(const FieldMap& map, const Layout& layout, double spacing)
+      : map_(map),
+        layout_(layout),
+        spacing_(spacing),
+        columns_(static_cast<int>(layout.Area().width() / spacing) + 1),
+        rows_(static_cast<int>(layout.Area().height() / spacing) + 1),
+        cells_(static_cast<std::size_t>(columns_ * rows_)) {}
+
+  // Seeds on a lattice, the strongest field first, so that the lines through and between the
+  // magnets come before those of the weak far field.
+  std::vector<QPolygonF> Trace() {
+    struct Seed {
+      QPointF at;
+      double strength;
+    };
+    std::vector<Seed> seeds;
+    const QRectF area = layout_.Area();
+    for (double y = area.top() + spacing_ / 2; y < area.bottom(); y += spacing_) {
+      for (double x = area.left() + spacing_ / 2; x < area.right(); x += spacing_) {
+        if (const std::optional<QPointF> d = Direction({x, y}, nullptr)) {
+          const std::optional<Vector> b = FieldAt(map_, layout_.PlaneX(x), layout_.PlaneZ(y));
+          seeds.push_back({{x, y}, std::hypot(b->x, b->z)});
+        }
+      }
+    }
+    std::stable_sort(seeds.begin(), seeds.end(),
+                     [](const Seed& a, const Seed& b) { return a.strength > b.strength; });
+    std::vector<QPolygonF> lines;
+    for (const Seed& seed : seeds) {
+      if (!Free(seed.at, spacing_)) {
+        continue;
+      }
+      QPolygonF backward = Follow(seed.at, -1);
+      const QPolygonF forward = Follow(seed.at, +1);
+      std::reverse(backward.begin(), backward.end());
+      backward.pop_back();  // the seed, which forward starts with
+      QPolygonF line = backward + forward;
+      if (Length(line) < 2 * spacing_) {
+        continue;
+      }
+      for (const QPointF& point : line) {
+        Occupy(point);
+      }
+      lines.push_back(std::move(line));
+    }
+    return lines;
+  }
+
+ private:
+  static constexpr double kStep = 1.0;  // pixels
+  static constexpr int kMaxSteps = 6000;
+
+  // The unit direction of B at a pixel, in pixels (z upward is y downward).
+  std::optional<QPointF> Direction(QPointF at, const QPointF* previous) const {
+    const std::optional<Vector> b = FieldAt(map_, layout_.PlaneX(at.x()), layout_.PlaneZ(at.y()));
+    if (!b) {
+      return std::nullopt;
+    }
+    const double dx = b->x * layout_.ScaleX(), dy = -b->z * layout_.ScaleZ();
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0)) {
+      return std::nullopt;
+    }
+    QPointF d(dx / length, dy / length);
+    // Near a sign change of the interpolated field the direction may flip between steps.
+    if (previous != nullptr && QPointF::dotProduct(d, *previous) < -0.5) {
+      return std::nullopt;
+    }
+    return d;
+  }
+
+  QPolygonF Follow(QPointF from, double sign) const {
+    QPolygonF line{from};
+    QPointF at = from, heading(0, 0);
+    const QRectF area = layout_.Area();
+    for (int step = 0; step < kMaxSteps; ++step) {
+      const std::optional<QPointF> d1 = Direction(at, step > 0 ? &heading : nullptr);
+      if (!d1) {
+        break;
+      }
+      const QPointF mid = at + *d1 * (sign * kStep / 2);
+      const std::optional<QPointF> d2 = Direction(mid, &*d1);
+      if (!d2) {
+        break;
+      }
+      heading = *d2;
+      at += *d2 * (sign * kStep);
+      if (!area.contains(at) || !Free(at, spacing_ / 2)) {
+        break;
+      }
+      // Back at its start: a closed line.
+      if (step * kStep > 3 * spacing_ && QLineF(at, from).length() < kStep) {
+        line << at;
+        break;
+      }
+      line << at;
+    }
+    return line;
+  }
+
+  static double Length(const QPolygonF& line) {
+    double length = 0;
+    for (int i = 1; i < line.size(); ++i) {
+      length += QLineF(line[i - 1], line[i]).length();
+    }
+    return length;
+  }
+
+  int Cell(double v, double origin, int count) const {
+    return std::clamp(static_cast<int>((v - origin) / spacing_), 0, count - 1);
+  }
+
+  void Occupy(QPointF point) {
+    const int c = Cell(point.x(), layout_.Area().left(), columns_);
+    const int r = Cell(point.y(), layout_.Area().top(), rows_);
+    cells_[static_cast<std::size_t>(r * columns_ + c)].push_back(point);
+  }
+
+  // No point of an accepted line lies within `distance` of `at`.
+  bool Free(QPointF at, double distance) const {
+    const int c = Cell(at.x(), layout_.Area().left(), columns_);
+    const int r = Cell(at.y(), layout_.Area().top(), rows_);
+    for (int rr = std::max(0, r - 1); rr <= std::min(rows_ - 1, r + 1); ++rr) {
+      for (int cc = std::max(0, c - 1); cc <= std::min(columns_ - 1, c + 1); ++cc) {
+        for (const QPointF& q : cells_[static_cast<std::size_t>(rr * columns_ + cc)]) {
+          if (QLineF(at, q).length() < distance) {
+            return false;
+          }
+        }
+      }
+    }
+    return true;
+  }
+
+  const FieldMap& map_;
+  const Layout& layout_;
+  double spacing_;
+  int columns_, rows_;
+  std::vector<std::vector<QPointF>> cells_;
+};
+
+// A small arrowhead at the middle of each line, pointing along B.
+void DrawFieldLines(QPainter& p, const std::vector<QPolygonF>& lines) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor colour(255, 255, 255, 190);
+  p.setPen(QPen(colour, 1.1));
+  p.setBrush(Qt::NoBrush);
+  for (const QPolygonF& line : lines) {
+    p.drawPolyline(line);
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  for (const QPolygonF& line : lines) {
+    const int mid = static_cast<int>(line.size() / 2);
+    if (mid < 3) {
+      continue;
+    }
+    const QPointF tip = line[mid + 2], tail = line[mid - 3];
+    const double length = QLineF(tail, tip).length();
+    if (length <= 0) {
+      continue;
+    }
+    const QPointF along = (tip - tail) / length, across(-along.y(), along.x());
+    p.drawPolygon(QPolygonF{tip + along * 2.5, tip - along * 5 + across * 3.5,
+                            tip - along * 5 - across * 3.5});
+  }
+  p.restore();
+}
+
+// Diagonal hatching, white over dark colours and dark over light ones alike.
+void DrawHatched(QPainter& p, const QRectF& r) {
+  p.save();
+  p.setClipRect(r, Qt::IntersectClip);
+  p.setRenderHint(QPainter::Antialiasing);
+  constexpr double kGap = 6;
+  for (double d = -r.height(); d < r.width(); d += kGap) {
+    const QLineF line(r.left() + d, r.bottom(), r.left() + d + r.height(), r.top());
+    p.setPen(QPen(QColor(0, 0, 0, 150), 2.2));
+    p.drawLine(line);
+    p.setPen(QPen(QColor(255, 255, 255, 230), 1.0));
+    p.drawLine(line);
+  }
+  p.restore();
+}
+
+void DrawMagnet(QPainter& p, const Layout& layout, const MagnetSection& magnet) {
+  const QRectF r = layout.Pixels(magnet.section);
+  const QRectF upper(r.topLeft(), QPointF(r.right(), r.center().y()));
+  const QRectF lower(QPointF(r.left(), r.center().y()), r.bottomRight());
+  p.fillRect(upper, magnet.northUp ? kNorth : kSouth);
+  p.fillRect(lower, magnet.northUp ? kSouth : kNorth);
+  p.setPen(QPen(Qt::black, 1.2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r);
+  QFont bold = p.font();
+  bold.setBold(true);
+  p.save();
+  p.setFont(bold);
+  p.setPen(Qt::white);
+  const QFontMetricsF metrics(bold);
+  for (const auto& [half, north] :
+       {std::pair{upper, magnet.northUp}, std::pair{lower, !magnet.northUp}}) {
+    const QString text = QString(north ? "N" : "S") + QString::fromStdString(magnet.name);
+    if (half.height() > metrics.height() && half.width() > metrics.horizontalAdvance(text) + 4) {
+      p.drawText(half, Qt::AlignCenter, text);
+    }
+  }
+  p.restore();
+}
+
+void DrawAxes(QPainter& p, const FieldMap& map, const Layout& layout) {
+  const QRectF area = layout.Area();
+  const QFontMetricsF metrics(p.font());
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(area);
+  for (const double t : Ticks(layout.X().lo, layout.X().hi)) {
+    const double x = layout.PixelX(t);
+    p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
+    const QString label = TickLabel(t);
+    p.drawText(
+        QPointF(x - metrics.horizontalAdvance(label) / 2, area.bottom() + 8 + metrics.ascent()),
+        label);
+  }
+  for (const double t : Ticks(layout.Z().lo, layout.Z().hi)) {
+    const double y = layout.PixelZ(t);
+    p.drawLine(QPointF(area.left() - 5, y), QPointF(area.left(), y));
+    const QString label = TickLabel(t);
+    p.drawText(
+        QPointF(area.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1),
+        label);
+  }
+  const QString xLabel = QString::fromStdString(map.xLabel);
+  p.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(xLabel) / 2,
+                     area.bottom() + 14 + 2 * metrics.height()),
+             xLabel);
+  const QString zLabel = QString::fromStdString(map.zLabel);
+  p.save();
+  p.translate(area.left() - 56, area.center().y() + metrics.horizontalAdvance(zLabel) / 2);
+  p.rotate(-90);
+  p.drawText(QPointF(0, 0), zLabel);
+  p.restore();
+}
+
+void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
+                   const ColourScale& scale) {
+  const QRectF area = layout.Area();
+  const QRectF bar(area.right() + 22, area.top(), 18, area.height());
+  QImage gradient(1, static_cast<int>(bar.height()), QImage::Format_RGB32);
+  for (int row = 0; row < gradient.height(); ++row) {
+    const double t = 1 - (row + 0.5) / gradient.height();
+    gradient.setPixel(0, row, ColourScale::ColourAt(t).rgb());
+  }
+  p.drawImage(bar, gradient);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(bar);
+  const QFontMetricsF metrics(p.font());
+  const Range values = scale.Values();
+  const std::vector<double> ticks =
+      scale.Logarithmic() ? LogTicks(values.lo, values.hi) : Ticks(values.lo, values.hi);
+  double labelWidth = 0;
+  for (const double t : ticks) {
+    const double y = bar.bottom() - scale.Position(t) * bar.height();
+    p.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 4, y));
+    const QString label = TickLabel(t);
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(label));
+    p.drawText(QPointF(bar.right() + 7, y + metrics.ascent() / 2 - 1), label);
+  }
+  const QString label = QString::fromStdString(map.magnitudeLabel) +
+                        (scale.Logarithmic() ? QString(" (log scale)") : QString());
+  p.save();
+  p.translate(bar.right() + 14 + labelWidth + metrics.ascent(),
+              bar.center().y() + metrics.horizontalAdvance(label) / 2);
+  p.rotate(-90);
+  p.drawText(QPointF(0, 0), label);
+  p.restore();
+}
+
+void DrawTitle(QPainter& p, const FieldMap& map, const Layout& layout) {
+  const QStringList lines = QString::fromStdString(map.title).split('\n');
+  QFont font = p.font();
+  double y = 10;
+  for (int i = 0; i < lines.size(); ++i) {
+    QFont lineFont = font;
+    lineFont.setBold(i == 0);
+    lineFont.setPixelSize(14);
+    p.save();
+    p.setFont(lineFont);
+    p.setPen(Qt::black);
+    const QFontMetricsF metrics(lineFont);
+    p.drawText(QRectF(0, y, layout.Size().width(), metrics.height()), Qt::AlignHCenter, lines[i]);
+    y += metrics.height() + 3;
+    p.restore();
+  }
+}
+
+// Swatches and their words in rows under the plot, as many to a row as fit.
+void DrawLegend(QPainter& p, const FieldMap& map, const Layout& layout) {
+  const QFontMetricsF metrics(p.font());
+  const double left = layout.Area().left(), right = layout.Size().width() - 10;
+  double x = left, y = layout.Area().bottom() + 22 + 2 * metrics.height();
+  const auto item = [&](const QString& text, const auto& swatch) {
+    const double width = 28 + metrics.horizontalAdvance(text);
+    if (x > left && x + width > right) {
+      x = left;
+      y += metrics.height() + 8;
+    }
+    const QRectF box(x, y, 22, 14);
+    swatch(box);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+    p.drawText(QPointF(box.right() + 6, box.center().y() + metrics.ascent() / 2 - 1), text);
+    x += width + 22;
+  };
+  item("north pole (N1 of magnet 1)", [&](const QRectF& box) { p.fillRect(box, kNorth); });
+  item("south pole", [&](const QRectF& box) { p.fillRect(box, kSouth); });
+  item("field line, arrow along B", [&](const QRectF& box) {
+    p.fillRect(box, ColourScale::ColourAt(0.3));
+    p.setPen(QPen(QColor(255, 255, 255, 190), 1.1));
+    p.drawLine(QPointF(box.left() + 2, box.center().y()),
+               QPointF(box.right() - 2, box.center().y()));
+  });
+  if (!map.unreliable.empty()) {
+    item(QString::fromStdString(map.unreliableLabel), [&](const QRectF& box) {
+      p.fillRect(box, ColourScale::ColourAt(0.5));
+      DrawHatched(p, box);
+    });
+  }
+}
+
+void Draw(QPainter& p, const FieldMap& map, const Layout& layout) {
+  QFont font = p.font();
+  font.setFamily("Liberation Sans");  // installed with the package
+  font.setPixelSize(13);
+  p.setFont(font);
+  p.fillRect(QRectF(QPointF(0, 0), layout.Size()), Qt::white);
+  const ColourScale scale(map);
+  DrawColours(p, map, layout, scale);
+  p.save();
+  p.setClipRect(layout.Area());
+  DrawFieldLines(p, FieldLines(map, layout, 16).Trace());
+  for (const MagnetSection& magnet : map.magnets) {
+    DrawMagnet(p, layout, magnet);
+  }
+  for (const PlaneRect& zone : map.unreliable) {
+    DrawHatched(p, layout.Pixels(zone));
+  }
+  p.restore();
+  DrawAxes(p, map, layout);
+  DrawColourBar(p, map, layout, scale);
+  DrawTitle(p, map, layout);
+  DrawLegend(p, map, layout);
+}
+
+}  // namespace
+
+void WriteFieldMap(const FieldMap& map, const std::string& file) {
+  if (map.nx < 2 || map.nz < 2 || map.bx.size() != map.nx * map.nz ||
+      map.bz.size() != map.bx.size() || !(map.xFrom != map.xTo) || !(map.zFrom != map.zTo)) {
+    throw ChartError("cannot draw " + file + ": the map needs a grid of two points a side");
+  }
+  const Layout layout(map);
+  WritePicture(file, layout.Size(), map.title.substr(0, map.title.find('\n')),
+               [&](QPainter& p) { Draw(p, map, layout); });
+}
+
+}  // namespace charts

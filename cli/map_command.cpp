@@ -1,0 +1,192 @@
+// map: the field over a grid of the meridian plane, one CSV row per point with x varying
+// fastest, each written as soon as it and every point before it are done; optionally a picture.
+// The points differ only in the field point, so the force is computed once.
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/field_map.h"
+#include "cli/commands.h"
+#include "cli/csv.h"
+#include "cli/live_output.h"
+#include "cli/output_units.h"
+#include "cli/point_stream.h"
+#include "cli/proximity.h"
+#include "cli/result_columns.h"
+#include "cli/sweep.h"
+#include "cli/unreliable_zones.h"
+#include "core/number_text.h"
+#include "model/frame.h"
+
+namespace cli {
+namespace {
+
+struct MapGrid {
+  GridAxis x, z;
+  std::size_t Count() const { return x.count * z.count; }
+  long double X(std::size_t i) const { return GridValue(x.from, x.to, x.count, i % x.count); }
+  long double Z(std::size_t i) const { return GridValue(z.from, z.to, z.count, i / x.count); }
+};
+
+void WriteHeader(bool exact, const OutputUnits& units, std::ostream& out) {
+  std::vector<std::string> header{units.Column("x", Quantity::kLength),
+                                  units.Column("z", Quantity::kLength)};
+  AppendFixedHeader(header, units, Columns::kField);
+  if (exact) {
+    AppendExactHeader(header, units, Columns::kField);
+  }
+  header.push_back("error");
+  out << CsvRow(header);
+}
+
+void WriteRow(const PointResult& p, bool exact, const OutputUnits& units, std::ostream& out) {
+  std::vector<std::string> row{units.Full(Quantity::kLength, p.m.x0),
+                               units.Full(Quantity::kLength, p.m.z0)};
+  AppendFixedValues(row, p, units, Columns::kField);
+  if (exact) {
+    AppendExactValues(row, p, units, Columns::kField);
+  }
+  row.push_back(p.error.value_or(""));
+  out << CsvRow(row);
+}
+
+// A short text of a value in the chosen units: "30", "0.9".
+std::string Short(const OutputUnits& units, Quantity q, long double si) {
+  return ResultNumberFormat(units.Convert(q, si), ".");
+}
+
+// What the picture's title says: the pair's distance and force, then each magnet.
+std::string Title(const PointResult& p, const OutputUnits& units) {
+  const model::MagnetSystem& m = p.m;
+  const std::string unit = std::string(" ") + units.Unit(Quantity::kLength);
+  const auto length = [&](long double v) { return Short(units, Quantity::kLength, v); };
+  const auto magnet = [&](const char* n, long double hole, long double outer, long double height,
+                          long double br, bool up) {
+    return std::string("magnet ") + n + ": D" + n + "1 " + length(hole) + ", D" + n + "2 " +
+           length(outer) + ", h" + n + " " + length(height) + unit + ", Br" + n + " " +
+           ResultNumberFormat(br, ".") + " T, north pole " + (up ? "up" : "down");
+  };
+  const std::string force =
+      p.error ? "" : ", F12 = " + Short(units, Quantity::kForce, p.Value(Result::kF12)) + " N";
+  return "|B12| of two ring magnets, s = " + length(m.s) + unit + ", dZ = " + length(m.dZ) + unit +
+         force + "\n" + magnet("1", m.D11, m.D12, m.h1, m.Br1, m.Orient1 > 0) + "\n" +
+         magnet("2", m.D21, m.D22, m.h2, m.Br2, true);
+}
+
+charts::PlaneRect Converted(const OutputUnits& units, long double xFrom, long double xTo,
+                            long double zFrom, long double zTo) {
+  const auto c = [&](long double v) {
+    return static_cast<double>(units.Convert(Quantity::kLength, v));
+  };
+  return {c(xFrom), c(xTo), c(zFrom), c(zTo)};
+}
+
+// The picture without its field: frame, magnets, unreliable zones, labels.
+charts::FieldMap StartPicture(const MapGrid& grid, const PointResult& first,
+                              const OutputUnits& units) {
+  const model::MagnetSystem& m = first.m;
+  charts::FieldMap map;
+  map.title = Title(first, units);
+  map.xLabel = units.Axis("x", Quantity::kLength);
+  map.zLabel = units.Axis("z", Quantity::kLength);
+  map.magnitudeLabel = units.Axis("|B12|", Quantity::kInduction);
+  const charts::PlaneRect area = Converted(units, grid.x.from, grid.x.to, grid.z.from, grid.z.to);
+  map.xFrom = area.xFrom;
+  map.xTo = area.xTo;
+  map.zFrom = area.zFrom;
+  map.zTo = area.zTo;
+  map.nx = grid.x.count;
+  map.nz = grid.z.count;
+  map.bx.reserve(grid.Count());
+  map.bz.reserve(grid.Count());
+  map.magnets = {
+      {Converted(units, m.D11 / 2, m.D12 / 2, model::frame::Magnet1Bottom(m),
+                 model::frame::Magnet1Top(m)),
+       m.Orient1 > 0, "1"},
+      {Converted(units, m.D21 / 2, m.D22 / 2, model::frame::Magnet2Bottom(m),
+                 model::frame::Magnet2Top(m)),
+       true, "2"},
+  };
+  for (const Zone& zone : UnreliableZones(m)) {
+    map.unreliable.push_back(Converted(units, zone.xFrom, zone.xTo, zone.zFrom, zone.zTo));
+  }
+  map.unreliableLabel = kZoneMeaning;
+  return map;
+}
+
+void AddToPicture(charts::FieldMap& map, const PointResult& p, const OutputUnits& units) {
+  constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+  const auto shown = [&](Result which) {
+    return p.error ? kNone
+                   : static_cast<float>(units.Convert(Quantity::kInduction, p.Value(which)));
+  };
+  map.bx.push_back(shown(Result::kB12x));
+  map.bz.push_back(shown(Result::kB12z));
+}
+
+}  // namespace
+
+int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+           std::ostream& err) {
+  const Configuration base = ReadConfiguration(line.inputs, "--");
+  const OutputUnits units(line.units);
+  const MapGrid grid{line.mapX, line.mapZ};
+  const auto at = [&](std::size_t i) {
+    Configuration c = base;
+    c.m.x0 = grid.X(i);
+    c.m.z0 = grid.Z(i);
+    return c;
+  };
+  if (line.plotFile && !charts.map) {
+    err << "tovirel-cli: --plot: this build of the tool draws no charts\n";
+    return kExitFault;
+  }
+  // The magnets' checks do not depend on the field point: a failed one refuses the whole map.
+  SharedForce shared;
+  const PointResult first = Evaluate(at(0), false, &shared);
+  if (first.error && !first.fault) {
+    err << "tovirel-cli: " << *first.error << '\n';
+    return kExitRefused;
+  }
+  std::optional<charts::FieldMap> picture;
+  if (line.plotFile) {
+    picture = StartPicture(grid, first, units);
+  }
+
+  WriteHeader(line.exact, units, out);
+  LiveOutput live(out, line.progress ? &err : nullptr, grid.Count(), "points");
+  ProximityNotices notices;
+  CalculatePoints({.count = grid.Count(),
+                   .at = at,
+                   .exact = line.exact,
+                   .sharedForce = &shared,
+                   .use =
+                       [&](std::size_t, PointResult& p) {
+                         WriteRow(p, line.exact, units, out);
+                         live.RowWritten();
+                         notices.Add(p);
+                         if (picture) {
+                           AddToPicture(*picture, p, units);
+                         }
+                       },
+                   .idle = [&] { live.Idle(); },
+                   .threads = 0});
+  live.End();
+
+  for (const std::string& notice : notices.Lines()) {
+    err << "tovirel-cli: " << notice << '\n';
+  }
+  if (picture) {
+    try {
+      charts.map(*picture, *line.plotFile);
+    } catch (const charts::ChartError& error) {
+      err << "tovirel-cli: " << error.what() << '\n';
+      return kExitFault;
+    }
+  }
+  return kExitDone;
+}
+
+}  // namespace cli

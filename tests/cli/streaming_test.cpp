@@ -1,0 +1,374 @@
+// Long runs: results used in order while later ones are calculated, rows written as they come,
+// memory bounded whatever the length, a progress bar only where asked for, and a run that stops
+// when its output cannot be written.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/live_output.h"
+#include "cli_harness.h"
+#include "core/parallel.h"
+
+extern char** environ;
+
+namespace cli_test {
+namespace {
+
+// ---- The ordered run of core/parallel.h ----
+
+TEST(RunInOrder, FinishesInOrderWithinTheWindow) {
+  constexpr std::size_t kCount = 300, kWindow = 5;
+  std::atomic<std::size_t> finished{0};
+  std::atomic<bool> beyondWindow{false};
+  std::vector<std::size_t> order;
+  std::vector<long> slots(kWindow);
+  RunInOrder({.take =
+                  [&](std::size_t i) {
+                    beyondWindow = beyondWindow || i >= finished + kWindow;
+                    return i < kCount;
+                  },
+              // Uneven work, so that later jobs often end first.
+              .run =
+                  [&](std::size_t i) {
+                    volatile long sink = 0;
+                    for (std::size_t k = 0; k < (i * 7919) % 20000; ++k) {
+                      sink = sink + 1;
+                    }
+                    slots[i % kWindow] = static_cast<long>(i);
+                  },
+              .finish =
+                  [&](std::size_t i) {
+                    EXPECT_EQ(slots[i % kWindow], static_cast<long>(i));
+                    order.push_back(i);
+                    ++finished;
+                  },
+              .idle = {}},
+             kWindow, 8);
+  ASSERT_EQ(order.size(), kCount);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    EXPECT_EQ(order[i], i);
+  }
+  EXPECT_FALSE(beyondWindow);
+}
+
+// Where a run stops: at the end of the input, or at the first exception, which is rethrown.
+struct StopCase {
+  const char* name;
+  std::size_t inputEnd;  // take() says there is no job from here on
+  std::size_t runThrowsAt, finishThrowsAt;
+  // How many jobs are finished; when a job throws, at most that many: the run stops at once.
+  std::size_t finishedJobs;
+  bool throws;
+};
+
+class RunInOrderStops : public testing::TestWithParam<StopCase> {};
+
+TEST_P(RunInOrderStops, AtTheEndOfTheInputOrTheFirstException) {
+  const StopCase& c = GetParam();
+  std::size_t finished = 0;
+  const OrderedJobs jobs{.take = [&](std::size_t i) { return i < c.inputEnd; },
+                         .run =
+                             [&](std::size_t i) {
+                               if (i == c.runThrowsAt) {
+                                 throw std::runtime_error("run");
+                               }
+                             },
+                         .finish =
+                             [&](std::size_t i) {
+                               if (i == c.finishThrowsAt) {
+                                 throw std::runtime_error("finish");
+                               }
+                               EXPECT_EQ(i, finished);
+                               ++finished;
+                             },
+                         .idle = {}};
+  if (c.throws) {
+    EXPECT_THROW(RunInOrder(jobs, 16, 4), std::runtime_error);
+    EXPECT_LE(finished, c.finishedJobs);
+  } else {
+    EXPECT_NO_THROW(RunInOrder(jobs, 16, 4));
+    EXPECT_EQ(finished, c.finishedJobs);
+  }
+}
+
+constexpr std::size_t kNever = SIZE_MAX;
+INSTANTIATE_TEST_SUITE_P(Cases, RunInOrderStops,
+                         testing::Values(StopCase{"InputEnds", 37, kNever, kNever, 37, false},
+                                         StopCase{"NoInput", 0, kNever, kNever, 0, false},
+                                         StopCase{"RunThrows", 1000, 50, kNever, 50, true},
+                                         StopCase{"FinishThrows", 1000, kNever, 20, 20, true}),
+                         [](const testing::TestParamInfo<StopCase>& info) {
+                           return info.param.name;
+                         });
+
+// ---- Rows flushed as they come, and the progress bar ----
+
+// Counts the flushes that reach the stream's buffer.
+class CountingBuffer : public std::stringbuf {
+ public:
+  int flushes = 0;
+
+ protected:
+  int sync() override {
+    ++flushes;
+    return 0;
+  }
+};
+
+TEST(LiveOutput, FlushesTheFirstRowAtOnceAndLaterOnesEveryTenthOfASecond) {
+  using namespace std::chrono_literals;
+  CountingBuffer buffer;
+  std::ostream out(&buffer);
+  std::ostringstream terminal;
+  cli::LiveOutput::Clock::time_point now{};
+  cli::LiveOutput live(out, &terminal, 10, "points", [&] { return now; });
+  live.RowWritten();
+  EXPECT_EQ(buffer.flushes, 1);
+  now += 50ms;
+  live.RowWritten();
+  live.Idle();
+  EXPECT_EQ(buffer.flushes, 1);  // the second row waits
+  now += 60ms;
+  live.Idle();
+  EXPECT_EQ(buffer.flushes, 2);   // and comes out while the run waits
+  EXPECT_EQ(terminal.str(), "");  // no bar in a run's first half second
+  now += 500ms;
+  live.RowWritten();
+  EXPECT_EQ(terminal.str(), "\r[######--------------]  30%  3/10 points  4.9/s  1 s left\x1b[K");
+  live.End();
+  EXPECT_TRUE(terminal.str().ends_with("\x1b[K\r\x1b[K"));  // the bar taken off
+  EXPECT_EQ(buffer.flushes, 4);
+}
+
+TEST(LiveOutput, WritesNoBarWithoutATerminal) {
+  using namespace std::chrono_literals;
+  std::ostringstream out;
+  cli::LiveOutput::Clock::time_point now{};
+  cli::LiveOutput live(out, nullptr, 0, "rows", [&] { return now; });
+  for (int i = 0; i < 10; ++i) {
+    now += 1s;
+    out << "row\n";
+    live.RowWritten();
+  }
+  live.End();
+  EXPECT_EQ(out.str().size(), 40u);
+}
+
+TEST(LiveOutput, ProgressLine) {
+  const double kUnknown = NAN;
+  EXPECT_EQ(cli::ProgressLine(0, 100'000, kUnknown, 0, "points"),
+            "[--------------------]   0%  0/100,000 points");
+  EXPECT_EQ(cli::ProgressLine(45'000, 100'000, kUnknown, 9, "points"),
+            "[#########-----------]  45%  45,000/100,000 points  5,000/s  11 s left");
+  // A batch file: its share read tells the time left, the rows have no total.
+  EXPECT_EQ(cli::ProgressLine(1'234'567, 0, 0.25, 100, "rows"),
+            "[#####---------------]  25%  1,234,567 rows  12,346/s  5 min 00 s left");
+  // From a pipe: only the count and the rate.
+  EXPECT_EQ(cli::ProgressLine(12, 0, kUnknown, 4000, "rows"), "12 rows  0.0/s");
+  EXPECT_EQ(cli::ProgressLine(10, 10, kUnknown, 7300, "points"),
+            "[####################] 100%  10/10 points  0.0/s");
+}
+
+// ---- The program's own streams ----
+
+// tovirel-cli started with pipes or files on its standard streams.
+class Child {
+ public:
+  // stdin: a pipe (kept open) when `pipeIn`, else /dev/null; stdout: a pipe when `outFile` is
+  // empty, else that file; stderr: `errFile`.
+  Child(const std::vector<std::string>& args, bool pipeIn, const std::string& outFile = "",
+        const std::string& errFile = "/dev/null") {
+    int in[2] = {-1, -1}, out[2] = {-1, -1};
+    if ((pipeIn && pipe(in) != 0) || (outFile.empty() && pipe(out) != 0)) {
+      throw std::runtime_error("no pipe");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (pipeIn) {
+      posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+      posix_spawn_file_actions_addclose(&actions, in[1]);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
+    if (outFile.empty()) {
+      posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+      posix_spawn_file_actions_addclose(&actions, out[0]);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_TRUNC, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> storage{TOVIREL_CLI};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : storage) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&pid_, TOVIREL_CLI, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    for (const int fd : {in[0], out[1]}) {
+      if (fd >= 0) {
+        close(fd);
+      }
+    }
+    in_ = in[1];
+    out_ = out[0];
+    if (spawned != 0) {
+      throw std::runtime_error("cannot start " TOVIREL_CLI);
+    }
+  }
+  ~Child() {
+    CloseInput();
+    if (out_ >= 0) {
+      close(out_);
+    }
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  void Write(const std::string& text) {
+    ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  void CloseInput() {
+    if (in_ >= 0) {
+      close(in_);
+      in_ = -1;
+    }
+  }
+  // Reads standard output until it holds `lines` lines; gives up after a minute, far longer than
+  // a streaming run needs, and returns what came.
+  std::string ReadLines(int lines) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::count(read_.begin(), read_.end(), '\n') < lines &&
+           std::chrono::steady_clock::now() < deadline) {
+      pollfd p{.fd = out_, .events = POLLIN, .revents = 0};
+      if (poll(&p, 1, 1000) <= 0) {
+        continue;
+      }
+      char chunk[4096];
+      const ssize_t n = read(out_, chunk, sizeof chunk);
+      if (n <= 0) {
+        break;
+      }
+      read_.append(chunk, static_cast<std::size_t>(n));
+    }
+    return read_;
+  }
+  bool Running() { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // Waits for the end: the exit status and the peak memory in kilobytes.
+  std::pair<int, long> Wait() {
+    int status = 0;
+    rusage usage{};
+    wait4(pid_, &status, 0, &usage);
+    pid_ = -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), usage.ru_maxrss};
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::string read_;
+};
+
+// A run that would take many minutes to the end.
+struct LongRun {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+std::string LongRunName(const testing::TestParamInfo<LongRun>& info) {
+  return info.param.name;
+}
+
+const auto kLongRuns = testing::Values(
+    LongRun{"ForceSweep", {"sweep", "s", "0", "0.02", "100000", "--exact"}},
+    LongRun{"FieldSweep", {"sweep", "x", "0", "0.03", "100000", "--exact"}},
+    LongRun{"Map", {"map", "0", "0.03", "2000", "-0.03", "0.03", "2000", "--exact"}});
+
+// The first row must come long before the end.
+class FirstRowComesAtOnce : public testing::TestWithParam<LongRun> {};
+
+TEST_P(FirstRowComesAtOnce, WhileTheRunGoesOn) {
+  Child child(GetParam().args, false);
+  const std::string out = child.ReadLines(2);
+  ASSERT_GE(std::count(out.begin(), out.end(), '\n'), 2) << out;
+  EXPECT_TRUE(child.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FirstRowComesAtOnce, kLongRuns, LongRunName);
+
+TEST(Batch, WritesEachRowBeforeTheInputEnds) {
+  Child child({"batch", "-"}, true);
+  child.Write("s,x\n0.001,0.002\n");
+  const std::string first = child.ReadLines(2);
+  ASSERT_EQ(std::count(first.begin(), first.end(), '\n'), 2) << first;
+  EXPECT_NE(first.find("\n2,"), std::string::npos) << first;
+  child.Write("0.002,0.002\n");
+  const std::string second = child.ReadLines(3);
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 3) << second;
+  child.CloseInput();
+  const std::string all = child.ReadLines(4);
+  EXPECT_EQ(child.Wait().first, 0);
+  EXPECT_EQ(ParseCsv(all).rows.size(), 2u);
+}
+
+// A million rows, most of them failing a check at once, so that the run is quick; without
+// streaming their records and results alone took several hundred megabytes.
+TEST(Batch, AMillionRowsNeedLittleMemory) {
+  const std::string input = ScratchDir() + "/million.csv", output = ScratchDir() + "/million.out";
+  {
+    std::ofstream file(input);
+    file << "D12,s\n";
+    for (int i = 0; i < 1'000'000; ++i) {
+      file << (i % 10'000 == 0 ? "0.03,0.001\n" : "0.005,0.001\n");
+    }
+    std::ofstream{output};
+  }
+  Child child({"batch", input}, false, output);
+  const auto [status, peakKilobytes] = child.Wait();
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(peakKilobytes, 100 * 1024);
+  std::ifstream written(output);
+  std::size_t lines = 0;
+  for (std::string line; std::getline(written, line);) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1'000'001u);
+}
+
+// Output that cannot be written stops a run at once, with a message and status 1, where
+// calculating to the end would take many minutes.
+class FullDisk : public testing::TestWithParam<LongRun> {};
+
+TEST_P(FullDisk, StopsTheRun) {
+  const std::string err = ScratchDir() + "/full.err";
+  Child child(GetParam().args, false, "/dev/full", err);
+  EXPECT_EQ(child.Wait().first, 1);
+  std::ifstream in(err);
+  const std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(message, "tovirel-cli: cannot write the output\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FullDisk, kLongRuns, LongRunName);
+
+}  // namespace
+}  // namespace cli_test
