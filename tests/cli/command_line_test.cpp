@@ -188,7 +188,7 @@ const std::vector<Case> kCases = {
     {{"map", "0", "0.01", "3", "-0.01", "0.01", "3", "--s", "-0.01"},
      2,
      "",
-     "Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03"},
+     "tovirel-cli: Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03"},
     {{"batch"}, 2, "", "tovirel-cli: batch needs FILE.csv"},
     {{"batch", "/nonexistent/in.csv"}, 2, "", "tovirel-cli: /nonexistent/in.csv: cannot open it"},
     {{"batch", "/"}, 2, "", "tovirel-cli: /: it is a directory, not a CSV file\n"},

@@ -33,8 +33,9 @@ TEST(Map, OneRowPerPointXFastestEachASingleRun) {
   EXPECT_EQ(t.header,
             (std::vector<std::string>{
                 "x [m]", "z [m]", "B12x [T]", "B12z [T]", "B12 [T]", "Fi12 [deg]", "exact B12x [T]",
-                "exact B12z [T]", "exact B12 [T]", "B12x relative difference",
-                "B12z relative difference", "B12 relative difference", "error"}));
+                "exact B12z [T]", "exact B12 [T]", "exact Fi12 [deg]", "B12x relative difference",
+                "B12z relative difference", "B12 relative difference", "B12x difference [T]",
+                "B12z difference [T]", "B12 difference [T]", "Fi12 difference [deg]", "error"}));
   ASSERT_EQ(t.rows.size(), 12u);
   for (std::size_t i = 0; i < t.rows.size(); ++i) {
     const auto& row = t.rows[i];
@@ -47,8 +48,9 @@ TEST(Map, OneRowPerPointXFastestEachASingleRun) {
         {"point", "--format", "csv", "--exact", "--x", row.at("x [m]"), "--z", row.at("z [m]")},
         kMagnets));
     const Table single = ParseCsv(point.out);
-    for (const char* column : {"B12x [T]", "B12z [T]", "B12 [T]", "Fi12 [deg]", "exact B12z [T]",
-                               "B12 relative difference"}) {
+    for (const char* column :
+         {"B12x [T]", "B12z [T]", "B12 [T]", "Fi12 [deg]", "exact B12z [T]", "exact Fi12 [deg]",
+          "B12 relative difference", "Fi12 difference [deg]"}) {
       EXPECT_EQ(row.at(column), single.rows.at(0).at(column)) << column;
     }
   }
