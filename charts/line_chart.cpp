@@ -11,9 +11,14 @@
 namespace charts {
 namespace {
 
-constexpr int kWidth = 900;
-constexpr int kHeight = 560;
-const QRectF kArea(100, 30, kWidth - 100 - 30, kHeight - 30 - 70);  // inside the axes
+constexpr double kWidth = 900;
+constexpr double kLeft = 100, kRight = 30;  // the panels' margins
+constexpr double kPanelGap = 26;
+
+// Panels are shorter where there are several, so that the picture keeps to a screen's height.
+double PanelHeight(std::size_t panels) {
+  return panels > 1 ? 250 : 380;
+}
 const QColor kPalette[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
                            QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd)};
 
@@ -35,9 +40,9 @@ Range XRange(const LineChart& chart) {
   return lo == chart.x.end() ? Range{-1, 1} : Padded(*lo, *hi);
 }
 
-Range YRange(const LineChart& chart) {
+Range YRange(const LinePanel& panel) {
   double lo = INFINITY, hi = -INFINITY;
-  for (const LineSeries& s : chart.series) {
+  for (const LineSeries& s : panel.series) {
     for (const std::optional<double>& y : s.y) {
       if (y && std::isfinite(*y)) {
         lo = std::min(lo, *y);
@@ -55,54 +60,127 @@ Range YRange(const LineChart& chart) {
 
 class Frame {
  public:
-  Frame(Range x, Range y) : x_(x), y_(y) {}
-  double X(double v) const { return kArea.left() + (v - x_.lo) / (x_.hi - x_.lo) * kArea.width(); }
+  Frame(QRectF area, Range x, Range y) : area_(area), x_(x), y_(y) {}
+  QRectF Area() const { return area_; }
+  double X(double v) const { return area_.left() + (v - x_.lo) / (x_.hi - x_.lo) * area_.width(); }
   double Y(double v) const {
-    return kArea.bottom() - (v - y_.lo) / (y_.hi - y_.lo) * kArea.height();
+    return area_.bottom() - (v - y_.lo) / (y_.hi - y_.lo) * area_.height();
   }
 
  private:
+  QRectF area_;
   Range x_, y_;
 };
 
-void DrawAxes(QPainter& p, const LineChart& chart, Range xr, Range yr, const Frame& f) {
+QFont Sized(QFont font, int pixels, bool bold = false) {
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+// Where everything goes: the title's lines, the panels, the x axis's labels and the legend's
+// rows under them, so that the legend never covers a curve.
+struct Layout {
+  QStringList title;
+  double titleHeight = 0;
+  std::vector<QRectF> panels;
+  double xLabelY = 0, legendTop = 0, height = 0;
+};
+
+// The legend's entries, one per name, in the order of the series.
+std::vector<const LineSeries*> LegendEntries(const LineChart& chart) {
+  std::vector<const LineSeries*> entries;
+  for (const LinePanel& panel : chart.panels) {
+    for (const LineSeries& s : panel.series) {
+      if (std::none_of(entries.begin(), entries.end(),
+                       [&](const LineSeries* e) { return e->name == s.name; })) {
+        entries.push_back(&s);
+      }
+    }
+  }
+  return entries;
+}
+
+constexpr double kSwatch = 30, kEntryGap = 26, kRowHeight = 20;
+
+int LegendRows(const QFontMetricsF& metrics, const std::vector<const LineSeries*>& entries) {
+  int rows = entries.empty() ? 0 : 1;
+  double x = kLeft;
+  for (const LineSeries* s : entries) {
+    const double width = kSwatch + 6 + metrics.horizontalAdvance(QString::fromStdString(s->name));
+    if (x > kLeft && x + width > kWidth - kRight) {
+      ++rows;
+      x = kLeft;
+    }
+    x += width + kEntryGap;
+  }
+  return rows;
+}
+
+Layout MakeLayout(const LineChart& chart, const QFont& font) {
+  Layout layout;
+  layout.title = QString::fromStdString(chart.title).split('\n', Qt::SkipEmptyParts);
+  double y = 12;
+  for (int i = 0; i < layout.title.size(); ++i) {
+    y += QFontMetricsF(Sized(font, 14, i == 0)).height() + 2;
+  }
+  layout.titleHeight = y;
+  y += 14;
+  const double height = PanelHeight(chart.panels.size());
+  for (std::size_t i = 0; i < chart.panels.size(); ++i) {
+    layout.panels.emplace_back(kLeft, y, kWidth - kLeft - kRight, height);
+    y += height + kPanelGap;
+  }
+  const QFontMetricsF metrics(font);
+  layout.xLabelY = y - kPanelGap + 8 + metrics.height() + 16;
+  layout.legendTop = layout.xLabelY + 16;
+  layout.height = layout.legendTop + LegendRows(metrics, LegendEntries(chart)) * kRowHeight + 10;
+  return layout;
+}
+
+void DrawAxes(QPainter& p, const Frame& f, Range xr, Range yr, const std::string& yLabel,
+              bool xLabels) {
+  const QRectF area = f.Area();
   const QPen gridPen(QColor(0xdd, 0xdd, 0xdd), 1);
   const QPen axisPen(Qt::black, 1);
   const QFontMetricsF metrics(p.font());
   for (const double t : Ticks(xr.lo, xr.hi)) {
     const double x = f.X(t);
     p.setPen(gridPen);
-    p.drawLine(QPointF(x, kArea.top()), QPointF(x, kArea.bottom()));
+    p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     p.setPen(axisPen);
-    p.drawLine(QPointF(x, kArea.bottom()), QPointF(x, kArea.bottom() + 5));
-    const QString label = TickLabel(t);
-    p.drawText(
-        QPointF(x - metrics.horizontalAdvance(label) / 2, kArea.bottom() + 8 + metrics.ascent()),
-        label);
+    p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
+    if (xLabels) {
+      const QString label = TickLabel(t);
+      p.drawText(
+          QPointF(x - metrics.horizontalAdvance(label) / 2, area.bottom() + 8 + metrics.ascent()),
+          label);
+    }
   }
   for (const double t : Ticks(yr.lo, yr.hi)) {
     const double y = f.Y(t);
     p.setPen(gridPen);
-    p.drawLine(QPointF(kArea.left(), y), QPointF(kArea.right(), y));
+    p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     p.setPen(axisPen);
-    p.drawLine(QPointF(kArea.left() - 5, y), QPointF(kArea.left(), y));
+    p.drawLine(QPointF(area.left() - 5, y), QPointF(area.left(), y));
     const QString label = TickLabel(t);
     p.drawText(
-        QPointF(kArea.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1),
+        QPointF(area.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1),
         label);
+  }
+  // The zero line, where a force changes its direction.
+  if (yr.lo < 0 && yr.hi > 0) {
+    p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
+    p.drawLine(QPointF(area.left(), f.Y(0)), QPointF(area.right(), f.Y(0)));
   }
   p.setPen(axisPen);
   p.setBrush(Qt::NoBrush);
-  p.drawRect(kArea);
-
-  const QString xLabel = QString::fromStdString(chart.xLabel);
-  p.drawText(QPointF(kArea.center().x() - metrics.horizontalAdvance(xLabel) / 2, kHeight - 20),
-             xLabel);
-  const QString yLabel = QString::fromStdString(chart.yLabel);
+  p.drawRect(area);
+  const QString label = QString::fromStdString(yLabel);
   p.save();
-  p.translate(22, kArea.center().y() + metrics.horizontalAdvance(yLabel) / 2);
+  p.translate(22, area.center().y() + metrics.horizontalAdvance(label) / 2);
   p.rotate(-90);
-  p.drawText(QPointF(0, 0), yLabel);
+  p.drawText(QPointF(0, 0), label);
   p.restore();
 }
 
@@ -114,12 +192,12 @@ QPen SeriesPen(const LineSeries& s) {
   return pen;
 }
 
-void DrawSeries(QPainter& p, const LineChart& chart, const Frame& f) {
+void DrawSeries(QPainter& p, const LineChart& chart, const LinePanel& panel, const Frame& f) {
   const bool markers = chart.x.size() <= 60;
   p.save();
-  p.setClipRect(kArea);
+  p.setClipRect(f.Area());
   p.setRenderHint(QPainter::Antialiasing);
-  for (const LineSeries& s : chart.series) {
+  for (const LineSeries& s : panel.series) {
     QPainterPath path;
     bool drawing = false;
     p.setPen(SeriesPen(s));
@@ -142,46 +220,76 @@ void DrawSeries(QPainter& p, const LineChart& chart, const Frame& f) {
   p.restore();
 }
 
-void DrawLegend(QPainter& p, const LineChart& chart) {
-  const QFontMetricsF metrics(p.font());
-  double textWidth = 0;
-  for (const LineSeries& s : chart.series) {
-    textWidth = std::max(textWidth, metrics.horizontalAdvance(QString::fromStdString(s.name)));
-  }
-  const double rowHeight = metrics.height() + 4;
-  const QRectF box(kArea.right() - textWidth - 60, kArea.top() + 10, textWidth + 50,
-                   rowHeight * static_cast<double>(chart.series.size()) + 8);
-  p.setPen(QPen(Qt::black, 1));
-  p.setBrush(QColor(255, 255, 255, 230));
-  p.drawRect(box);
-  for (std::size_t i = 0; i < chart.series.size(); ++i) {
-    const double y = box.top() + 4 + rowHeight * (static_cast<double>(i) + 0.5);
-    p.setPen(SeriesPen(chart.series[i]));
-    p.drawLine(QPointF(box.left() + 8, y), QPointF(box.left() + 36, y));
+void DrawTitle(QPainter& p, const Layout& layout) {
+  double y = 12;
+  for (int i = 0; i < layout.title.size(); ++i) {
+    const QFont font = Sized(p.font(), 14, i == 0);
+    p.save();
+    p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QPointF(box.left() + 42, y + metrics.ascent() / 2 - 1),
-               QString::fromStdString(chart.series[i].name));
+    const double height = QFontMetricsF(font).height();
+    p.drawText(QRectF(0, y, kWidth, height), Qt::AlignHCenter, layout.title[i]);
+    p.restore();
+    y += height + 2;
   }
 }
 
-void Draw(QPainter& p, const LineChart& chart) {
-  QFont font = p.font();
-  font.setFamily("Liberation Sans");  // installed with the package
-  font.setPixelSize(13);
-  p.setFont(font);
-  p.fillRect(QRectF(0, 0, kWidth, kHeight), Qt::white);
-  const Range xr = XRange(chart), yr = YRange(chart);
-  const Frame f(xr, yr);
-  DrawAxes(p, chart, xr, yr, f);
-  DrawSeries(p, chart, f);
-  DrawLegend(p, chart);
+void DrawLegend(QPainter& p, const LineChart& chart, const Layout& layout) {
+  const QFontMetricsF metrics(p.font());
+  double x = kLeft, y = layout.legendTop;
+  for (const LineSeries* s : LegendEntries(chart)) {
+    const QString name = QString::fromStdString(s->name);
+    const double width = kSwatch + 6 + metrics.horizontalAdvance(name);
+    if (x > kLeft && x + width > kWidth - kRight) {
+      x = kLeft;
+      y += kRowHeight;
+    }
+    const double middle = y + kRowHeight / 2;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(SeriesPen(*s));
+    p.drawLine(QPointF(x, middle), QPointF(x + kSwatch, middle));
+    p.restore();
+    p.setPen(Qt::black);
+    p.drawText(QPointF(x + kSwatch + 6, middle + metrics.ascent() / 2 - 1), name);
+    x += width + kEntryGap;
+  }
+}
+
+void Draw(QPainter& p, const LineChart& chart, const Layout& layout) {
+  p.setFont(Sized(p.font(), 13));
+  p.fillRect(QRectF(0, 0, kWidth, layout.height), Qt::white);
+  DrawTitle(p, layout);
+  const Range xr = XRange(chart);
+  for (std::size_t i = 0; i < chart.panels.size(); ++i) {
+    const LinePanel& panel = chart.panels[i];
+    const Range yr = YRange(panel);
+    const Frame f(layout.panels[i], xr, yr);
+    DrawAxes(p, f, xr, yr, panel.yLabel, i + 1 == chart.panels.size());
+    DrawSeries(p, chart, panel, f);
+  }
+  const QFontMetricsF metrics(p.font());
+  const QString xLabel = QString::fromStdString(chart.xLabel);
+  p.setPen(Qt::black);
+  p.drawText(QPointF(kLeft + (kWidth - kLeft - kRight) / 2 - metrics.horizontalAdvance(xLabel) / 2,
+                     layout.xLabelY),
+             xLabel);
+  DrawLegend(p, chart, layout);
 }
 
 }  // namespace
 
 void WriteLineChart(const LineChart& chart, const std::string& file) {
-  WritePicture(file, QSize(kWidth, kHeight), chart.yLabel + " against " + chart.xLabel,
-               [&](QPainter& p) { Draw(p, chart); });
+  QFont font;
+  font.setFamily("Liberation Sans");  // installed with the package
+  font.setPixelSize(13);
+  const Layout layout = MakeLayout(chart, font);
+  const std::string title = chart.title.substr(0, chart.title.find('\n'));
+  WritePicture(file, QSize(static_cast<int>(kWidth), static_cast<int>(std::ceil(layout.height))),
+               title, [&](QPainter& p) {
+                 p.setFont(font);
+                 Draw(p, chart, layout);
+               });
 }
 
 }  // namespace charts

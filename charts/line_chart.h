@@ -15,10 +15,17 @@ struct LineSeries {
   bool dashed = false;
 };
 
-struct LineChart {
-  std::string xLabel, yLabel;  // with units: "s, m"
-  std::vector<double> x;
+// One set of axes; a chart's panels are stacked and share their x axis.
+struct LinePanel {
+  std::string yLabel;  // with units: "F12, N"
   std::vector<LineSeries> series;
+};
+
+struct LineChart {
+  std::string title;   // what was calculated, and for which magnets; lines split by "\n"
+  std::string xLabel;  // with units: "s, mm"
+  std::vector<double> x;
+  std::vector<LinePanel> panels;
 };
 
 }  // namespace charts

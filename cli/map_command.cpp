@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charts/field_map.h"
+#include "cli/chart_title.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "cli/live_output.h"
@@ -52,27 +53,16 @@ void WriteRow(const PointResult& p, bool exact, const OutputUnits& units, std::o
   out << CsvRow(row);
 }
 
-// A short text of a value in the chosen units: "30", "0.9".
-std::string Short(const OutputUnits& units, Quantity q, long double si) {
-  return ResultNumberFormat(units.Convert(q, si), ".");
-}
-
 // What the picture's title says: the pair's distance and force, then each magnet.
 std::string Title(const PointResult& p, const OutputUnits& units) {
-  const model::MagnetSystem& m = p.m;
-  const std::string unit = std::string(" ") + units.Unit(Quantity::kLength);
-  const auto length = [&](long double v) { return Short(units, Quantity::kLength, v); };
-  const auto magnet = [&](const char* n, long double hole, long double outer, long double height,
-                          long double br, bool up) {
-    return std::string("magnet ") + n + ": D" + n + "1 " + length(hole) + ", D" + n + "2 " +
-           length(outer) + ", h" + n + " " + length(height) + unit + ", Br" + n + " " +
-           ResultNumberFormat(br, ".") + " T, north pole " + (up ? "up" : "down");
-  };
   const std::string force =
-      p.error ? "" : ", F12 = " + Short(units, Quantity::kForce, p.Value(Result::kF12)) + " N";
-  return "|B12| of two ring magnets, s = " + length(m.s) + unit + ", dZ = " + length(m.dZ) + unit +
-         force + "\n" + magnet("1", m.D11, m.D12, m.h1, m.Br1, m.Orient1 > 0) + "\n" +
-         magnet("2", m.D21, m.D22, m.h2, m.Br2, true);
+      p.error
+          ? ""
+          : ", F12 = " +
+                ResultNumberFormat(units.Convert(Quantity::kForce, p.Value(Result::kF12)), ".") +
+                " " + units.Unit(Quantity::kForce);
+  return "|B12| of two ring magnets, s = " + LengthText(p.m.s, units) +
+         ", dZ = " + LengthText(p.m.dZ, units) + force + "\n" + MagnetLines(p.m, units);
 }
 
 charts::PlaneRect Converted(const OutputUnits& units, long double xFrom, long double xTo,

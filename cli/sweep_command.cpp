@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charts/line_chart.h"
+#include "cli/chart_title.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "cli/failure_summary.h"
@@ -59,21 +60,16 @@ void WriteHeader(SweepVariable variable, calculation::DistanceMode mode, bool ex
   out << CsvRow(header);
 }
 
-// The row of `at`; the stiffness, where the sweep has one, from the points beside it (nullptr
-// at an end).
-void WriteRow(const SweepPoint* before, const SweepPoint& at, const SweepPoint* after,
-              bool stiffness, calculation::DistanceMode mode, bool exact, const OutputUnits& units,
+// The row of a point, with its grid stiffness where the sweep has one.
+void WriteRow(const SweepPoint& at, bool stiffness, const std::optional<long double>& gridK,
+              calculation::DistanceMode mode, bool exact, const OutputUnits& units,
               std::ostream& out) {
   const PointResult& p = at.p;
   std::vector<std::string> row{
       units.Full(Quantity::kLength, at.force.v),
       p.distancesKnown ? units.Full(Quantity::kLength, calculation::OtherDistance(p.m, mode)) : ""};
   AppendFixedValues(row, p, units);
-  row.push_back(stiffness
-                    ? Optional(StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
-                                           after != nullptr ? &after->force : nullptr),
-                               units)
-                    : "");
+  row.push_back(stiffness ? Optional(gridK, units) : "");
   if (exact) {
     AppendExactValues(row, p, units);
     row.push_back(stiffness && p.exact ? Optional(p.exact->K12, units) : "");
@@ -82,59 +78,112 @@ void WriteRow(const SweepPoint* before, const SweepPoint& at, const SweepPoint* 
   out << CsvRow(row);
 }
 
-// A line of the chart and the value it takes from a point.
+using Value = std::optional<long double>;
+
+// A line of the chart: its panel, and the value it takes from a row.
 struct ChartLine {
+  std::size_t panel;
   charts::LineSeries series;
-  long double (*value)(const PointResult&);
+  Quantity quantity;
+  Value (*value)(const PointResult&, const Value& gridK);
 };
 
-// The force against a distance, or the field's components against the field point's place.
+Value Fixed(const PointResult& p, Result which) {
+  return p.error ? std::nullopt : Value(p.Value(which));
+}
+
+Value Exact(const PointResult& p, long double ExactValues::*member) {
+  return p.exact ? Value((*p.exact).*member) : std::nullopt;
+}
+
+// A force sweep draws the force and, below it, the stiffness; a field sweep the field's
+// components. Exact values are dashed, in the colour of their fixed-rule line.
 std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
   std::vector<ChartLine> lines;
-  const auto add = [&](const char* name, int color, bool exactLine,
-                       long double (*value)(const PointResult&)) {
-    lines.push_back({{name, {}, color, exactLine}, value});
+  const auto add = [&](std::size_t panel, const char* name, int color, bool exactLine,
+                       Quantity quantity, Value (*value)(const PointResult&, const Value&)) {
+    lines.push_back({panel, {name, {}, color, exactLine}, quantity, value});
   };
   if (MovesMagnet2(variable)) {
-    add("F12", 0, false, [](const PointResult& p) { return p.Value(Result::kF12); });
+    add(0, "F12", 0, false, Quantity::kForce,
+        [](const PointResult& p, const Value&) { return Fixed(p, Result::kF12); });
+    add(1, "grid k", 2, false, Quantity::kStiffness,
+        [](const PointResult&, const Value& k) { return k; });
     if (exact) {
-      add("F12 exact", 1, true, [](const PointResult& p) { return p.exact->F12; });
+      add(0, "F12 exact", 0, true, Quantity::kForce,
+          [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::F12); });
+      add(1, "k exact", 2, true, Quantity::kStiffness,
+          [](const PointResult& p, const Value&) { return p.exact ? p.exact->K12 : std::nullopt; });
     }
     return lines;
   }
-  add("B12x", 0, false, [](const PointResult& p) { return p.Value(Result::kB12x); });
-  add("B12z", 1, false, [](const PointResult& p) { return p.Value(Result::kB12z); });
-  add("B12", 2, false, [](const PointResult& p) { return p.Value(Result::kB12); });
+  add(0, "B12x", 0, false, Quantity::kInduction,
+      [](const PointResult& p, const Value&) { return Fixed(p, Result::kB12x); });
+  add(0, "B12z", 1, false, Quantity::kInduction,
+      [](const PointResult& p, const Value&) { return Fixed(p, Result::kB12z); });
+  add(0, "B12", 2, false, Quantity::kInduction,
+      [](const PointResult& p, const Value&) { return Fixed(p, Result::kB12); });
   if (exact) {
-    add("B12x exact", 0, true, [](const PointResult& p) { return p.exact->B12x; });
-    add("B12z exact", 1, true, [](const PointResult& p) { return p.exact->B12z; });
-    add("B12 exact", 2, true, [](const PointResult& p) { return p.exact->B12; });
+    add(0, "B12x exact", 0, true, Quantity::kInduction,
+        [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::B12x); });
+    add(0, "B12z exact", 1, true, Quantity::kInduction,
+        [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::B12z); });
+    add(0, "B12 exact", 2, true, Quantity::kInduction,
+        [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::B12); });
   }
   return lines;
 }
 
-// The chart's data, gathered point by point.
+// What the chart shows, and for which configuration: the magnets, and for a field sweep where
+// the field point moves and how far apart the magnets are.
+std::string ChartTitle(const Configuration& base, SweepVariable variable,
+                       const OutputUnits& units) {
+  std::string what;
+  if (MovesMagnet2(variable)) {
+    what =
+        std::string("F12 on magnet 2 and its stiffness k against ") + SweepVariableName(variable);
+  } else {
+    const bool alongX = variable == SweepVariable::kX;
+    what = std::string("B12 against ") + SweepVariableName(variable) + " at " +
+           (alongX ? "z = " : "x = ") + LengthText(alongX ? base.m.z0 : base.m.x0, units);
+    model::MagnetSystem m = base.m;
+    try {
+      calculation::StoreDistance(m, base.mode, base.entered);
+      what += ", s = " + LengthText(m.s, units) + ", dZ = " + LengthText(m.dZ, units);
+    } catch (const ArithmeticFault&) {
+      // Distances beyond the extended range: the points' error column says so.
+    }
+  }
+  return what + "\n" + MagnetLines(base.m, units);
+}
+
+// The chart's data, gathered row by row.
 class SweepChart {
  public:
-  SweepChart(SweepVariable variable, bool exact, const OutputUnits& units)
-      : lines_(ChartLines(variable, exact)),
-        units_(units),
-        shown_(MovesMagnet2(variable) ? Quantity::kForce : Quantity::kInduction) {
+  SweepChart(const Configuration& base, SweepVariable variable, bool exact,
+             const OutputUnits& units)
+      : lines_(ChartLines(variable, exact)), units_(units) {
+    chart_.title = ChartTitle(base, variable, units);
     chart_.xLabel = units.Axis(SweepVariableName(variable), Quantity::kLength);
-    chart_.yLabel = units.Axis(MovesMagnet2(variable) ? "F12" : "B", shown_);
+    chart_.panels.push_back({MovesMagnet2(variable) ? units.Axis("F12", Quantity::kForce)
+                                                    : units.Axis("B", Quantity::kInduction),
+                             {}});
+    if (MovesMagnet2(variable)) {
+      chart_.panels.push_back({units.Axis("k", Quantity::kStiffness), {}});
+    }
   }
-  void Add(long double v, const PointResult& p) {
+  void Add(long double v, const PointResult& p, const Value& gridK) {
     chart_.x.push_back(static_cast<double>(units_.Convert(Quantity::kLength, v)));
     for (ChartLine& line : lines_) {
-      const bool shown = !p.error && (!line.series.dashed || p.exact);
+      const Value value = line.value(p, gridK);
       line.series.y.push_back(
-          shown ? std::optional(static_cast<double>(units_.Convert(shown_, line.value(p))))
+          value ? std::optional(static_cast<double>(units_.Convert(line.quantity, *value)))
                 : std::nullopt);
     }
   }
   charts::LineChart Chart() && {
     for (ChartLine& line : lines_) {
-      chart_.series.push_back(std::move(line.series));
+      chart_.panels[line.panel].series.push_back(std::move(line.series));
     }
     return std::move(chart_);
   }
@@ -142,7 +191,6 @@ class SweepChart {
  private:
   std::vector<ChartLine> lines_;
   OutputUnits units_;
-  Quantity shown_;
   charts::LineChart chart_;
 };
 
@@ -164,7 +212,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       err << "tovirel-cli: --plot: this build of the tool draws no charts\n";
       return kExitFault;
     }
-    chart.emplace(line.variable, line.exact, units);
+    chart.emplace(base, line.variable, line.exact, units);
   }
 
   WriteHeader(line.variable, mode, line.exact, units, out);
@@ -174,9 +222,17 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   // The points whose rows wait for a neighbour's force: the newest and the one before it.
   std::deque<SweepPoint> kept;
   SharedForce shared;
+  // The row of `at`, its stiffness from the points beside it (nullptr at an end).
   const auto write = [&](const SweepPoint* before, const SweepPoint& at, const SweepPoint* after) {
-    WriteRow(before, at, after, stiffness, mode, line.exact, units, out);
+    const Value gridK = stiffness
+                            ? StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
+                                          after != nullptr ? &after->force : nullptr)
+                            : std::nullopt;
+    WriteRow(at, stiffness, gridK, mode, line.exact, units, out);
     live.RowWritten();
+    if (chart) {
+      chart->Add(at.force.v, at.p, gridK);
+    }
   };
   CalculatePoints({
       .count = line.count,
@@ -188,9 +244,6 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
           [&](std::size_t i, PointResult& p) {
             notices.Add(p);
             failures.Add(p);
-            if (chart) {
-              chart->Add(value(i), p);
-            }
             kept.push_back(MakeSweepPoint(value(i), std::move(p)));
             if (!stiffness) {
               write(nullptr, kept.back(), nullptr);

@@ -17,17 +17,34 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(Plot, ForceSweepMakesAnSvgWithAxesAndLegend) {
+// The height at which the SVG writes a text, or -1 where it does not.
+double TextHeight(const std::string& svg, const std::string& text) {
+  const std::size_t at = svg.find(">" + text + "</text>");
+  const std::size_t y = at == std::string::npos ? at : svg.rfind(" y=\"", at);
+  return y == std::string::npos ? -1 : std::stod(svg.substr(y + 4));
+}
+
+// A force sweep's chart: the force and below it the stiffness, titled with what was calculated
+// and the magnets, in the chosen units, with the legend under the axes where it covers no curve.
+TEST(Plot, ForceSweepMakesAnSvgWithForceStiffnessTitleAndLegend) {
   const std::string file = ScratchDir() + "/force.svg";
-  const Outcome o = RunProgram({"sweep", "s", "0", "0.02", "21", "--exact", "--plot", file});
+  const Outcome o = RunProgram({"sweep", "s", "0", "20mm", "21", "--exact", "--units", "mm",
+                                "--Br1", "N42", "--plot", file});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(ParseCsv(o.out).rows.size(), 21u);
   const std::string svg = ReadFile(file);
   EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 80);
-  EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
-  for (const char* text : {"s, m", "F12, N", "F12 exact", "0.01"}) {
+  for (const char* text : {"F12 on magnet 2 and its stiffness k against s",
+                           "magnet 1: D11 10, D12 30, h1 20 mm, Br1 1300 mT, north pole up",
+                           "magnet 2: D21 10, D22 30, h2 20 mm, Br2 900 mT, north pole up", "s, mm",
+                           "F12, N", "k, N/mm", "10"}) {
     EXPECT_NE(svg.find(text), std::string::npos) << text;
+  }
+  const double axisLabel = TextHeight(svg, "s, mm");
+  ASSERT_GT(axisLabel, 0);
+  for (const char* entry : {"F12", "F12 exact", "grid k", "k exact"}) {
+    EXPECT_GT(TextHeight(svg, entry), axisLabel) << entry;
   }
 }
 
