@@ -11,6 +11,7 @@
 #include "cli/chart_title.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
+#include "cli/failure_summary.h"
 #include "cli/live_output.h"
 #include "cli/output_units.h"
 #include "cli/point_stream.h"
@@ -148,6 +149,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
   WriteHeader(line.exact, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, grid.Count(), "points");
   ProximityNotices notices;
+  FailureSummary failures("map", "points");
   CalculatePoints({.count = grid.Count(),
                    .at = at,
                    .exact = line.exact,
@@ -157,6 +159,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                          WriteRow(p, line.exact, units, out);
                          live.RowWritten();
                          notices.Add(p);
+                         failures.Add(p);
                          if (picture) {
                            AddToPicture(*picture, p, units);
                          }
@@ -167,6 +170,9 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
 
   for (const std::string& notice : notices.Lines()) {
     err << "tovirel-cli: " << notice << '\n';
+  }
+  if (const std::optional<int> status = failures.Report(err)) {
+    return *status;  // and no empty picture
   }
   if (picture) {
     try {
