@@ -1,11 +1,13 @@
 #include "ui/app_icon.h"
 
+#include <QPixmap>
+
 #include "ui/pixel_art.h"
 
 using namespace pixel_art;
 
-QImage DrawAppIcon() {
-  QImage icon(32, 32, QImage::Format_RGB32);
+QImage DrawAppIcon(qreal devicePixelRatio) {
+  QImage icon = DensityImage(QSize(32, 32), devicePixelRatio);
   icon.fill(kGrey);
   QPainter p(&icon);
   Box(p, 0, 0, 31, 31);
@@ -28,5 +30,15 @@ QImage DrawAppIcon() {
             .holeRight = 20,
             .middle = 21},
            kRed, kBlue);
+  return icon;
+}
+
+QIcon AppIcon() {
+  QIcon icon;
+  for (int ratio = 1; ratio <= 4; ++ratio) {
+    QImage drawing = DrawAppIcon(ratio);
+    drawing.setDevicePixelRatio(1);  // an icon chooses among its pixmaps by their size in pixels
+    icon.addPixmap(QPixmap::fromImage(drawing));
+  }
   return icon;
 }

@@ -17,7 +17,7 @@ void ConfigureApplication(QApplication& app) {
   // The application name, not the display name: Qt would append a display name to every
   // window caption.
   app.setApplicationName(QString::fromUtf8(kApplicationTitle));
-  app.setWindowIcon(QIcon(QPixmap::fromImage(DrawAppIcon())));
+  app.setWindowIcon(AppIcon());
   // The layout is fixed to the pixel and measured for classic controls: sunken edits, frame
   // captions on the frame's top edge. A desktop's own style may need more room.
   if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {

@@ -1,9 +1,12 @@
 // Pixel-exact drawing for the small pictures of the window: every coordinate is a pixel and
-// every end point is included, with no anti-aliasing.
+// every end point is included, with no anti-aliasing. On an image with a device pixel ratio
+// (DensityImage) coordinates stay device-independent and the painter scales them.
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
+#include <QtMath>
 
 #include <initializer_list>
 #include <utility>
@@ -15,6 +18,15 @@ inline const QColor kGrey(192, 192, 192);
 inline const QColor kBlue(0, 0, 255);
 inline const QColor kMaroon(128, 0, 0);
 inline const QColor kRed(255, 0, 0);
+
+// An opaque image of `size` device-independent pixels for a screen of the given density: that
+// many times more pixels, carrying the ratio so that a painter on it scales every coordinate.
+inline QImage DensityImage(QSize size, qreal devicePixelRatio) {
+  QImage image(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio),
+               QImage::Format_RGB32);
+  image.setDevicePixelRatio(devicePixelRatio);
+  return image;
+}
 
 inline void HLine(QPainter& p, int x1, int x2, int y) {
   p.fillRect(QRect(QPoint(x1, y), QPoint(x2, y)), kBlack);

@@ -119,8 +119,8 @@ void DrawFieldPoint(QPainter& p, Magnet1Orientation orientation) {
 
 }  // namespace
 
-QImage DrawSystemPicture(Magnet1Orientation orientation) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage DrawSystemPicture(Magnet1Orientation orientation, qreal devicePixelRatio) {
+  QImage image = DensityImage(QSize(kWidth, kHeight), devicePixelRatio);
   image.fill(kGrey);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, false);

@@ -42,7 +42,7 @@ void KeepTabStopOnSelected(QRadioButton* first, QRadioButton* second) {
 TfTovirel10::TfTovirel10(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("fTovirel10"));
   setWindowTitle(QStringLiteral("Tovirel V1.0"));
-  setWindowIcon(QIcon(QPixmap::fromImage(DrawAppIcon())));
+  setWindowIcon(AppIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);

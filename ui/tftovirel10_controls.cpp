@@ -9,6 +9,7 @@
 #include "core/calculation.h"
 #include "ui/clickable_label.h"
 #include "ui/contact_info.h"
+#include "ui/picture_label.h"
 #include "ui/system_picture.h"
 #include "ui/tftovirel10.h"
 #include "ui/window_texts.h"
@@ -75,11 +76,12 @@ QPushButton* Button(QWidget* parent, const char* name, int x, int y, const QStri
   return button;
 }
 
-QLabel* Picture(QWidget* parent, const char* name, const QImage& image) {
-  auto* picture = Create<QLabel>(parent, name);
-  picture->setPixmap(QPixmap::fromImage(image));
+QLabel* Picture(QWidget* parent, const char* name, Magnet1Orientation orientation) {
+  auto* picture = new PictureLabel(
+      parent, [orientation](qreal ratio) { return DrawSystemPicture(orientation, ratio); });
+  picture->setObjectName(QString::fromLatin1(name));
   picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  picture->setGeometry(16, 8, image.width(), image.height());
+  picture->setGeometry(QRect(QPoint(16, 8), picture->pixmap().deviceIndependentSize().toSize()));
   return picture;
 }
 
@@ -106,8 +108,8 @@ QString ContactLine(const char* prefix, const char* value) {
 }  // namespace
 
 void TfTovirel10::CreateControls() {
-  Image1 = Picture(this, "Image1", DrawSystemPicture(Magnet1Orientation::kNorthPoleUp));
-  Image2 = Picture(this, "Image2", DrawSystemPicture(Magnet1Orientation::kNorthPoleDown));
+  Image1 = Picture(this, "Image1", Magnet1Orientation::kNorthPoleUp);
+  Image2 = Picture(this, "Image2", Magnet1Orientation::kNorthPoleDown);
   Image2->hide();
 
   gbProgram = Frame(this, "gbProgram", {256, 8, 257, 73}, "Программа Tovirel V1.0:");

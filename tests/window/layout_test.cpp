@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/window/window_test_main.h"
+#include "ui/clickable_label.h"
 #include "ui/contact_info.h"
 #include "ui/tftovirel10.h"
 
@@ -388,7 +389,8 @@ class WindowLayoutTest : public QObject {
       QCOMPARE(control->geometry(), geometry);
     }
     if (kind == "picture") {
-      QCOMPARE(qobject_cast<const QLabel*>(control)->pixmap().size(), QSize(225, 150));
+      QCOMPARE(qobject_cast<const QLabel*>(control)->pixmap().deviceIndependentSize(),
+               QSizeF(225, 150));
     }
   }
 
@@ -439,6 +441,21 @@ class WindowLayoutTest : public QObject {
                    qPrintable(a->objectName() + " overlaps " + b->objectName()));
         }
       }
+    }
+  }
+
+  // Each contact line ends at least as far from the frame's right edge as it starts from its
+  // left edge.
+  void contactLinesKeepAMargin() {
+    const TfTovirel10& w = *window_;
+    for (const QLabel* line : std::initializer_list<const QLabel*>{
+             w.lContact1, w.lContact2, w.lContact3, w.lContact4, w.lContact5, w.lContact6}) {
+      const int right = line->x() + line->fontMetrics().horizontalAdvance(line->text());
+      QVERIFY2(right <= w.gbContact->width() - line->x(),
+               qPrintable(QString("%1 ends at %2 of %3")
+                              .arg(line->objectName())
+                              .arg(right)
+                              .arg(w.gbContact->width())));
     }
   }
 

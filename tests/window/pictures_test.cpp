@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QTest>
+#include <utility>
 
 #include "tests/window/window_test_main.h"
 #include "ui/app_icon.h"
@@ -45,13 +46,17 @@ class PicturesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // At twice the density every pixel of the usual drawing becomes 2 x 2 pixels of its colour;
+  // slanted lines are drawn finer, so only one of the four need have it.
   void systemPicture_data() {
     QTest::addColumn<bool>("northUp");
+    QTest::addColumn<int>("ratio");
     QTest::addColumn<QPoint>("pixel");
     QTest::addColumn<QColor>("colour");
-    for (const bool up : {true, false}) {
-      const auto row = [up](const char* what, QPoint pixel, QColor colour) {
-        QTest::addRow("%s, %s", up ? "north up" : "north down", what) << up << pixel << colour;
+    for (const auto& [up, ratio] : {std::pair{true, 1}, {false, 1}, {true, 2}, {false, 2}}) {
+      const auto row = [up, ratio](const char* what, QPoint pixel, QColor colour) {
+        QTest::addRow("%s, x%d, %s", up ? "north up" : "north down", ratio, what)
+            << up << ratio << pixel << colour;
       };
       row("border top left", {0, 0}, kBlack);
       row("border bottom right", {224, 149}, kBlack);
@@ -98,12 +103,21 @@ class PicturesTest : public QObject {
 
   void systemPicture() {
     QFETCH(bool, northUp);
+    QFETCH(int, ratio);
     QFETCH(QPoint, pixel);
     QFETCH(QColor, colour);
-    const QImage picture = DrawSystemPicture(northUp ? Magnet1Orientation::kNorthPoleUp
-                                                     : Magnet1Orientation::kNorthPoleDown);
-    QCOMPARE(picture.size(), QSize(225, 150));
-    QCOMPARE(picture.pixelColor(pixel), colour);
+    const QImage picture = DrawSystemPicture(
+        northUp ? Magnet1Orientation::kNorthPoleUp : Magnet1Orientation::kNorthPoleDown, ratio);
+    QCOMPARE(picture.size(), QSize(225, 150) * ratio);
+    QCOMPARE(picture.devicePixelRatio(), qreal(ratio));
+    const bool slanted = QString(QTest::currentDataTag()).contains("arrow at");
+    int matching = 0;
+    for (int dy = 0; dy < ratio; ++dy) {
+      for (int dx = 0; dx < ratio; ++dx) {
+        matching += picture.pixelColor(pixel * ratio + QPoint(dx, dy)) == colour;
+      }
+    }
+    QVERIFY(slanted ? matching > 0 : matching == ratio * ratio);
   }
 
   // The two drawings differ only in magnet 1 and around the field arrow, and use no colours but
@@ -129,6 +143,34 @@ class PicturesTest : public QObject {
     const QSet<QRgb> palette = Rgb({kBlack, kGrey, kBlue, kMaroon});
     QCOMPARE(ColoursOf(up), palette);
     QCOMPARE(ColoursOf(down), palette);
+  }
+
+  // Drawn for a screen of twice the density, not enlarged: the lines are as sharp as the
+  // screen's pixels (each edge a step from one colour to the next, no grey between), the
+  // letters and slanted lines have twice the detail, and the colours are only the drawing's.
+  void systemPictureAtTwiceTheDensity() {
+    for (const auto orientation :
+         {Magnet1Orientation::kNorthPoleUp, Magnet1Orientation::kNorthPoleDown}) {
+      const QImage dense = Rgb32(DrawSystemPicture(orientation, 2));
+      QCOMPARE(dense.deviceIndependentSize(), QSizeF(225, 150));
+      QCOMPARE(ColoursOf(dense), Rgb({kBlack, kGrey, kBlue, kMaroon}));
+      // The X axis at y = 75 is the two pixel rows 150 and 151, between grey rows.
+      for (int x = 300; x < 380; ++x) {
+        QCOMPARE(dense.pixelColor(x, 149), kGrey);
+        QCOMPARE(dense.pixelColor(x, 150), kBlack);
+        QCOMPARE(dense.pixelColor(x, 151), kBlack);
+        QCOMPARE(dense.pixelColor(x, 152), kGrey);
+      }
+      const QImage enlarged = Rgb32(DrawSystemPicture(orientation))
+                                  .scaled(450, 300, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      int finer = 0;
+      for (int y = 0; y < dense.height(); ++y) {
+        for (int x = 0; x < dense.width(); ++x) {
+          finer += dense.pixel(x, y) != enlarged.pixel(x, y);
+        }
+      }
+      QVERIFY2(finer > 500, qPrintable(QString("%1 pixels differ").arg(finer)));
+    }
   }
 
   void icon_data() {
@@ -168,15 +210,39 @@ class PicturesTest : public QObject {
 
   void iconColours() { QCOMPARE(ColoursOf(DrawAppIcon()), Rgb({kBlack, kGrey, kBlue, kRed})); }
 
-  void windowShowsTheDrawings() {
-    const TfTovirel10 window;
-    QCOMPARE(Rgb32(window.Image1->pixmap().toImage()),
-             Rgb32(DrawSystemPicture(Magnet1Orientation::kNorthPoleUp)));
-    QCOMPARE(Rgb32(window.Image2->pixmap().toImage()),
-             Rgb32(DrawSystemPicture(Magnet1Orientation::kNorthPoleDown)));
+  // The icon is all rectangles: at a whole-number density it is the usual drawing with every
+  // pixel repeated, and the application's icon holds these drawings instead of blurring one.
+  void iconAtHigherDensities() {
     const QImage icon = Rgb32(DrawAppIcon());
+    for (int ratio = 1; ratio <= 4; ++ratio) {
+      QImage sharp =
+          icon.scaled(icon.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      sharp.setDevicePixelRatio(ratio);
+      QCOMPARE(Rgb32(DrawAppIcon(ratio)), sharp);
+      QCOMPARE(Rgb32(AppIcon().pixmap(QSize(32, 32), ratio).toImage()), sharp);
+    }
+  }
+
+  // Drawn for the screen's density (run with QT_SCALE_FACTOR=2 too).
+  void windowShowsTheDrawings() {
+    TfTovirel10 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const qreal ratio = window.devicePixelRatioF();
+    QCOMPARE(window.Image1->size(), QSize(225, 150));
+    QCOMPARE(Rgb32(window.Image1->pixmap().toImage()),
+             Rgb32(DrawSystemPicture(Magnet1Orientation::kNorthPoleUp, ratio)));
+    window.Image1->hide();
+    window.Image2->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(Rgb32(window.Image2->pixmap().toImage()),
+             Rgb32(DrawSystemPicture(Magnet1Orientation::kNorthPoleDown, ratio)));
+    const QImage icon = Rgb32(DrawAppIcon(ratio));
     QCOMPARE(Rgb32(window.windowIcon().pixmap(32, 32).toImage()), icon);
     QCOMPARE(Rgb32(QApplication::windowIcon().pixmap(32, 32).toImage()), icon);
+    // On the screen: the window's own picture, pixel for pixel.
+    const QImage shown = Rgb32(window.grab(window.Image2->geometry()).toImage());
+    QCOMPARE(shown, Rgb32(DrawSystemPicture(Magnet1Orientation::kNorthPoleDown, ratio)));
   }
 };
 

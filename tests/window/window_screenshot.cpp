@@ -2,7 +2,7 @@
 // a desktop: window.png (as started), window_north_down.png (magnet 1 north pole down, the
 // distance entered as dZ), and the drawings at four times their size (image1_x4.png,
 // image2_x4.png, icon_x4.png). Runs on the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise.
+// otherwise; QT_SCALE_FACTOR=2 shows the window as on a screen of twice the usual density.
 //   window_screenshot [output-folder]      (default: the build folder)
 #include <QApplication>
 #include <QDir>
