@@ -4,9 +4,12 @@
 # lines (the SYNOPSIS), one for each form however many lines it takes; each example becomes its
 # own paragraph so that none run together; and the lines that continue an item's text start
 # where its first line's text does, so that help2man keeps them in the item.
-# Usage: help_for_man.sh TOVIREL_CLI --help
+# Usage: help_for_man.sh TOVIREL_CLI --help|--version
 set -eu
 cli=$1
+if [ "$2" = --version ]; then
+  exec "$cli" --version
+fi
 "$cli" --help | awk '
   /^[^ ].*:$/ { section = $0; column = 0; if (section != "Usage:") print; next }
   section == "Usage:" && /^  [^ ]/ {
