@@ -30,7 +30,7 @@ offered() {
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMPREPLY=()
   "$function" tovirel-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-  printf '%s\n' "${COMPREPLY[@]}" | sort | xargs
+  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
 }
 
 mkdir "$work/files" "$work/files/runs"
@@ -76,12 +76,17 @@ tovirel-cli solve s --F12 -50 --from 0 --to 20mm --pe|--peak
 tovirel-cli solve dZ --peak --from |
 tovirel-cli batch - --|+--exact --units !--D11 !--format !--plot
 tovirel-cli batch rows.csv --units |mm si
+tovirel-cli batch rows.csv --q|--quiet
+tovirel-cli ma|map
+tovirel-cli map 0 30mm 121 -35mm 35mm 281 --pl|--plot
+tovirel-cli map 0 30mm 121 -35mm 35mm 281 --plot |field.png force.svg runs
+tovirel-cli --v|--version
 CASES
 [ "$failures" = 0 ] || fail "$failures completions wrong"
 
 # Every command of the usage is offered first, and every option offered is one the program knows.
 first=$(offered "tovirel-cli ")
-for command in point sweep batch --help; do
+for command in point sweep solve map batch --help --version; do
   grep -qw -- "$command" <<<"$first" || fail "'$command' not offered first: $first"
 done
 for command in $first; do
