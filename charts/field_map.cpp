@@ -440,6 +440,19 @@ void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
     labelWidth = std::max(labelWidth, metrics.horizontalAdvance(label));
     p.drawText(QPointF(bar.right() + 7, y + metrics.ascent() / 2 - 1), label);
   }
+  // Unlabelled ticks at 2 to 9 times each power of ten, so that a log scale reads as one.
+  if (scale.Logarithmic()) {
+    for (int decade = static_cast<int>(std::floor(std::log10(values.lo)));
+         decade <= static_cast<int>(std::ceil(std::log10(values.hi))); ++decade) {
+      for (int mantissa = 2; mantissa <= 9; ++mantissa) {
+        const double t = mantissa * std::pow(10.0, decade);
+        if (t > values.lo && t < values.hi) {
+          const double y = bar.bottom() - scale.Position(t) * bar.height();
+          p.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 2.5, y));
+        }
+      }
+    }
+  }
   const QString label = QString::fromStdString(map.magnitudeLabel) +
                         (scale.Logarithmic() ? QString(" (log scale)") : QString());
   p.save();
