@@ -64,12 +64,12 @@ Commands:
          cancel: a finer --steps finds them. --peak writes the strongest attraction and the
          strongest repulsion in the range instead, refined by golden-section search. Grid
          points that fail (overlapping magnets) are skipped; --exact adds the exact F12.
-  map    The field on a grid of the meridian plane: NX radii from XFROM to XTO (not negative)
-         by NZ heights from ZFROM to ZTO, 2 to 100000 a side and at most 4000000 points. CSV:
-         x, z, B12x, B12z, B12, Fi12 and an error column, one row per point, x varying
-         fastest; the force is computed once. --plot draws |B12| in colour with field lines,
-         both magnets in section with their poles, and hatches where the fixed rules are off
-         by more than 1 % (beside the magnets' side faces).
+  map    The field on a grid of the meridian plane: NX radii from XFROM to XTO, neither
+         negative, by NZ heights from ZFROM to ZTO, 2 to 100000 a side and at most 4000000
+         points. CSV: x, z, B12x, B12z, B12, Fi12 and an error column, one row per point, x
+         varying fastest; the force is computed once. --plot draws |B12| in colour with field
+         lines, both magnets in section with their poles, and hatches where the fixed rules
+         are off by more than 1 % (beside the magnets' side faces).
          Sweeps, maps and batches write each row as soon as it and the rows before it are
          done (a row with a stiffness waits for the next point), and hold only a few thousand
          rows at a time whatever their length.
