@@ -154,7 +154,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                       }
                       WriteRow(slot.row, slot.result, line.exact, units, out);
                       notices.Add(slot.result);
-                      failures.Add(slot.result);
+                      failures.Add(slot.result, "line " + std::to_string(slot.row.line));
                       live.RowWritten(slot.fraction);
                     },
                 .idle = [&] { live.Idle(); }},

@@ -159,7 +159,8 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                          WriteRow(p, line.exact, units, out);
                          live.RowWritten();
                          notices.Add(p);
-                         failures.Add(p);
+                         failures.Add(p, units.Equation("x", Quantity::kLength, p.m.x0) + ", " +
+                                             units.Equation("z", Quantity::kLength, p.m.z0));
                          if (picture) {
                            AddToPicture(*picture, p, units);
                          }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/full_number.h"
+#include "core/number_text.h"
 
 namespace cli {
 
@@ -74,6 +75,10 @@ long double OutputUnits::Convert(Quantity q, long double si) const {
 
 std::string OutputUnits::Column(const std::string& name, Quantity q) const {
   return name + " [" + Unit(q) + "]";
+}
+
+std::string OutputUnits::Equation(const std::string& name, Quantity q, long double si) const {
+  return name + " = " + MessageNumberFormat(Convert(q, si), ".") + " " + Unit(q);
 }
 
 std::string OutputUnits::Axis(const std::string& name, Quantity q) const {

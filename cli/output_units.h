@@ -24,6 +24,8 @@ class OutputUnits {
   // A CSV column's name, "s [mm]", and a chart axis's label, "s, mm".
   std::string Column(const std::string& name, Quantity q) const;
   std::string Axis(const std::string& name, Quantity q) const;
+  // A value in a message, "x = 20 mm", with the window's 15 digits.
+  std::string Equation(const std::string& name, Quantity q, long double si) const;
 
  private:
   int DecimalShift(Quantity q) const;  // the power of ten from SI to these units

@@ -71,11 +71,18 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const calculation::DistanceMode mode = line.variable == SweepVariable::kS
                                              ? calculation::DistanceMode::kGap
                                              : calculation::DistanceMode::kCentreDistance;
-  if (outcome.failedPoints == outcome.gridPoints) {
+  // The first failing grid point, named by its value.
+  const auto firstFailure = [&] {
     const PointResult& first = *outcome.firstFailure;
-    err << "tovirel-cli: solve: every one of the " << outcome.gridPoints << " grid points of "
-        << RangeText(line, units) << " fails, the first with: " << *first.error << '\n';
-    return first.fault ? kExitFault : kExitRefused;
+    const long double value = line.variable == SweepVariable::kS ? first.m.s : first.m.dZ;
+    return "the first (" +
+           units.Equation(SweepVariableName(line.variable), Quantity::kLength, value) +
+           ") with: " + *first.error;
+  };
+  if (outcome.failedPoints == outcome.gridPoints) {
+    err << "tovirel-cli: solve: all " << outcome.gridPoints << " grid points of "
+        << RangeText(line, units) << " fail, " << firstFailure() << '\n';
+    return outcome.firstFailure->fault ? kExitFault : kExitRefused;
   }
 
   WriteHeader(line, mode, units, out);
@@ -86,8 +93,7 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   }
   if (outcome.failedPoints > 0) {
     err << "tovirel-cli: solve: " << outcome.failedPoints << " of the " << outcome.gridPoints
-        << " grid points fail, the first with: " << *outcome.firstFailure->error
-        << "; no solution is sought across them\n";
+        << " grid points fail, " << firstFailure() << "; no solution is sought across them\n";
   }
   if (outcome.solutions.empty()) {
     err << "tovirel-cli: solve: "

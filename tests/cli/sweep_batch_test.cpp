@@ -342,17 +342,22 @@ TEST(ExitStatus, EveryPointOrRowFailing) {
       {{"sweep", "x", "-2", "-1", "3", "--plot", chart},
        "",
        2,
-       "tovirel-cli: sweep: all 3 points fail, the first with: Введите x >= 0\n"},
+       "tovirel-cli: sweep: all 3 points fail, the first (x = -2 m) with: Введите x >= 0\n"},
       {{"sweep", "x", "0", "1", "2", "--Br1", "1e4000", "--Br2", "1e4000"},
        "",
        1,
-       "tovirel-cli: sweep: all 2 points fail, the first with: Floating point overflow\n"},
+       "tovirel-cli: sweep: all 2 points fail, the first (x = 0 m) with: Floating point "
+       "overflow\n"},
       {{"batch", "-"},
        "s,h1\n-0.01,0.02\n0,x\n",
        2,
-       "tovirel-cli: batch: all 2 rows fail, the first with: Введите s >= 0 или s <= -0.04 или "
+       "tovirel-cli: batch: all 2 rows fail, the first (line 2) with: Введите s >= 0 или s <= "
+       "-0.04 или "
        "D11 >= 0.03 или D21 >= 0.03\n"},
-      {{"batch", "-"}, "h1\n0\n", 2, "tovirel-cli: batch: its one row fails: Введите h1 > 0\n"},
+      {{"batch", "-"},
+       "h1\n0\n",
+       2,
+       "tovirel-cli: batch: its one row (line 2) fails: Введите h1 > 0\n"},
       {{"sweep", "x", "-1", "1", "2"}, "", 0, ""},
       {{"batch", "-"}, "h1\n", 0, ""},
   };
