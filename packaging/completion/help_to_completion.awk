@@ -7,7 +7,8 @@
 #                 heading that starts with "Inputs" are the [INPUTS] of the usage lines.
 #   VALUE a|b|c:  one of the words; FILE.svg|FILE.png: a file of those types; a word whose
 #                 option line says "WORD or OTHER": one of the two ("--orient1 up ... up or down").
-#   Commands:     "  CMD  text ... VAR (s, dZ, x or z) ...": the words that VAR may be.
+#   Commands:     "  CMD  text ... VAR (s, dZ, x or z) ...": the words that VAR may be
+#                 ("a or b", "a, b or c"; any other remark in brackets is no list).
 #   Grades:       the options on the line that starts with "Grades" take the words of the
 #                 variable `grades` (the program's own table, passed with -v).
 # An option that no usage line names is taken by every command.
@@ -113,6 +114,8 @@ function read_argument_words(command,   names, n, i, text, list, words, count, j
     text = described[command]
     if (names[i] !~ /^[A-Z]+$/ || !match(text, names[i] " \\([^)]*\\)")) continue
     list = substr(text, RSTART + length(names[i]) + 2, RLENGTH - length(names[i]) - 3)
+    # A list of choices ("a or b", "a, b or c"), not a remark such as "(not negative)".
+    if (list !~ /^[^ ,]+(, [^ ,]+)* or [^ ,]+$/) continue
     gsub(/,| or /, " ", list)
     count = split(list, words, " ")
     for (j = 1; j <= count; j++) {

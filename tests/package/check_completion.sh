@@ -78,6 +78,7 @@ tovirel-cli batch - --|+--exact --units !--D11 !--format !--plot
 tovirel-cli batch rows.csv --units |mm si
 tovirel-cli batch rows.csv --q|--quiet
 tovirel-cli ma|map
+tovirel-cli map 0 |
 tovirel-cli map 0 30mm 121 -35mm 35mm 281 --pl|--plot
 tovirel-cli map 0 30mm 121 -35mm 35mm 281 --plot |field.png force.svg runs
 tovirel-cli --v|--version
