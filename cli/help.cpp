@@ -85,8 +85,9 @@ Commands:
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
-  --quiet  No progress bar: without it a sweep, map or batch on a terminal shows on standard
-         error the points done, their rate and the time left.
+  --quiet  No progress bar: without it a sweep, map or batch whose output goes to a file or
+         a pipe shows on a terminal's standard error the points done, their rate and the time
+         left.
 
 The fixed rules sum 60 nodes around the axis and 50 slices over magnet 2's height. Near a
 current sheet they can be far off, so without --exact a warning on standard error says when the

@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // A progress bar only where the rows do not come to the same screen, which shows them anyway.
   // Qt's application only when a chart is drawn: a run without one starts no part of Qt.
   std::optional<charts::OffscreenGui> gui;
   const auto startGui = [&] {
@@ -30,5 +31,5 @@ int main(int argc, char** argv) {
                                         charts::WriteFieldMap(map, file);
                                       }};
   return cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr,
-                  writers, isatty(STDERR_FILENO) == 1);
+                  writers, isatty(STDERR_FILENO) == 1 && isatty(STDOUT_FILENO) == 0);
 }
