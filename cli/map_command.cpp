@@ -1,7 +1,6 @@
 // map: the field over a grid of the meridian plane, one CSV row per point with x varying
 // fastest, each written as soon as it and every point before it are done; optionally a picture.
 // The points differ only in the field point, so the force is computed once.
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
