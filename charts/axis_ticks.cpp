@@ -4,8 +4,8 @@
 
 namespace charts {
 
-std::vector<double> Ticks(double lo, double hi) {
-  const double raw = (hi - lo) / 6;
+std::vector<double> Ticks(double lo, double hi, int intervals) {
+  const double raw = (hi - lo) / intervals;
   const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
   const double norm = raw / magnitude;
   const double step = (norm < 1.5 ? 1 : norm < 3 ? 2 : norm < 7 ? 5 : 10) * magnitude;

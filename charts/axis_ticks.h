@@ -7,8 +7,9 @@
 
 namespace charts {
 
-// Ticks at 1, 2 or 5 times a power of ten from lo to hi, five to ten of them.
-std::vector<double> Ticks(double lo, double hi);
+// Ticks at 1, 2 or 5 times a power of ten from lo to hi, about `intervals` to twice as many
+// steps apart.
+std::vector<double> Ticks(double lo, double hi, int intervals = 6);
 
 // Ticks for a logarithmic axis from lo to hi (both positive): 1, 2 and 5 times each power of ten
 // where they are few, the powers alone where not.

@@ -387,7 +387,19 @@ void DrawAxes(QPainter& p, const FieldMap& map, const Layout& layout) {
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(area);
-  for (const double t : Ticks(layout.X().lo, layout.X().hi)) {
+  // A narrow map gets fewer ticks, so that their labels never run into each other.
+  std::vector<double> xTicks;
+  for (int intervals = 6; intervals >= 1; --intervals) {
+    xTicks = Ticks(layout.X().lo, layout.X().hi, intervals);
+    double labels = 0;
+    for (const double t : xTicks) {
+      labels += metrics.horizontalAdvance(TickLabel(t)) + metrics.averageCharWidth() * 2;
+    }
+    if (labels <= area.width()) {
+      break;
+    }
+  }
+  for (const double t : xTicks) {
     const double x = layout.PixelX(t);
     p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
     const QString label = TickLabel(t);
