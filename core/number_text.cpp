@@ -28,17 +28,9 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Text read as sign, significant digits and decimal exponent: the value is
-// ±digits × 10^exponent. No digits (all zeros) means a zero of that sign.
-struct ScannedNumber {
-  bool negative = false;
-  std::string digits;
-  std::int64_t exponent = 0;
-};
-
 // The syntax check of a trimmed field text; false when it is not a number. Trimmed, the text
 // has no blank at either end, so a blank can only stand inside it, where it is left over.
-bool Scan(const std::string& text, std::string_view separator, ScannedNumber& number) {
+bool Scan(std::string_view text, std::string_view separator, ScannedNumber& number) {
   const std::size_t end = text.size();
   std::size_t pos = 0;
   // Leading zeros are dropped, so the digit string holds significant digits only.
@@ -155,12 +147,16 @@ long double ParseFieldNumber(const std::string& text) {
   return ParseFieldNumber(text, DecimalSeparatorText());
 }
 
-long double ParseFieldNumber(const std::string& text, std::string_view separator) {
-  const std::string trimmed = TrimFieldText(text);
+std::optional<ScannedNumber> ScanFieldNumber(std::string_view trimmedText,
+                                             std::string_view separator) {
   ScannedNumber number;
-  if (!Scan(trimmed, separator, number)) {
-    throw InvalidNumberError(trimmed);
+  if (!Scan(trimmedText, separator, number)) {
+    return std::nullopt;
   }
+  return number;
+}
+
+std::optional<long double> RoundScannedNumber(const ScannedNumber& number) {
   if (number.digits.empty()) {
     return number.negative ? -0.0L : 0.0L;
   }
@@ -178,9 +174,19 @@ long double ParseFieldNumber(const std::string& text, std::string_view separator
     FloatingPointFence(beyondRange);
   }
   if (beyondRange) {
-    throw InvalidNumberError(trimmed);
+    return std::nullopt;
   }
   return value;
+}
+
+long double ParseFieldNumber(const std::string& text, std::string_view separator) {
+  const std::string trimmed = TrimFieldText(text);
+  const std::optional<ScannedNumber> number = ScanFieldNumber(trimmed, separator);
+  const std::optional<long double> value = number ? RoundScannedNumber(*number) : std::nullopt;
+  if (!value) {
+    throw InvalidNumberError(trimmed);
+  }
+  return *value;
 }
 
 std::string FormatGeneralNumber(long double value, int digits, int exponentDigits) {

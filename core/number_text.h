@@ -11,7 +11,9 @@
 // would make some texts ambiguous.
 #pragma once
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,23 @@ class InvalidNumberError : public std::exception {
 // floating-point environment (control settings and condition flags) exactly as it found it.
 long double ParseFieldNumber(const std::string& text);
 long double ParseFieldNumber(const std::string& text, std::string_view separator);
+
+// A number text read as sign, significant digits and decimal exponent, before any rounding:
+// the value is ±digits × 10^exponent. No digits (all zeros) means a zero of that sign.
+struct ScannedNumber {
+  bool negative = false;
+  std::string digits;  // without leading zeros
+  std::int64_t exponent = 0;
+};
+
+// The syntax check of ParseFieldNumber on an already trimmed text: nothing when it is not a
+// number. For readers that work on the decimal digits before rounding (units, for instance).
+std::optional<ScannedNumber> ScanFieldNumber(std::string_view trimmedText,
+                                             std::string_view separator);
+
+// The scanned number rounded to the nearest extended real as ParseFieldNumber rounds it; nothing
+// when it lies beyond the extended range. Leaves the floating-point environment as it found it.
+std::optional<long double> RoundScannedNumber(const ScannedNumber& number);
 
 // The text without the characters of code 32 or less (blanks and control characters) at its
 // ends, as the fields are read; a non-breaking space stays.
