@@ -334,6 +334,10 @@ TEST(Batch, WritesEachRowBeforeTheInputEnds) {
 // A million rows, most of them failing a check at once, so that the run is quick; without
 // streaming their records and results alone took several hundred megabytes.
 TEST(Batch, AMillionRowsNeedLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP()
+      << "AddressSanitizer's quarantine holds freed memory: the bound is the normal build's";
+#endif
   const std::string input = ScratchDir() + "/million.csv", output = ScratchDir() + "/million.out";
   {
     std::ofstream file(input);
