@@ -16,9 +16,9 @@ export PATH="$root/usr/bin:$PATH"
 # shellcheck disable=SC1091
 source /usr/share/bash-completion/bash_completion
 __load_completion tovirel-cli || fail "bash-completion does not find a completion for tovirel-cli"
-spec=$(complete -p tovirel-cli)
-function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$spec")
-[ -n "$function" ] || fail "no completion function in: $spec"
+registration=$(complete -p tovirel-cli)
+function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$registration")
+[ -n "$function" ] || fail "no completion function in: $registration"
 
 # Prints the sorted words offered for LINE, completing its last word (empty after a space).
 offered() {
