@@ -143,7 +143,7 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
           if (column.numbers != nullptr) {
             given[input] = column.numbers[row];
           } else if (column.values != nullptr) {
-            given[input] = (*column.values)[row];
+            given[input] = column.values[row];
           }
         }
         forces[row] = kNaN;

@@ -39,7 +39,7 @@ long double Force(const CheckedSystem& system, long double* exact);
 // nothing (every row takes the initial value).
 struct Column {
   const long double* numbers = nullptr;
-  const std::vector<Given>* values = nullptr;
+  const Given* values = nullptr;  // one per row
 };
 using Columns = std::array<Column, kInputCount>;
 
