@@ -60,9 +60,10 @@ def test_forces_of_a_table_equal_the_command_line():
     table = {name: [] for name in ("orient1", "D11", "D12", "h1", "Br1", "D21", "D22", "h2",
                                    "Br2", "s")}
     gap_systems = [inputs for inputs in SYSTEMS.values() if "dZ" not in inputs]
+    initial = tovirel.System().inputs()
     for inputs in gap_systems:
         for name in table:
-            table[name].append(inputs.get(name))  # None: the initial value
+            table[name].append(inputs.get(name, initial[name]))
     result = tovirel.forces(table, exact=True)
     for i, inputs in enumerate(gap_systems):
         expected = cli_point(options(inputs) + ["--exact"])["F12"]
