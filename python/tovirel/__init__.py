@@ -361,26 +361,28 @@ def _is_missing(value: Any) -> bool:
     return pandas is not None and (value is pandas.NA or value is pandas.NaT)
 
 
-def _table_columns(table: Any) -> tuple[dict[str, Any], list[str], int | None]:
-    """The columns of a table by name, the names of those that are inputs, and the number of
-    rows where the table itself says it (a DataFrame's index, a list's length)."""
-    if isinstance(table, list) and all(isinstance(row, Mapping) for row in table):
+def _table_columns(table: Any) -> tuple[dict[Any, Any], int | None]:
+    """The columns of a table by name, and the number of rows where the table itself says it (a
+    DataFrame's index, a list's length)."""
+    if isinstance(table, list):
+        if not all(isinstance(row, Mapping) for row in table):
+            raise TypeError("forces(): a list is a table of rows, and each row must be a dict")
         names = list(dict.fromkeys(name for row in table for name in row))
         # A cell that a row lacks is missing, as in the DataFrame the rows would make.
         columns = {name: [row.get(name) for row in table] for name in names}
-        return columns, names, len(table)
+        return columns, len(table)
     if not isinstance(table, Mapping) and not hasattr(table, "keys"):
         raise TypeError("forces() needs a table: a dict of columns, a pandas DataFrame or a list "
                         f"of dicts (rows), not {type(table).__name__}")
     columns = {name: table[name] for name in table.keys()}
-    return columns, list(columns), len(table.index) if hasattr(table, "index") else None
+    return columns, len(table.index) if hasattr(table, "index") else None
 
 
 def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
     """The input columns of a table as arrays of one value per row, their number of rows, and the
     rows' labels (a DataFrame's index; otherwise their positions)."""
-    given, names, rows = _table_columns(table)
-    typos = {name: _likely_typo(name) for name in names if isinstance(name, str)}
+    given, rows = _table_columns(table)
+    typos = {name: _likely_typo(name) for name in given if isinstance(name, str)}
     typos = {name: typo for name, typo in typos.items() if typo is not None}
     if typos:
         warnings.warn("; ".join(f"column {name!r} is not an input and is ignored: did you mean "
