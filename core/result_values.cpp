@@ -13,12 +13,17 @@ constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 constexpr long double kComponentRatioZero = 1e-5L;
 constexpr long double kAngleZero = 0.001L;
 
-// Runs one step into `value`, or marks the result lost with the step's fault.
+// Runs one step into `value`, or marks the result lost with the step's fault. A NaN that
+// raised no condition (a NaN coordinate carried through quietly) is an invalid operation too:
+// the window's zero rule meets it as one.
 template <class F>
 void Step(ResultValues& r, Result which, F&& step) {
   const std::size_t i = ResultValues::Index(which);
   try {
     r.value[i] = CalculationStep(step);
+    if (std::isnan(r.value[i])) {
+      r.fault[i] = ArithmeticFault::Kind::InvalidOperation;
+    }
   } catch (const ArithmeticFault& fault) {
     r.value[i] = kNaN;
     r.fault[i] = fault.kind();
