@@ -1,6 +1,7 @@
 """The package's values are the command line's, bit for bit: fixed rules and exact physics,
 field and force, for the same inputs given as texts."""
 
+import json
 import subprocess
 
 import numpy as np
@@ -107,3 +108,17 @@ def test_exact_angle_is_the_exact_fields_direction_with_the_true_pi():
                                rtol=1e-15)
     fixed = tovirel.field(system, x, z).Fi12
     np.testing.assert_allclose(exact.Fi12.astype(float), fixed.astype(float), atol=1e-3)
+
+
+def test_each_result_is_kept_or_lost_on_its_own():
+    # Fields of 1e4000 T are finite, their squares overflow: B12 is lost (NaN), the rest kept.
+    inputs = {"Br1": "1e4000", "Br2": "1e4000"}
+    run = subprocess.run([CLI, "point", "--format", "json", *options(inputs), "--x", "0.01",
+                          "--z", "0.005"], capture_output=True, text=True)
+    assert run.returncode == 1
+    expected = json.loads(run.stdout, parse_float=np.longdouble)
+    field = tovirel.field(tovirel.System(**inputs), "0.01", "0.005")
+    assert expected["B12"]["value"] is None and np.isnan(field.B12)
+    assert expected["B12"]["error"] == "Floating point overflow"
+    for name in ("B12x", "B12z", "Fi12"):
+        assert bits(getattr(field, name)) == bits(expected[name]["value"]), name
