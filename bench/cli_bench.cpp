@@ -88,7 +88,7 @@ void SweepPoints(benchmark::State& state, bool exact) {
     for (const long double s : grid) {
       const cli::PointResult r =
           cli::Evaluate(cli::AtSweepValue(base, cli::SweepVariable::kS, s), exact);
-      benchmark::DoNotOptimize(r.value);
+      benchmark::DoNotOptimize(r.values);
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(grid.size()));

@@ -50,7 +50,7 @@ void WriteRow(const BatchRow& input, const PointResult& r, bool exact, const Out
   if (exact) {
     AppendExactValues(row, r, units);
   }
-  row.push_back(r.error.value_or(""));
+  row.push_back(r.Problems());
   out << CsvRow(row);
 }
 

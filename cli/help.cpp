@@ -96,6 +96,15 @@ magnet 2 within five slice heights of magnet 1's sheet of the same radius, or th
 far apart that the fixed rules' force is off by more than 0.1 % (estimated); with --exact the
 measured differences are printed there instead.
 
+Each result is kept or lost on its own: a floating-point fault loses the result it happens in
+(B12 and Fi12 with either component), never the others, where the window stops at the first
+fault. A lost result is an empty CSV cell with the error column naming it, as in "B12: Floating
+point overflow", "value": null with an "error" in JSON, "lost" and the fault in the text; point
+writes what it kept and names each lost result on standard error (status 1). A field of 0
+(unmagnetised magnets, or magnets so far apart that the field rounds to exactly 0) is a result:
+B12 = 0 and an angle without direction, written as none (no field) in the text, null in JSON, an
+empty CSV cell; the exact angle of a zero field likewise.
+
 Exit status: 0 done (failing sweep points and batch rows are reported in their error column);
 1 a floating-point fault, or a file that could not be written; 2 a command line or input that
 cannot be used (a directory or unreadable file included), or a failed check. When every point

@@ -49,14 +49,14 @@ void WriteRow(const PointResult& p, bool exact, const OutputUnits& units, std::o
   if (exact) {
     AppendExactValues(row, p, units, Columns::kField);
   }
-  row.push_back(p.error.value_or(""));
+  row.push_back(p.Problems(false));
   out << CsvRow(row);
 }
 
 // What the picture's title says: the pair's distance and force, then each magnet.
 std::string Title(const PointResult& p, const OutputUnits& units) {
   const std::string force =
-      p.error
+      p.error || p.Lost(Result::kF12)
           ? ""
           : ", F12 = " +
                 ResultNumberFormat(units.Convert(Quantity::kForce, p.Value(Result::kF12)), ".") +

@@ -1,6 +1,7 @@
 // sweep: CSV of the results over the grid, the stiffness, and optionally a chart of them. Each
 // row is written as soon as its point and every point before it are done (a row with a
 // stiffness waits for the point after it too).
+#include <cmath>
 #include <deque>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ struct SweepPoint {
 
 SweepPoint MakeSweepPoint(long double v, PointResult&& p) {
   SweepPoint point{std::move(p), {v, std::nullopt}};
-  if (!point.p.error) {
+  if (!point.p.error && !point.p.Lost(Result::kF12)) {
     point.force.force = point.p.Value(Result::kF12);
   }
   return point;
@@ -74,7 +75,7 @@ void WriteRow(const SweepPoint& at, bool stiffness, const std::optional<long dou
     AppendExactValues(row, p, units);
     row.push_back(stiffness && p.exact ? Optional(p.exact->K12, units) : "");
   }
-  row.push_back(p.error.value_or(""));
+  row.push_back(p.Problems());
   out << CsvRow(row);
 }
 
@@ -89,7 +90,8 @@ struct ChartLine {
 };
 
 Value Fixed(const PointResult& p, Result which) {
-  return p.error ? std::nullopt : Value(p.Value(which));
+  // Nothing where the result is lost, and for the angle of a field of 0.
+  return p.error || std::isnan(p.Value(which)) ? std::nullopt : Value(p.Value(which));
 }
 
 Value Exact(const PointResult& p, long double ExactValues::*member) {

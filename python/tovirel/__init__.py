@@ -290,9 +290,13 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     The points are calculated on every core (``threads`` limits that) without the GIL; the
     results do not depend on the number of threads. Ctrl-C stops a long call within a fraction
     of a second with ``KeyboardInterrupt``. A point with x < 0 raises
-    ``ValueError("Введите x >= 0")``; a floating-point fault (NaN coordinates included) raises
-    ``FloatingPointError`` with the window's message. Either error has an ``index`` attribute:
-    the first such point, as an index into the broadcast shape.
+    ``ValueError("Введите x >= 0")``; a point whose two components both meet a floating-point
+    fault (NaN coordinates included) raises ``FloatingPointError`` with the window's message.
+    Either error has an ``index`` attribute: the first such point, as an index into the
+    broadcast shape. Otherwise each result is kept or lost on its own: a result lost to a fault
+    is NaN (the magnitude and the angle are lost with either component). A field of 0 is a
+    result, not a fault: ``B12`` is 0 and ``Fi12`` is NaN, having no direction (the window stops
+    there; the exact ``Fi12`` of a zero field is NaN too).
     """
     if not isinstance(system, System):
         raise TypeError("field() needs a tovirel.System")

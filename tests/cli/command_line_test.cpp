@@ -210,7 +210,11 @@ const std::vector<Case> kCases = {
      "tovirel-cli: Введите dZ >= 0.02 или dZ <= -0.02 или D11 >= 0.03 или D21 >= 0.03"},
     {{"point", "--x", "-1e-9"}, 2, "", "tovirel-cli: Введите x >= 0"},
     // Floating-point faults: status 1.
-    {{"point", "--Br1", "0", "--Br2", "0"}, 1, "", "tovirel-cli: Invalid floating point operation"},
+    // Unmagnetised magnets: a field of 0 and no force are results; the angle has no direction.
+    {{"point", "--Br1", "0", "--Br2", "0"},
+     0,
+     "B12 = 0 T\nFi12 = none (no field)\nF12 = 0 N\nF = 0, магниты не взаимодействуют\n",
+     ""},
     {{"point", "--h1", "1e4932", "--h2", "1e4932"}, 1, "", "tovirel-cli: Floating point overflow"},
 };
 
