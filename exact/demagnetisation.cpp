@@ -22,6 +22,9 @@ constexpr long double kMu0 = 4e-7L * kPi;
 constexpr long double kRimOffset = 1e-12L;
 // The compass search stops at steps this small, in the same parts.
 constexpr long double kSmallestStep = 1e-12L;
+// It moves only for gains above the rounding of the field's evaluation, in parts of the value,
+// and does not wander off a flat maximum (a face's centre on the axis).
+constexpr long double kSmallestGain = 1e-15L;
 constexpr std::size_t kSearchStarts = 4;
 constexpr int kSearchMoves = 10000;
 // Samples per side of the bilinear interpolant in a last-level cell.
@@ -163,7 +166,7 @@ class Grid {
 };
 
 // Climbs from `start` by the best of the 8 compass moves, clamped to the closed cross-section,
-// halving the steps whenever none is better.
+// halving the steps whenever none gains.
 Point CompassSearch(const Section& section, Point start, long double stepX, long double stepU) {
   const long double smallestX = (section.Outer() - section.Inner()) * kSmallestStep;
   const long double smallestU = section.Height() * kSmallestStep;
@@ -183,7 +186,7 @@ Point CompassSearch(const Section& section, Point start, long double stepX, long
         }
       }
     }
-    if (best.value > p.value) {
+    if (best.value > p.value + kSmallestGain * std::fabs(p.value)) {
       p = best;
     } else {
       stepX /= 2;
@@ -310,7 +313,7 @@ Demagnetisation CheckDemagnetisation(const model::MagnetSystem& m, WhichMagnet w
   Demagnetisation result;
   result.worstH = worst.value;
   result.worstX = worst.x;
-  result.worstZ = section.Z(worst.u);
+  result.worstZ = section.Z(worst.u) + 0.0L;  // +0, not magnet 1's -0, on the plane z = 0
   result.sharePastHcj =
       worst.value <= Hcj ? 0 : SharePast(section, values, Hcj, std::max(grid.depth, 0));
   result.margin = Hcj - worst.value;

@@ -3,6 +3,7 @@
 #include "exact/demagnetisation.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ std::vector<SystemCase> Systems() {
            }()},
           {"nested, sharing a side face", NestedSharingASideFace()},
           {"nested, repelling", Repelling(NestedSharingASideFace())},
+          {"centred in the hole, repelling", Repelling(test_systems::CentredInHole())},
           {"small on wide", SmallOnWide()},
           {"small on wide, repelling", Repelling(SmallOnWide())},
           {"thin discs", ThinDiscs()}};
