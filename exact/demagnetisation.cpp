@@ -308,14 +308,14 @@ long double PermeanceCoefficient(const model::MagnetSystem& m, WhichMagnet which
 Demagnetisation CheckDemagnetisation(const model::MagnetSystem& m, WhichMagnet which,
                                      long double Hcj, DemagnetisationGrid grid) {
   const Section section(m, which);
-  const Grid values(section, std::max(grid.cells, 1));
+  const Grid values(section, std::clamp(grid.cells, 1, 4096));
   const Point worst = Worst(section, values);
   Demagnetisation result;
   result.worstH = worst.value;
   result.worstX = worst.x;
   result.worstZ = section.Z(worst.u) + 0.0L;  // +0, not magnet 1's -0, on the plane z = 0
   result.sharePastHcj =
-      worst.value <= Hcj ? 0 : SharePast(section, values, Hcj, std::max(grid.depth, 0));
+      worst.value <= Hcj ? 0 : SharePast(section, values, Hcj, std::clamp(grid.depth, 0, 20));
   result.margin = Hcj - worst.value;
   result.marginPercent = 100 * result.margin / Hcj;
   result.permeance = PermeanceCoefficient(m, which);

@@ -45,6 +45,7 @@ long double PermeanceCoefficient(const model::MagnetSystem& m, WhichMagnet which
 // How finely the cross-section is searched: cells x cells equal cells over the meridian
 // cross-section (radius by height), cells where the share's boundary passes halved `depth` times
 // more. The defaults give the share to within 1e-4 of the volume (see CheckDemagnetisation).
+// Values outside 1 .. 4096 cells and 0 .. 20 halvings are taken as the nearest of these.
 struct DemagnetisationGrid {
   int cells = 32;
   int depth = 4;

@@ -338,8 +338,13 @@ TEST(Demagnetisation, RimsGiveTheLargerOfTheirLimitsAlongTheirFaces) {
     const long double step = 1e-11L;  // m, 1e-9 of the magnets
     const long double alongFace = OpposingField(c.m, c.which, c.x + c.inwardX * step, c.z);
     const long double alongSide = OpposingField(c.m, c.which, c.x, c.z + c.inwardZ * step);
-    EXPECT_NEAR(OpposingField(c.m, c.which, c.x, c.z), std::fmax(alongFace, alongSide),
-                1e-7L / kMu0);
+    const long double rim = OpposingField(c.m, c.which, c.x, c.z);
+    EXPECT_NEAR(rim, std::fmax(alongFace, alongSide), 1e-7L / kMu0);
+    // Between the faces the limit lies between the two.
+    const long double between =
+        OpposingField(c.m, c.which, c.x + c.inwardX * step, c.z + c.inwardZ * step);
+    EXPECT_LE(between, rim + 1e-7L / kMu0);
+    EXPECT_GE(between, std::fmin(alongFace, alongSide) - 1e-7L / kMu0);
   }
 }
 
