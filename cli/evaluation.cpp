@@ -38,7 +38,7 @@ ExactValues ExactAt(const model::MagnetSystem& m, SharedForce* shared) {
 
 }  // namespace
 
-PointResult Evaluate(const Configuration& c, bool withExact, SharedForce* shared) {
+PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared) {
   PointResult r;
   r.m = c.m;
   try {

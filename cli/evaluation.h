@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "cli/inputs.h"
 #include "cli/output_units.h"
 #include "cli/shared_force.h"
 #include "core/calculation.h"
+#include "core/inputs.h"
 #include "model/model.h"
 
 namespace cli {
@@ -80,7 +80,7 @@ struct PointResult {
 // the verdict, all through the window's own code path, in the calling thread's floating-point
 // environment. Faults and failed checks end up in `error`; nothing is thrown for them. Points
 // of one system that differ only in the field point may share their forces through `shared`.
-PointResult Evaluate(const Configuration& c, bool withExact, SharedForce* shared = nullptr);
+PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared = nullptr);
 
 // How far a fixed-rule value is from the exact one, relative to the exact one; 0 when equal, -1
 // for a finite value where the exact one is infinite.

@@ -1,8 +1,8 @@
 // The text of --help; the README's "Command line" section shows the same examples.
 #include <string>
 
-#include "cli/grades.h"
 #include "cli/run.h"
+#include "core/grades.h"
 
 namespace cli {
 namespace {
@@ -129,7 +129,7 @@ Examples:
 
 const char* HelpText() {
   static const std::string text =
-      std::string(kHelpBeforeGrades) + "\n" + GradeHelp() + kHelpAfterGrades;
+      std::string(kHelpBeforeGrades) + "\n" + core::GradeHelp() + kHelpAfterGrades;
   return text.c_str();
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/inputs.h"
 #include "cli/output_units.h"
+#include "core/inputs.h"
 
 namespace cli {
 
@@ -35,7 +35,8 @@ struct CommandLine {
   bool help = false;     // then nothing else is set
   bool version = false;  // the same
   Command command = Command::kPoint;
-  InputTexts inputs;  // the input options given, as texts; read later by ReadConfiguration
+  core::InputTexts
+      inputs;  // the input options given, as texts; read later by core::ReadConfiguration
   bool exact = false;
   bool quiet = false;  // no progress bar
   // Set by Run, not read from the arguments: a progress bar goes to standard error.

@@ -40,7 +40,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   } catch (const UsageError& error) {
     err << "tovirel-cli: " << error.what() << '\n';
     return kExitRefused;
-  } catch (const InputError& error) {
+  } catch (const core::InputError& error) {
     err << "tovirel-cli: " << error.what() << '\n';
     return kExitRefused;
   } catch (const std::bad_alloc&) {

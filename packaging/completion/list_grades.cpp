@@ -2,7 +2,7 @@
 // completion: the table itself, not a copy of it.
 #include <iostream>
 
-#include "cli/grades.h"
+#include "core/grades.h"
 
 int main() {
   for (const cli::GradeRemanence& grade : cli::Grades()) {

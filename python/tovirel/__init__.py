@@ -68,7 +68,10 @@ class System:
     ========  =======================================  =====  =======
 
     Give at most one of ``s`` and ``dZ``; the other is derived as the window derives it.
-    A value may be a decimal text (read like a window field, "." as the decimal separator), an
+    A text is read as the command line reads its options: a number like a window field ("." as
+    the decimal separator) with an optional unit ("30mm", "1.2in", "1300 mT"), or for Br1 and
+    Br2 a magnet grade ("N42"), whose typical remanence (from manufacturers' datasheets) is
+    then said in ``notes``. A value may be a decimal text, an
     int, a float, a numpy number (``numpy.longdouble`` keeps its 80 bits) or a
     ``decimal.Decimal`` (read by its text). None means not given. The texts give the window's
     bits; a float such as 0.01 is a different binary value from the text "0.01".
@@ -81,10 +84,11 @@ class System:
     The attributes ``D11 D12 h1 Br1 Orient1 D21 D22 h2 Br2 s dZ`` hold the values as stored
     (``numpy.longdouble``; ``Orient1`` is +1 or -1), ``orient1`` is "up" or "down", and
     ``separation`` names the one of ``s`` and ``dZ`` that was given. Systems compare equal when
-    their values are bit for bit the same; they pickle exactly.
+    their values are bit for bit the same; they pickle exactly. ``notes`` is a tuple of the
+    reading's notes, one per grade given ("Br1 N42: typical remanence 1.30 T"), empty when none.
     """
 
-    __slots__ = ("_values", "_centre_distance")
+    __slots__ = ("_values", "_centre_distance", "notes")
 
     def __init__(
         self,
@@ -103,7 +107,8 @@ class System:
     ) -> None:
         given = dict(D11=D11, D12=D12, h1=h1, Br1=Br1, orient1=orient1, D21=D21, D22=D22,
                      h2=h2, Br2=Br2, s=s, dZ=dZ)
-        values, centre_distance = _core.read_system(given)
+        values, centre_distance, notes = _core.read_system_with_notes(given)
+        self.notes: tuple[str, ...] = tuple(notes)
         values.flags.writeable = False
         self._values = values
         self._centre_distance = centre_distance

@@ -42,6 +42,7 @@ class System:
     Br2: np.longdouble
     s: np.longdouble
     dZ: np.longdouble
+    notes: tuple[str, ...]  # one per grade given: "Br1 N42: typical remanence 1.30 T"
     @property
     def orient1(self) -> Literal["up", "down"]: ...
     @property

@@ -193,7 +193,11 @@ const std::vector<Case> kCases = {
     {{"batch", "/nonexistent/in.csv"}, 2, "", "tovirel-cli: /nonexistent/in.csv: cannot open it"},
     {{"batch", "/"}, 2, "", "tovirel-cli: /: it is a directory, not a CSV file\n"},
     {{"batch", "-", "--Br1", "1"}, 2, "", "tovirel-cli: option --Br1 cannot be given with batch"},
-    {{"batch", "-"}, 2, "", "tovirel-cli: standard input: unknown column 'Br3'", "Br1,Br3\n1,1\n"},
+    {{"batch", "-"},
+     2,
+     "",
+     "tovirel-cli: standard input: columns s and dZ exclude each other",
+     "dZ,Br1,s\n1,1,1\n"},
     {{"batch", "-"}, 2, "", "tovirel-cli: standard input: column s is given twice", "s, s\n"},
     {{"batch", "-"}, 2, "", "tovirel-cli: standard input: no header row", "\n\n"},
     // Failed checks: the window's message, status 2.

@@ -27,9 +27,9 @@ long double ForceAt(const std::vector<std::string>& inputs, const std::string& v
                     long double value) {
   cli::CommandLine line;
   for (std::size_t i = 0; i + 1 < inputs.size(); i += 2) {
-    line.inputs[static_cast<std::size_t>(*cli::FindInput(inputs[i].substr(2)))] = inputs[i + 1];
+    line.inputs[static_cast<std::size_t>(*core::FindInput(inputs[i].substr(2)))] = inputs[i + 1];
   }
-  const cli::Configuration base = cli::ReadConfiguration(line.inputs, "--");
+  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
   const cli::PointResult r = cli::Evaluate(
       cli::AtSweepValue(base, variable == "s" ? cli::SweepVariable::kS : cli::SweepVariable::kDZ,
                         value),

@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/grades.h"
 #include "cli/output_units.h"
-#include "cli/unit_number.h"
 #include "cli_harness.h"
+#include "core/grades.h"
+#include "core/inputs.h"
 #include "core/number_text.h"
+#include "core/unit_number.h"
 
 namespace cli_test {
 namespace {
@@ -143,14 +144,19 @@ TEST(InputUnits, ScaledTextGivesTheBitsOfThePlainOne) {
       // Without a unit the window's own rules, "1e" included.
       {"0.03", Quantity::kLength, "0.03"},
       {"1e", Quantity::kLength, "1"},
+      // A bare exponent letter before the unit, joined or apart: "1emm" is "1e" and "mm".
+      {"1emm", Quantity::kLength, "0.001"},
+      {"1e mm", Quantity::kLength, "0.001"},
+      {"2ein", Quantity::kLength, "0.0508"},
+      {"-1.5EkG", Quantity::kInduction, "-0.15"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.withUnit);
     EXPECT_TRUE(
-        SameBits(cli::ReadNumberWithUnit(row.withUnit, row.q), ParseFieldNumber(row.si, ".")));
+        SameBits(core::ReadNumberWithUnit(row.withUnit, row.q), ParseFieldNumber(row.si, ".")));
   }
-  EXPECT_TRUE(std::signbit(cli::ReadNumberWithUnit("-0.000mm", Quantity::kLength)));
-  EXPECT_EQ(cli::ReadNumberWithUnit("1e-4999mm", Quantity::kLength), 0);
+  EXPECT_TRUE(std::signbit(core::ReadNumberWithUnit("-0.000mm", Quantity::kLength)));
+  EXPECT_EQ(core::ReadNumberWithUnit("1e-4999mm", Quantity::kLength), 0);
 }
 
 TEST(InputUnits, BadTextsSayWhy) {
@@ -174,9 +180,9 @@ TEST(InputUnits, BadTextsSayWhy) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     try {
-      cli::ReadNumberWithUnit(row.text, row.q);
+      core::ReadNumberWithUnit(row.text, row.q);
       ADD_FAILURE() << "read";
-    } catch (const cli::NumberTextError& error) {
+    } catch (const core::NumberTextError& error) {
       EXPECT_STREQ(error.what(), row.message);
     }
   }
@@ -190,12 +196,12 @@ TEST(Grades, TypicalRemanenceByName) {
   };
   for (const auto& [name, remanence] : known) {
     SCOPED_TRACE(name);
-    const auto grade = cli::FindGrade(name);
+    const auto grade = core::FindGrade(name);
     ASSERT_TRUE(grade);
     EXPECT_EQ(grade->remanence, remanence);
   }
   for (const char* name : {"N55M", "N48UH", "N45EH", "N60", "N 42", "YXG26SH", "42"}) {
-    EXPECT_FALSE(cli::FindGrade(name)) << name;
+    EXPECT_FALSE(core::FindGrade(name)) << name;
   }
 }
 
@@ -220,10 +226,10 @@ TEST(InputUnits, CommandsTakeUnitsAndGrades) {
   for (std::size_t r = 0; r < plain.rows.size(); ++r) {
     SCOPED_TRACE(r);
     EXPECT_TRUE(
-        SameBits(cli::ReadNumberWithUnit(mm.rows[r].at("dZ [mm]") + "mm", Quantity::kLength),
+        SameBits(core::ReadNumberWithUnit(mm.rows[r].at("dZ [mm]") + "mm", Quantity::kLength),
                  Full(plain.rows[r].at("dZ [m]"))));
     EXPECT_TRUE(
-        SameBits(cli::ReadNumberWithUnit(mm.rows[r].at("B12z [mT]") + "mT", Quantity::kInduction),
+        SameBits(core::ReadNumberWithUnit(mm.rows[r].at("B12z [mT]") + "mT", Quantity::kInduction),
                  Full(plain.rows[r].at("B12z [T]"))));
   }
 
@@ -242,3 +248,19 @@ TEST(InputUnits, CommandsTakeUnitsAndGrades) {
 
 }  // namespace
 }  // namespace cli_test
+
+TEST(InputNames, LikelyTypoNamesTheInputOneEditAway) {
+  const std::pair<const char*, const char*> likely[] = {
+      {"D2l", "D21"},        {"Br", "Br1"},   {"h3", "h1"}, {"d12", "D12"}, {"1D2", "D12"},
+      {"orient", "orient1"}, {"Br22", "Br2"}, {"dz", "dZ"}, {"S", "s"},     {"D122", "D12"},
+  };
+  for (const auto& [name, input] : likely) {
+    const std::optional<core::Input> typo = core::LikelyTypo(name);
+    ASSERT_TRUE(typo) << name;
+    EXPECT_STREQ(core::InputName(*typo), input) << name;
+  }
+  // An input's own name, a one-letter input's neighbours and unrelated names are not typos.
+  for (const char* name : {"D21", "s", "dZ", "x", "id", "note", "y", "", "Brr12"}) {
+    EXPECT_FALSE(core::LikelyTypo(name)) << name;
+  }
+}

@@ -67,6 +67,7 @@ def test_tables_that_cannot_be_read(columns, error, message):
         tovirel.forces(columns)
 
 
-def test_a_row_giving_both_distances_is_refused():
-    _, messages = tovirel.forces({"s": ["0", None], "dZ": ["0.03", "0.03"]}, errors=True)
-    assert messages == ["s and dZ exclude each other: give one of them", None]
+def test_a_table_giving_both_distances_is_refused():
+    # As a batch file's header: the columns s and dZ exclude each other, whatever the cells.
+    with pytest.raises(ValueError, match="^columns s and dZ exclude each other"):
+        tovirel.forces({"s": ["0", None], "dZ": [None, "0.03"]}, errors=True)
