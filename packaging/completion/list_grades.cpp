@@ -5,7 +5,7 @@
 #include "core/grades.h"
 
 int main() {
-  for (const cli::GradeRemanence& grade : cli::Grades()) {
+  for (const core::GradeRemanence& grade : core::Grades()) {
     std::cout << grade.grade << '\n';
   }
 }
