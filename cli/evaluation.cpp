@@ -5,6 +5,7 @@
 
 #include "core/calculation.h"
 #include "core/fp_environment.h"
+#include "core/messages.h"
 #include "exact/exact.h"
 
 namespace cli {
@@ -44,7 +45,7 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* 
   try {
     calculation::StoreDistance(r.m, c.mode, c.entered);
     r.distancesKnown = true;
-    if (auto failed = calculation::FirstFailedCheck(r.m, c.mode, ".")) {
+    if (auto failed = core::FailedCheckMessage(r.m, c.mode)) {
       r.error = std::move(*failed);
       return r;
     }
@@ -58,7 +59,7 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* 
         ".",
         shared == nullptr ? calculation::ForceSource()
                           : [shared](const model::MagnetSystem& s) { return shared->Fixed(s); });
-    r.verdict = calculation::Verdict(force, r.m.dZ);
+    r.verdict = core::FrontEndVerdict(force, r.m.dZ);
   } catch (const ArithmeticFault& fault) {
     r.error = fault.what();
     r.fault = true;

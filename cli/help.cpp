@@ -80,6 +80,9 @@ Commands:
          one whose name is one edit from an input's is warned about as a likely typo. One
          CSV row of results per row, with the row's message in an error column; the batch
          never stops early.
+  --lang en|ru  The language of the check messages and verdicts: en (English, the default;
+         limits in the --units chosen) or ru (the window's Russian texts, numbers in SI). The
+         environment variable TOVIREL_LANG sets it too; --lang comes first.
   --units  The units of the output, in every format and chart: si (m, T, N, N/m; the default)
          or mm (mm, mT, N, N/mm). Full values are converted by moving their decimal point.
   --exact  Adds the exact values of the ideal magnets (complete elliptic integrals, adaptive

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/echo_text.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "core/unit_number.h"
 
@@ -158,8 +159,8 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const std::string option = "--" + name;
     const std::optional<core::Input> input = core::FindInput(name);
-    static const std::set<std::string> kOthers = {"exact", "quiet", "format", "plot", "units",
-                                                  "F12",   "peak",  "from",   "to",   "steps"};
+    static const std::set<std::string> kOthers = {
+        "exact", "quiet", "format", "plot", "units", "lang", "F12", "peak", "from", "to", "steps"};
     if (!input && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
     }
@@ -200,6 +201,11 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       (name == "from" ? line.from : line.to) = ReadQuantity(option, value, Quantity::kLength);
     } else if (name == "steps") {
       line.count = ReadCount("option --steps", value, kMaxSolveSteps);
+    } else if (name == "lang") {
+      line.language = core::FindLanguage(value);
+      if (!line.language) {
+        throw UsageError("option --lang: '" + core::EchoText(value) + "' is not en or ru");
+      }
     } else if (name == "units") {
       if (value == "si") {
         line.units = UnitSystem::kSi;

@@ -9,6 +9,7 @@
 
 #include "cli/output_units.h"
 #include "core/inputs.h"
+#include "core/messages.h"
 
 namespace cli {
 
@@ -43,6 +44,8 @@ struct CommandLine {
   bool progress = false;
   Format format = Format::kText;
   UnitSystem units = UnitSystem::kSi;  // of the output
+  // Of the messages: --lang, else TOVIREL_LANG, else English (read by Run).
+  std::optional<core::Language> language;
   std::optional<std::string> plotFile;
   // sweep VAR FROM TO N; solve VAR --from FROM --to TO --steps N
   SweepVariable variable = SweepVariable::kS;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/fp_environment.h"
+#include "core/messages.h"
 
 namespace package {
 
@@ -18,7 +19,7 @@ std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& syste
     system.mode = c.mode;
     system.notes = std::move(c.notes);
     calculation::StoreDistance(m, system.mode, c.entered);
-    if (auto failed = calculation::FirstFailedCheck(m, system.mode, ".")) {
+    if (auto failed = core::FailedCheckMessage(m, system.mode)) {
       return Refusal{std::move(*failed)};
     }
   } catch (const core::InputError& error) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/fp_environment.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
@@ -174,6 +175,19 @@ LongDoubles ReadNumbers(const py::array& values, const std::string& name) {
   return numbers;
 }
 
+// The language of the check messages and verdicts: "en" or "ru" (the window's texts).
+void SetLanguage(const std::string& name) {
+  const std::optional<core::Language> language = core::FindLanguage(name);
+  if (!language) {
+    Raise(PyExc_ValueError, "lang: '" + name + "' is not en or ru");
+  }
+  core::SetFrontEndStyle({.language = *language, .length = {}});
+}
+
+std::string Language() {
+  return core::FrontEndStyle().language == core::Language::kRussian ? "ru" : "en";
+}
+
 py::object RefusalTuple(const std::optional<IndexedRefusal>& refusal) {
   if (!refusal) {
     return py::none();
@@ -298,6 +312,10 @@ PYBIND11_MODULE(_core, module) {
   }
   module.attr("INPUT_NAMES") = py::tuple(names);
   module.def("read_system", &package::ReadSystemInputs, py::arg("inputs"));
+  // TOVIREL_LANG chooses the messages' language; an unknown one fails the import, naming it.
+  core::SetFrontEndStyle({.language = core::LanguageFromEnvironment(), .length = {}});
+  module.def("set_language", &package::SetLanguage, py::arg("lang"));
+  module.def("language", &package::Language);
   module.def("read_system_with_notes", &package::ReadSystemWithNotes, py::arg("inputs"));
   module.def("likely_typo", &package::LikelyTypo, py::arg("name"));
   module.def("read_numbers", &package::ReadNumbers, py::arg("values"), py::arg("name"));

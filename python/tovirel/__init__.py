@@ -31,6 +31,7 @@ zero and overflows raise ``FloatingPointError`` with the window's message.
 
 from __future__ import annotations
 
+import contextlib
 import sys
 from typing import Any, NamedTuple
 
@@ -42,6 +43,20 @@ __all__ = ["System", "Field", "ExactField", "Force", "Forces", "field", "force",
 
 _MEMBERS = ("D11", "D12", "h1", "Br1", "Orient1", "D21", "D22", "h2", "Br2", "s", "dZ")
 _INPUTS = _core.INPUT_NAMES  # D11 D12 h1 Br1 orient1 D21 D22 h2 Br2 s dZ
+
+
+@contextlib.contextmanager
+def _speaking(lang: str | None):
+    """Messages in `lang` ("en" or "ru") for one call; None keeps TOVIREL_LANG's (English)."""
+    if lang is None:
+        yield
+        return
+    previous = _core.language()
+    _core.set_language(lang)
+    try:
+        yield
+    finally:
+        _core.set_language(previous)
 
 
 class System:
@@ -76,8 +91,10 @@ class System:
     ``decimal.Decimal`` (read by its text). None means not given. The texts give the window's
     bits; a float such as 0.01 is a different binary value from the text "0.01".
 
-    Raises ``ValueError`` with the window's message when a text is not a number or a check fails
-    (for example "Введите D12 > 0.03"), ``TypeError`` for a value of another type, and
+    Raises ``ValueError`` when a text is not a number or a check fails, in English (for example
+    "D12 must be greater than D11 = 0.03 m"), or with ``lang="ru"`` (or the environment's
+    ``TOVIREL_LANG=ru``) the window's Russian text ("Введите D12 > 0.03"); ``TypeError`` for
+    a value of another type, and
     ``FloatingPointError`` with the window's message on a floating-point fault (a NaN input
     meets an invalid comparison in the checks; a huge distance may overflow).
 
@@ -104,10 +121,12 @@ class System:
         Br2: Any = None,
         s: Any = None,
         dZ: Any = None,
+        lang: str | None = None,
     ) -> None:
         given = dict(D11=D11, D12=D12, h1=h1, Br1=Br1, orient1=orient1, D21=D21, D22=D22,
                      h2=h2, Br2=Br2, s=s, dZ=dZ)
-        values, centre_distance, notes = _core.read_system_with_notes(given)
+        with _speaking(lang):
+            values, centre_distance, notes = _core.read_system_with_notes(given)
         self.notes: tuple[str, ...] = tuple(notes)
         values.flags.writeable = False
         self._values = values
@@ -246,7 +265,7 @@ def _as_numbers(values: Any, name: str) -> np.ndarray:
 
 
 def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
-          threads: int | None = None) -> Field:
+          threads: int | None = None, lang: str | None = None) -> Field:
     """The induction of the pair at the points (x, z), in metres.
 
     ``x`` (radius, >= 0) and ``z`` (height) are numbers, decimal texts or arrays of them, and
@@ -258,7 +277,8 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
 
     The points are calculated on every core (``threads`` limits that) without the GIL; the
     results do not depend on the number of threads. A point with x < 0 raises
-    ``ValueError("Введите x >= 0")``; a floating-point fault (NaN coordinates included) raises
+    ``ValueError("x must be 0 or more")`` (``lang="ru"``: the window's "Введите x >= 0"); a
+    floating-point fault (NaN coordinates included) raises
     ``FloatingPointError`` with the window's message. Either error has an ``index`` attribute:
     the first such point, as an index into the broadcast shape.
     """
@@ -266,9 +286,10 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
         raise TypeError("field() needs a tovirel.System")
     xs, zs = np.broadcast_arrays(_as_numbers(x, "x"), _as_numbers(z, "z"))
     shape = xs.shape
-    bx, bz, b, fi, exact_values, refusal = _core.field(
-        system._values, system._centre_distance, np.ascontiguousarray(xs).ravel(),
-        np.ascontiguousarray(zs).ravel(), bool(exact), _threads(threads))
+    with _speaking(lang):
+        bx, bz, b, fi, exact_values, refusal = _core.field(
+            system._values, system._centre_distance, np.ascontiguousarray(xs).ravel(),
+            np.ascontiguousarray(zs).ravel(), bool(exact), _threads(threads))
     if refusal is not None:
         index, message, fault = refusal
         error = (FloatingPointError if fault else ValueError)(message)
@@ -304,7 +325,7 @@ def _missing_to_none(column: np.ndarray) -> np.ndarray:
 
 
 def forces(table: Any, *, exact: bool = False, errors: bool = False,
-           threads: int | None = None) -> Any:
+           threads: int | None = None, lang: str | None = None) -> Any:
     """The axial force (N) of every row of a table of configurations, in row order.
 
     ``table`` is a mapping of columns (a dict of arrays or lists, a pandas DataFrame) named like
@@ -316,7 +337,8 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
     Returns a ``numpy.longdouble`` array, bit for bit the window's ``F12`` for each row. A row
     that cannot be calculated (an unreadable cell, a failed check, a floating-point fault) gives
     NaN; with ``errors=True`` the result is the pair (forces, messages), messages holding each
-    row's message or None. With ``exact=True`` the forces are a ``Forces`` pair of arrays: the
+    row's message or None (in English, or with ``lang="ru"`` the window's Russian text). With
+    ``exact=True`` the forces are a ``Forces`` pair of arrays: the
     fixed rules' and the exact ones.
 
     The rows are calculated on every core (``threads`` limits that) without the GIL; the results
@@ -340,7 +362,8 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
             columns[name] = np.ascontiguousarray(column, dtype=np.longdouble)
         else:
             columns[name] = _missing_to_none(np.array(column, dtype=object))
-    F12, exact_F12, messages = _core.forces(columns, rows, bool(exact), _threads(threads))
+    with _speaking(lang):
+        F12, exact_F12, messages = _core.forces(columns, rows, bool(exact), _threads(threads))
     result = Forces(F12, exact_F12) if exact else F12
     return (result, messages) if errors else result
 

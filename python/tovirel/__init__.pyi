@@ -30,6 +30,7 @@ class System:
         Br2: Input = ...,  # remanent induction of magnet 2, T ("0.9")
         s: Input = ...,  # gap between the facing faces, m ("0"); or
         dZ: Input = ...,  # distance between the centres, m
+        lang: Literal["en", "ru"] | None = ...,  # messages (default TOVIREL_LANG, else "en")
     ) -> None: ...
     D11: np.longdouble
     D12: np.longdouble
@@ -79,6 +80,7 @@ def field(
     *,
     exact: bool = ...,
     threads: int | None = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> Field: ...
 @overload
 def force(system: System, *, exact: Literal[False] = ...) -> np.longdouble: ...
@@ -91,6 +93,7 @@ def forces(
     exact: Literal[False] = ...,
     errors: Literal[False] = ...,
     threads: int | None = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> LongDoubles: ...
 @overload
 def forces(
@@ -99,6 +102,7 @@ def forces(
     exact: Literal[True],
     errors: Literal[False] = ...,
     threads: int | None = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> Forces: ...
 @overload
 def forces(
@@ -107,6 +111,7 @@ def forces(
     exact: Literal[False] = ...,
     errors: Literal[True],
     threads: int | None = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> tuple[LongDoubles, list[str | None]]: ...
 @overload
 def forces(
@@ -115,4 +120,5 @@ def forces(
     exact: Literal[True],
     errors: Literal[True],
     threads: int | None = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> tuple[Forces, list[str | None]]: ...

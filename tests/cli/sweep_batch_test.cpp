@@ -288,7 +288,7 @@ TEST(Batch, OneRowOfResultsPerRowAndNeverStops) {
       {"2", "a", ""},
       {"3", "b", "s: 'abc' is not a valid floating point value"},
       {"5", "c,d", ""},
-      {"6", "e", "Введите D22 > 0.01"},
+      {"6", "e", "D22 must be greater than D21 = 0.01 m"},
       {"7", "f", "s is empty on line 7"},
       {"8", "", "the row has 2 cells, the header 4"},
       {"9", "g", ""},
@@ -302,7 +302,7 @@ TEST(Batch, OneRowOfResultsPerRowAndNeverStops) {
   }
   EXPECT_EQ(Full(t.rows[0].at("F12 [N]")),
             PointValue({"--D22", "0.03", "--s", "0.001", "--orient1", "down"}, "F12 [N]"));
-  EXPECT_EQ(t.rows[0].at("verdict"), "F > 0, dZ > 0, магниты отталкиваются");
+  EXPECT_EQ(t.rows[0].at("verdict"), "F > 0, dZ > 0: the magnets repel");
   EXPECT_EQ(Full(t.rows[2].at("dZ [m]")), PointValue({"--D22", "0.05", "--s", "0.03"}, "dZ [m]"));
   EXPECT_EQ(Full(t.rows[6].at("B12z [T]")),
             PointValue({"--D22", "0.02", "--s", "0.002"}, "B12z [T]"));
@@ -373,7 +373,7 @@ TEST(ExitStatus, EveryPointOrRowFailing) {
       {{"sweep", "x", "-2", "-1", "3", "--plot", chart},
        "",
        2,
-       "tovirel-cli: sweep: all 3 points fail, the first (x = -2 m) with: Введите x >= 0\n"},
+       "tovirel-cli: sweep: all 3 points fail, the first (x = -2 m) with: x must be 0 or more\n"},
       {{"sweep", "x", "0", "1", "2", "--Br1", "1e4000", "--Br2", "1e4000"},
        "",
        1,
@@ -382,13 +382,13 @@ TEST(ExitStatus, EveryPointOrRowFailing) {
       {{"batch", "-"},
        "s,h1\n-0.01,0.02\n0,x\n",
        2,
-       "tovirel-cli: batch: all 2 rows fail, the first (line 2) with: Введите s >= 0 или s <= "
-       "-0.04 или "
-       "D11 >= 0.03 или D21 >= 0.03\n"},
+       "tovirel-cli: batch: all 2 rows fail, the first (line 2) with: the magnets overlap: give s "
+       ">= 0 "
+       "or s <= -0.04 m, or D11 >= 0.03 m, or D21 >= 0.03 m\n"},
       {{"batch", "-"},
        "h1\n0\n",
        2,
-       "tovirel-cli: batch: its one row (line 2) fails: Введите h1 > 0\n"},
+       "tovirel-cli: batch: its one row (line 2) fails: h1 must be greater than 0\n"},
       {{"sweep", "x", "-1", "1", "2"}, "", 0, ""},
       {{"batch", "-"}, "h1\n", 0, ""},
   };

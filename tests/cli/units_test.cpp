@@ -71,7 +71,7 @@ TEST(OutputUnits, EveryFormatNamesAndScalesTheUnits) {
   };
   EXPECT_EQ(run({"point", "--units", "mm", "--x", "0.012", "--z", "0.005"}),
             "dZ = 20 mm\nB12x = 24.94 mT\nB12z = 769.2 mT\nB12 = 769.6 mT\nFi12 = 1.857 deg\n"
-            "F12 = -149.9 N\nF < 0, dZ > 0, магниты притягиваются\n");
+            "F12 = -149.9 N\nF < 0, dZ > 0: the magnets attract\n");
   const std::string json = run({"point", "--units", "mm", "--format", "json"});
   EXPECT_NE(json.find("\"dZ\": {\"value\": 1.99999999999999999996e+01, \"unit\": \"mm\""),
             std::string::npos)
