@@ -154,3 +154,14 @@ def test_likely_typo_names_the_input():
     assert _core.likely_typo("Br") == "Br1"
     assert _core.likely_typo("D21") is None
     assert _core.likely_typo("id") is None
+
+
+def test_a_dataframe_of_unit_texts_equals_the_command_line():
+    pd = pytest.importorskip("pandas")
+    rows = [{"D22": "30mm", "Br2": "N42", "s": "1emm"},
+            {"D22": "1.5in", "Br2": "900mT", "s": "2ein"}]
+    result = tovirel.forces(pd.DataFrame(rows), exact=True)
+    for i, inputs in enumerate(rows):
+        expected = cli_point(options(inputs) + ["--exact"])["F12"]
+        assert bits(result.F12[i]) == bits(expected["value"])
+        assert bits(result.exact[i]) == bits(expected["exact"])
