@@ -36,8 +36,7 @@ struct CommandLine {
   bool help = false;     // then nothing else is set
   bool version = false;  // the same
   Command command = Command::kPoint;
-  core::InputTexts
-      inputs;  // the input options given, as texts; read later by core::ReadConfiguration
+  core::InputTexts inputs;  // the input options given, as texts; read by core::ReadConfiguration
   bool exact = false;
   bool quiet = false;  // no progress bar
   // Set by Run, not read from the arguments: a progress bar goes to standard error.

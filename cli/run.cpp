@@ -33,7 +33,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   InitFloatingPointEnvironment();
   try {
     CommandLine line = ParseCommandLine(args);
-    UseMessageStyle(line);
+    if (!line.help && !line.version) {
+      UseMessageStyle(line);
+    }
     line.progress = errIsTerminal && !line.quiet;
     int status = kExitDone;
     if (line.help) {
