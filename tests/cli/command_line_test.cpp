@@ -1,5 +1,6 @@
 // The program as a script sees it: command lines, their output or message, and exit status.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,31 @@ TEST(CommandLine, EachLineGivesItsOutputMessageAndStatus) {
     EXPECT_EQ(library.out, o.out);
     EXPECT_EQ(library.err, o.err);
   }
+}
+
+// TOVIREL_LANG chooses the messages' language when --lang does not.
+TEST(CommandLine, LanguageFromTheEnvironment) {
+  struct Row {
+    const char* environment;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"ru", {"point", "--h1", "0"}, 2, "tovirel-cli: Введите h1 > 0\n"},
+      {"ru", {"point", "--h1", "0", "--lang", "en"}, 2, "tovirel-cli: h1 must be greater than 0\n"},
+      {"", {"point", "--h1", "0"}, 2, "tovirel-cli: h1 must be greater than 0\n"},
+      {"xx", {"point"}, 2, "tovirel-cli: TOVIREL_LANG: unknown language 'xx', use en or ru\n"},
+      {"xx", {"point", "--lang", "ru", "--h1", "0"}, 2, "tovirel-cli: Введите h1 > 0\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.environment);
+    setenv("TOVIREL_LANG", row.environment, 1);
+    const Outcome o = RunInProcess(row.args);
+    EXPECT_EQ(o.status, row.status);
+    EXPECT_EQ(o.err, row.err);
+  }
+  unsetenv("TOVIREL_LANG");
 }
 
 }  // namespace
