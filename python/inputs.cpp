@@ -1,5 +1,6 @@
 #include "python/inputs.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/fp_environment.h"
