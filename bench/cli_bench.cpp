@@ -81,7 +81,7 @@ BENCHMARK(BM_FieldSweep40401)->Unit(benchmark::kMillisecond)->UseRealTime();
 // their ratio is what --exact costs per point, whatever else runs on the machine's cores. The
 // 100 points run over the window's rings from touching to 20 mm apart, as above.
 void SweepPoints(benchmark::State& state, bool exact) {
-  cli::Configuration base;
+  core::Configuration base;
   base.m = test_systems::TouchingRings();
   const std::vector<long double> grid = cli::SweepGrid(0, 0.02L, 100);
   for (auto _ : state) {

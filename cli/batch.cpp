@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/echo_text.h"
+#include "core/echo_text.h"
 #include "core/number_text.h"
 
 namespace cli {
@@ -13,24 +13,6 @@ bool Blank(const CsvRecord& record) {
                      [](const std::string& f) { return TrimFieldText(f).empty(); });
 }
 
-std::vector<Input> ReadHeader(const CsvRecord& header) {
-  std::vector<Input> columns;
-  for (const std::string& cell : header.fields) {
-    const std::string name = TrimFieldText(cell);
-    const std::optional<Input> input = FindInput(name);
-    if (!input) {
-      throw InputError("unknown column '" + EchoText(name) +
-                       "': columns are D11, D12, h1, Br1, orient1, "
-                       "D21, D22, h2, Br2, s, dZ, x, z");
-    }
-    if (std::find(columns.begin(), columns.end(), *input) != columns.end()) {
-      throw InputError("column " + name + " is given twice");
-    }
-    columns.push_back(*input);
-  }
-  return columns;
-}
-
 }  // namespace
 
 BatchReader::BatchReader(std::istream& in) : csv_(in) {
@@ -39,9 +21,30 @@ BatchReader::BatchReader(std::istream& in) : csv_(in) {
     header = csv_.Next();
   }
   if (!header) {
-    throw InputError("no header row naming the columns");
+    throw core::InputError("no header row naming the columns");
   }
-  columns_ = ReadHeader(*header);
+  for (const std::string& cell : header->fields) {
+    const std::string name = TrimFieldText(cell);
+    const std::optional<core::Input> input = core::FindInput(name);
+    if (input && std::find(columns_.begin(), columns_.end(), input) != columns_.end()) {
+      throw core::InputError("column " + name + " is given twice");
+    }
+    if (!input) {
+      extraNames_.push_back(name);
+      if (const std::optional<core::Input> like = core::LikelyTypo(name)) {
+        warnings_.push_back("column '" + core::EchoText(name) +
+                            "' is not an input and is carried through as it is; is it a typo of " +
+                            core::InputName(*like) + "?");
+      }
+    }
+    columns_.push_back(input);
+  }
+  const auto has = [&](core::Input input) {
+    return std::find(columns_.begin(), columns_.end(), input) != columns_.end();
+  };
+  if (has(core::Input::kS) && has(core::Input::kDZ)) {
+    throw core::InputError("columns s and dZ exclude each other: give one of them");
+  }
 }
 
 std::optional<BatchRow> BatchReader::Next() {
@@ -52,23 +55,33 @@ std::optional<BatchRow> BatchReader::Next() {
   if (!record) {
     return std::nullopt;
   }
-  BatchRow row{.line = record->line, .configuration = std::nullopt, .error = {}};
-  if (record->fields.size() != columns_.size()) {
+  BatchRow row{.line = record->line, .configuration = std::nullopt, .error = {}, .extra = {}};
+  row.extra.reserve(extraNames_.size());
+  const bool whole = record->fields.size() == columns_.size();
+  core::InputTexts texts;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    // Untrimmed: the reading trims it, after looking for a NUL byte.
+    std::string cell = i < record->fields.size() ? record->fields[i] : std::string();
+    if (!columns_[i]) {
+      row.extra.push_back(std::move(cell));
+    } else if (whole && TrimFieldText(cell).empty() && row.error.empty()) {
+      row.error = std::string(core::InputName(*columns_[i])) + " is empty on line " +
+                  std::to_string(record->line);
+    } else {
+      texts[static_cast<std::size_t>(*columns_[i])] = std::move(cell);
+    }
+  }
+  if (!whole) {
     row.error = "the row has " + std::to_string(record->fields.size()) + " cells, the header " +
                 std::to_string(columns_.size());
     return row;
   }
-  InputTexts texts;
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    // Untrimmed: the reading trims it, after looking for a NUL byte.
-    std::string cell = record->fields[i];
-    if (!TrimFieldText(cell).empty()) {
-      texts[static_cast<std::size_t>(columns_[i])] = std::move(cell);
-    }
+  if (!row.error.empty()) {
+    return row;
   }
   try {
-    row.configuration = ReadConfiguration(texts, "");
-  } catch (const InputError& error) {
+    row.configuration = core::ReadConfiguration(texts, "");
+  } catch (const core::InputError& error) {
     row.error = error.what();
   }
   return row;

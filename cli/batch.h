@@ -8,19 +8,22 @@
 #include <vector>
 
 #include "cli/csv.h"
-#include "cli/inputs.h"
+#include "core/inputs.h"
 
 namespace cli {
 
 struct BatchRow {
-  std::size_t line = 0;                        // where the row starts in the file
-  std::optional<Configuration> configuration;  // none when the row cannot be read
-  std::string error;                           // why not
+  std::size_t line = 0;                              // where the row starts in the file
+  std::optional<core::Configuration> configuration;  // none when the row cannot be read
+  std::string error;                                 // why not
+  std::vector<std::string> extra;                    // the cells of the columns that are not inputs
 };
 
 // Reads a batch file one row at a time. The header names the columns: any of D11, D12, h1, Br1,
-// orient1, D21, D22, h2, Br2, s, dZ, x, z, each at most once; a column that is missing, or a cell
-// that is empty, takes the initial value. Blank lines are skipped.
+// orient1, D21, D22, h2, Br2, s or dZ, x, z, each at most once; a column that is missing takes the
+// initial value, a cell that is empty in a column given is an error of its row. Columns of other
+// names (an id, a note) are carried through as they are, in their order; a name one edit from an
+// input's is warned about as a likely typo. Blank lines are skipped.
 class BatchReader {
  public:
   // Reads the header: throws InputError when there is none, or for an unknown or repeated column.
@@ -28,10 +31,16 @@ class BatchReader {
   // The next row, or nothing at the end of the file; a row's own faults go into its `error`.
   std::optional<BatchRow> Next();
   std::size_t BytesRead() const { return csv_.BytesRead(); }
+  // The names of the columns that are not inputs, in their order.
+  const std::vector<std::string>& ExtraColumns() const { return extraNames_; }
+  // What the header makes likely to be a mistake: "column 'D2l' is not an input; did you mean D21?"
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
   CsvReader csv_;
-  std::vector<Input> columns_;
+  std::vector<std::optional<core::Input>> columns_;  // nothing: a column carried through
+  std::vector<std::string> extraNames_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace cli

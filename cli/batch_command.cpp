@@ -28,9 +28,13 @@ namespace {
 // enough that a file of any length needs little memory.
 constexpr std::size_t kWindow = 1024;
 
-void WriteHeader(bool exact, const OutputUnits& units, std::ostream& out) {
-  std::vector<std::string> header{"line", units.Column("s", Quantity::kLength),
-                                  units.Column("dZ", Quantity::kLength)};
+// The columns carried through follow "line", in the input's order.
+void WriteHeader(const std::vector<std::string>& extra, bool exact, const OutputUnits& units,
+                 std::ostream& out) {
+  std::vector<std::string> header{"line"};
+  header.insert(header.end(), extra.begin(), extra.end());
+  header.push_back(units.Column("s", Quantity::kLength));
+  header.push_back(units.Column("dZ", Quantity::kLength));
   AppendFixedHeader(header, units);
   header.push_back("verdict");
   if (exact) {
@@ -43,6 +47,7 @@ void WriteHeader(bool exact, const OutputUnits& units, std::ostream& out) {
 void WriteRow(const BatchRow& input, const PointResult& r, bool exact, const OutputUnits& units,
               std::ostream& out) {
   std::vector<std::string> row{std::to_string(input.line)};
+  row.insert(row.end(), input.extra.begin(), input.extra.end());
   row.push_back(r.distancesKnown ? units.Full(Quantity::kLength, r.m.s) : "");
   row.push_back(r.distancesKnown ? units.Full(Quantity::kLength, r.m.dZ) : "");
   AppendFixedValues(row, r, units);
@@ -60,7 +65,7 @@ auto Reading(const Read& read) {
   try {
     return read();
   } catch (const std::ios_base::failure&) {
-    throw InputError(std::string("cannot read it: ") + std::strerror(errno));
+    throw core::InputError(std::string("cannot read it: ") + std::strerror(errno));
   }
 }
 
@@ -80,7 +85,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
   const std::string& name = line.batchFile;
   std::ifstream file;
   std::optional<BatchReader> reader;
-  const auto refuse = [&](const InputError& error) {
+  const auto refuse = [&](const core::InputError& error) {
     err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << error.what()
         << '\n';
     return kExitRefused;
@@ -89,20 +94,23 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     if (name != "-") {
       std::error_code error;
       if (std::filesystem::is_directory(name, error)) {
-        throw InputError("it is a directory, not a CSV file");
+        throw core::InputError("it is a directory, not a CSV file");
       }
       file.open(name, std::ios::binary);
       if (!file) {
-        throw InputError(std::string("cannot open it: ") + std::strerror(errno));
+        throw core::InputError(std::string("cannot open it: ") + std::strerror(errno));
       }
     }
     Reading([&] { reader.emplace(name == "-" ? in : file); });
-  } catch (const InputError& error) {
+  } catch (const core::InputError& error) {
     return refuse(error);
   }
 
   const OutputUnits units(line.units);
-  WriteHeader(line.exact, units, out);
+  for (const std::string& warning : reader->Warnings()) {
+    err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << warning << '\n';
+  }
+  WriteHeader(reader->ExtraColumns(), line.exact, units, out);
   const std::optional<std::uintmax_t> size = FileSize(name);
   LiveOutput live(out, line.progress ? &err : nullptr, 0, "rows");
   ProximityNotices notices("rows");
@@ -159,7 +167,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                     },
                 .idle = [&] { live.Idle(); }},
                kWindow);
-  } catch (const InputError& error) {
+  } catch (const core::InputError& error) {
     live.End();  // the rows before the failed read stay written
     return refuse(error);
   }

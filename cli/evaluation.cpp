@@ -6,6 +6,7 @@
 
 #include "core/calculation.h"
 #include "core/fp_environment.h"
+#include "core/messages.h"
 #include "exact/exact.h"
 
 namespace cli {
@@ -40,13 +41,13 @@ ExactValues ExactAt(const model::MagnetSystem& m, SharedForce* shared) {
 
 }  // namespace
 
-PointResult Evaluate(const Configuration& c, bool withExact, SharedForce* shared) {
+PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared) {
   PointResult r;
   r.m = c.m;
   try {
     calculation::StoreDistance(r.m, c.mode, c.entered);
     r.distancesKnown = true;
-    if (auto failed = calculation::FirstFailedCheck(r.m, c.mode, ".")) {
+    if (auto failed = core::FailedCheckMessage(r.m, c.mode)) {
       r.error = std::move(*failed);
       return r;
     }
@@ -66,7 +67,7 @@ PointResult Evaluate(const Configuration& c, bool withExact, SharedForce* shared
     return r;
   }
   if (!r.Lost(Result::kF12)) {
-    r.verdict = calculation::Verdict(r.Value(Result::kF12), r.m.dZ);
+    r.verdict = core::FrontEndVerdict(r.Value(Result::kF12), r.m.dZ);
   }
   if (withExact) {
     r.exact = ExactAt(r.m, shared);

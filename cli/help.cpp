@@ -1,8 +1,8 @@
 // The text of --help; the README's "Command line" section shows the same examples.
 #include <string>
 
-#include "cli/grades.h"
 #include "cli/run.h"
+#include "core/grades.h"
 
 namespace cli {
 namespace {
@@ -74,9 +74,15 @@ Commands:
          done (a row with a stiffness waits for the next point), and hold only a few thousand
          rows at a time whatever their length.
   batch  One configuration per row of FILE.csv (- reads standard input), in columns named
-         like the inputs: D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s, dZ, x, z; missing
-         columns and empty cells take the initial values. One CSV row of results per row,
-         with the row's message in an error column; the batch never stops early.
+         like the inputs: D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s or dZ, x, z. A
+         missing column takes the initial value; an empty cell is its row's error. Other
+         columns (an id, a note) are carried through after the line column, in their order;
+         one whose name is one edit from an input's is warned about as a likely typo. One
+         CSV row of results per row, with the row's message in an error column; the batch
+         never stops early.
+  --lang en|ru  The language of the check messages and verdicts: en (English, the default;
+         limits in the --units chosen) or ru (the window's Russian texts, numbers in SI). The
+         environment variable TOVIREL_LANG sets it too; --lang comes first.
   --units  The units of the output, in every format and chart: si (m, T, N, N/m; the default)
          or mm (mm, mT, N, N/mm). Full values are converted by moving their decimal point.
   --exact  Adds the exact values of the ideal magnets (complete elliptic integrals, adaptive
@@ -138,7 +144,7 @@ Examples:
 
 const char* HelpText() {
   static const std::string text =
-      std::string(kHelpBeforeGrades) + "\n" + GradeHelp() + kHelpAfterGrades;
+      std::string(kHelpBeforeGrades) + "\n" + core::GradeHelp() + kHelpAfterGrades;
   return text.c_str();
 }
 

@@ -120,11 +120,11 @@ void AddToPicture(charts::FieldMap& map, const PointResult& p, const OutputUnits
 
 int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
            std::ostream& err) {
-  const Configuration base = ReadConfiguration(line.inputs, "--");
+  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
   const OutputUnits units(line.units);
   const MapGrid grid{line.mapX, line.mapZ};
   const auto at = [&](std::size_t i) {
-    Configuration c = base;
+    core::Configuration c = base;
     c.m.x0 = grid.X(i);
     c.m.z0 = grid.Z(i);
     return c;

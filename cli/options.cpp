@@ -5,9 +5,10 @@
 #include <set>
 #include <string_view>
 
-#include "cli/echo_text.h"
-#include "cli/unit_number.h"
+#include "core/echo_text.h"
+#include "core/messages.h"
 #include "core/number_text.h"
+#include "core/unit_number.h"
 
 namespace cli {
 namespace {
@@ -30,13 +31,13 @@ SweepVariable ReadSweepVariable(const std::string& text) {
       return v;
     }
   }
-  throw UsageError("sweep VAR: '" + EchoText(text) + "' is not one of s, dZ, x, z");
+  throw UsageError("sweep VAR: '" + core::EchoText(text) + "' is not one of s, dZ, x, z");
 }
 
 long double ReadQuantity(const std::string& what, const std::string& text, Quantity q) {
   try {
-    return ReadNumberWithUnit(text, q);
-  } catch (const NumberTextError& error) {
+    return core::ReadNumberWithUnit(text, q);
+  } catch (const core::NumberTextError& error) {
     throw UsageError(what + ": " + error.what());
   }
 }
@@ -48,7 +49,7 @@ long double ReadSweepEnd(const char* what, const std::string& text) {
 std::size_t ReadCount(const std::string& what, const std::string& text, std::size_t largest,
                       std::size_t least = 1) {
   const auto fail = [&] {
-    return UsageError(what + ": '" + EchoText(text) + "' is not a whole number from " +
+    return UsageError(what + ": '" + core::EchoText(text) + "' is not a whole number from " +
                       std::to_string(least) + " to " + std::to_string(largest));
   };
   if (text.empty() || text.size() > 6 ||
@@ -116,7 +117,7 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     }
     line.variable = ReadSweepVariable(args[1]);
     if (line.variable != SweepVariable::kS && line.variable != SweepVariable::kDZ) {
-      throw UsageError("solve VAR: '" + EchoText(args[1]) + "' is not s or dZ");
+      throw UsageError("solve VAR: '" + core::EchoText(args[1]) + "' is not s or dZ");
     }
     line.count = kDefaultSolveSteps;
     return 2;
@@ -141,7 +142,7 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
   if (name.starts_with("-")) {
     throw UsageError("missing command: point, sweep, map, solve or batch (see --help)");
   }
-  throw UsageError("unknown command '" + EchoText(name) +
+  throw UsageError("unknown command '" + core::EchoText(name) +
                    "': use point, sweep, map, solve or batch (see --help)");
 }
 
@@ -151,17 +152,17 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!LooksLikeOption(arg)) {
-      throw UsageError("unexpected argument '" + EchoText(arg) + "'");
+      throw UsageError("unexpected argument '" + core::EchoText(arg) + "'");
     }
     const std::size_t equals = arg.find('=');
     const std::string name =
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const std::string option = "--" + name;
-    const std::optional<Input> input = FindInput(name);
-    static const std::set<std::string> kOthers = {"exact", "quiet", "format", "plot", "units",
-                                                  "F12",   "peak",  "from",   "to",   "steps"};
+    const std::optional<core::Input> input = core::FindInput(name);
+    static const std::set<std::string> kOthers = {
+        "exact", "quiet", "format", "plot", "units", "lang", "F12", "peak", "from", "to", "steps"};
     if (!input && !kOthers.contains(name)) {
-      throw UsageError("unknown option " + EchoText(option));
+      throw UsageError("unknown option " + core::EchoText(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
@@ -191,7 +192,8 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       } else if (value == "csv") {
         line.format = Format::kCsv;
       } else {
-        throw UsageError("option --format: '" + EchoText(value) + "' is not text, json or csv");
+        throw UsageError("option --format: '" + core::EchoText(value) +
+                         "' is not text, json or csv");
       }
     } else if (name == "F12") {
       line.target = ReadQuantity("option --F12", value, Quantity::kForce);
@@ -199,17 +201,23 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       (name == "from" ? line.from : line.to) = ReadQuantity(option, value, Quantity::kLength);
     } else if (name == "steps") {
       line.count = ReadCount("option --steps", value, kMaxSolveSteps);
+    } else if (name == "lang") {
+      line.language = core::FindLanguage(value);
+      if (!line.language) {
+        throw UsageError("option --lang: '" + core::EchoText(value) + "' is not en or ru");
+      }
     } else if (name == "units") {
       if (value == "si") {
         line.units = UnitSystem::kSi;
       } else if (value == "mm") {
         line.units = UnitSystem::kMm;
       } else {
-        throw UsageError("option --units: '" + EchoText(value) + "' is not si or mm");
+        throw UsageError("option --units: '" + core::EchoText(value) + "' is not si or mm");
       }
     } else {
       if (!EndsWithIgnoringCase(value, ".svg") && !EndsWithIgnoringCase(value, ".png")) {
-        throw UsageError("option --plot: '" + EchoText(value) + "' does not end in .svg or .png");
+        throw UsageError("option --plot: '" + core::EchoText(value) +
+                         "' does not end in .svg or .png");
       }
       line.plotFile = std::move(value);
     }
@@ -235,7 +243,7 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     }
   }
   if (line.command == Command::kBatch) {
-    for (const InputInfo& info : kInputInfo) {
+    for (const core::InputInfo& info : core::kInputInfo) {
       refuse(info.name, "cannot be given with batch: the file's columns give the inputs");
     }
   }

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/inputs.h"
 #include "cli/output_units.h"
+#include "core/inputs.h"
+#include "core/messages.h"
 
 namespace cli {
 
@@ -35,13 +36,15 @@ struct CommandLine {
   bool help = false;     // then nothing else is set
   bool version = false;  // the same
   Command command = Command::kPoint;
-  InputTexts inputs;  // the input options given, as texts; read later by ReadConfiguration
+  core::InputTexts inputs;  // the input options given, as texts; read by core::ReadConfiguration
   bool exact = false;
   bool quiet = false;  // no progress bar
   // Set by Run, not read from the arguments: a progress bar goes to standard error.
   bool progress = false;
   Format format = Format::kText;
   UnitSystem units = UnitSystem::kSi;  // of the output
+  // Of the messages: --lang, else TOVIREL_LANG, else English (read by Run).
+  std::optional<core::Language> language;
   std::optional<std::string> plotFile;
   // sweep VAR FROM TO N; solve VAR --from FROM --to TO --steps N
   SweepVariable variable = SweepVariable::kS;

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "core/quantity.h"
+
 namespace cli {
 
-enum class Quantity { kLength, kInduction, kAngle, kForce, kStiffness };
+using core::Quantity;
 enum class UnitSystem { kSi, kMm };
 
 class OutputUnits {

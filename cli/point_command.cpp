@@ -190,7 +190,7 @@ void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
 }  // namespace
 
 int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const Configuration c = ReadConfiguration(line.inputs, "--");
+  const core::Configuration c = core::ReadConfiguration(line.inputs, "--");
   for (const std::string& note : c.notes) {
     err << "tovirel-cli: " << note << '\n';
   }

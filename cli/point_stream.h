@@ -6,13 +6,14 @@
 #include <functional>
 
 #include "cli/evaluation.h"
-#include "cli/inputs.h"
+#include "core/inputs.h"
 
 namespace cli {
 
 struct PointStream {
   std::size_t count = 0;
-  std::function<Configuration(std::size_t i)> at;  // point i's configuration; called on a worker
+  std::function<core::Configuration(std::size_t i)>
+      at;  // point i's configuration; called on a worker
   bool exact = false;
   // When the points differ only in the field point: their force (and exact force), computed once.
   SharedForce* sharedForce = nullptr;

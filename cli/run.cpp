@@ -1,19 +1,41 @@
 #include "cli/run.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "core/fp_environment.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace cli {
+namespace {
+
+// Check messages and verdicts in the language asked for, lengths in the output's units.
+void UseMessageStyle(const CommandLine& line) {
+  core::Language language = core::Language::kEnglish;
+  try {
+    language = line.language ? *line.language : core::LanguageFromEnvironment();
+  } catch (const std::invalid_argument& error) {
+    throw UsageError(error.what());
+  }
+  const OutputUnits units(line.units);
+  core::SetFrontEndStyle({.language = language, .length = [units](long double si) {
+                            return units.Equation("", Quantity::kLength, si).substr(3);
+                          }});
+}
+
+}  // namespace
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const ChartWriters& charts, bool errIsTerminal) {
   InitFloatingPointEnvironment();
   try {
     CommandLine line = ParseCommandLine(args);
+    if (!line.help && !line.version) {
+      UseMessageStyle(line);
+    }
     line.progress = errIsTerminal && !line.quiet;
     int status = kExitDone;
     if (line.help) {
@@ -40,7 +62,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   } catch (const UsageError& error) {
     err << "tovirel-cli: " << error.what() << '\n';
     return kExitRefused;
-  } catch (const InputError& error) {
+  } catch (const core::InputError& error) {
     err << "tovirel-cli: " << error.what() << '\n';
     return kExitRefused;
   } catch (const std::bad_alloc&) {

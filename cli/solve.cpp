@@ -18,7 +18,7 @@ struct Sample {
 
 class Solver {
  public:
-  Solver(const Configuration& base, const SolveRange& range) : base_(base), range_(range) {}
+  Solver(const core::Configuration& base, const SolveRange& range) : base_(base), range_(range) {}
 
   PointResult At(long double value, bool exact) const {
     return Evaluate(AtSweepValue(base_, range_.variable, value), exact);
@@ -66,7 +66,7 @@ class Solver {
   }
 
  private:
-  const Configuration& base_;
+  const core::Configuration& base_;
   SolveRange range_;
 };
 
@@ -135,8 +135,8 @@ Sample Refine(const Solver& solver, Sample best, long double lo, long double hi,
 
 }  // namespace
 
-SolveOutcome SolveForForce(const Configuration& base, const SolveRange& range, long double target,
-                           bool exact) {
+SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& range,
+                           long double target, bool exact) {
   const Solver solver(base, range);
   SolveOutcome outcome;
   const std::vector<Sample> grid = solver.Grid(outcome);
@@ -166,7 +166,7 @@ SolveOutcome SolveForForce(const Configuration& base, const SolveRange& range, l
   return outcome;
 }
 
-SolveOutcome SolveForPeaks(const Configuration& base, const SolveRange& range, bool exact) {
+SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact) {
   const Solver solver(base, range);
   SolveOutcome outcome;
   const std::vector<Sample> grid = solver.Grid(outcome);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/evaluation.h"
-#include "cli/inputs.h"
 #include "cli/options.h"
+#include "core/inputs.h"
 
 namespace cli {
 
@@ -38,12 +38,12 @@ struct SolveOutcome {
 // extended reals, and the end whose force is nearer the target is taken; a grid point or a
 // midpoint whose force equals the target exactly is a solution itself. Two crossings within one
 // grid step can cancel out and be missed.
-SolveOutcome SolveForForce(const Configuration& base, const SolveRange& range, long double target,
-                           bool exact);
+SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& range,
+                           long double target, bool exact);
 
 // The strongest attraction and the strongest repulsion in the range (as the verdict judges them
 // from the signs of F12 and dZ): the grid's best point, refined by golden-section search between
 // its neighbours. A kind that does not occur in the range has no solution.
-SolveOutcome SolveForPeaks(const Configuration& base, const SolveRange& range, bool exact);
+SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact);
 
 }  // namespace cli

@@ -60,7 +60,7 @@ std::string RangeText(const CommandLine& line, const OutputUnits& units) {
 }  // namespace
 
 int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const Configuration base = ReadConfiguration(line.inputs, "--");
+  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
   for (const std::string& note : base.notes) {
     err << "tovirel-cli: " << note << '\n';
   }

@@ -19,8 +19,9 @@ std::vector<long double> SweepGrid(long double from, long double to, std::size_t
   return grid;
 }
 
-Configuration AtSweepValue(const Configuration& base, SweepVariable variable, long double value) {
-  Configuration c = base;
+core::Configuration AtSweepValue(const core::Configuration& base, SweepVariable variable,
+                                 long double value) {
+  core::Configuration c = base;
   switch (variable) {
     case SweepVariable::kS:
       c.mode = calculation::DistanceMode::kGap;

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "cli/inputs.h"
 #include "cli/options.h"
+#include "core/inputs.h"
 
 namespace cli {
 
@@ -16,7 +16,8 @@ long double GridValue(long double from, long double to, std::size_t count, std::
 std::vector<long double> SweepGrid(long double from, long double to, std::size_t count);
 
 // The configuration with the swept input set to `value`; a swept distance sets the mode.
-Configuration AtSweepValue(const Configuration& base, SweepVariable variable, long double value);
+core::Configuration AtSweepValue(const core::Configuration& base, SweepVariable variable,
+                                 long double value);
 
 // A sweep point's value of the swept input and its force; none where the point failed.
 struct ForceAt {

@@ -138,7 +138,7 @@ std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
 
 // What the chart shows, and for which configuration: the magnets, and for a field sweep where
 // the field point moves and how far apart the magnets are.
-std::string ChartTitle(const Configuration& base, SweepVariable variable,
+std::string ChartTitle(const core::Configuration& base, SweepVariable variable,
                        const OutputUnits& units) {
   std::string what;
   if (MovesMagnet2(variable)) {
@@ -162,7 +162,7 @@ std::string ChartTitle(const Configuration& base, SweepVariable variable,
 // The chart's data, gathered row by row.
 class SweepChart {
  public:
-  SweepChart(const Configuration& base, SweepVariable variable, bool exact,
+  SweepChart(const core::Configuration& base, SweepVariable variable, bool exact,
              const OutputUnits& units)
       : lines_(ChartLines(variable, exact)), units_(units) {
     chart_.title = ChartTitle(base, variable, units);
@@ -200,7 +200,7 @@ class SweepChart {
 
 int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
              std::ostream& err) {
-  const Configuration base = ReadConfiguration(line.inputs, "--");
+  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
   for (const std::string& note : base.notes) {
     err << "tovirel-cli: " << note << '\n';
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/fp_environment.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace calculation {
@@ -19,54 +20,6 @@ struct AxialAndMagnitude {
   long double magnitude;
 };
 
-std::string OverlapMessage(const model::MagnetSystem& m, DistanceMode mode,
-                           std::string_view separator) {
-  const auto M = [separator](long double value) { return MessageNumberFormat(value, separator); };
-  const std::string nesting = " или D11 >= " + M(m.D22) + " или D21 >= " + M(m.D12);
-  if (mode == DistanceMode::kGap) {
-    return "Введите s >= 0 или s <= " + M(-(m.h1 + m.h2)) + nesting;
-  }
-  const long double halfHeights = m.h1 / 2 + m.h2 / 2;
-  return "Введите dZ >= " + M(halfHeights) + " или dZ <= " + M(-halfHeights) + nesting;
-}
-
-// The magnets must not share volume: apart in height, or one inside the other's hole.
-bool MagnetsDoNotOverlap(const model::MagnetSystem& m) {
-  if (m.s >= 0)
-    return true;
-  if (m.h1 + m.h2 <= std::fabs(m.s))
-    return true;
-  if (m.D11 >= m.D22)
-    return true;
-  return m.D21 >= m.D12;
-}
-
-std::optional<std::string> FailedCheck(const model::MagnetSystem& m, DistanceMode mode,
-                                       std::string_view separator) {
-  const auto M = [separator](long double value) { return MessageNumberFormat(value, separator); };
-  if (!(m.D11 >= 0))
-    return "Введите D11 >= 0";
-  if (!(m.D12 > m.D11))
-    return "Введите D12 > " + M(m.D11);
-  if (!(m.h1 > 0))
-    return "Введите h1 > 0";
-  if (!(m.Br1 >= 0))
-    return "Введите Br1 >= 0";
-  if (!(m.D21 >= 0))
-    return "Введите D21 >= 0";
-  if (!(m.D22 > m.D21))
-    return "Введите D22 > " + M(m.D21);
-  if (!(m.h2 > 0))
-    return "Введите h2 > 0";
-  if (!(m.Br2 >= 0))
-    return "Введите Br2 >= 0";
-  if (!MagnetsDoNotOverlap(m))
-    return OverlapMessage(m, mode, separator);
-  if (!(m.x0 >= 0))
-    return "Введите x >= 0";
-  return std::nullopt;
-}
-
 }  // namespace
 
 void StoreDistance(model::MagnetSystem& m, DistanceMode mode, long double entered) {
@@ -81,7 +34,10 @@ void StoreDistance(model::MagnetSystem& m, DistanceMode mode, long double entere
 
 std::optional<std::string> FirstFailedCheck(const model::MagnetSystem& m, DistanceMode mode,
                                             std::string_view separator) {
-  return CalculationStep([&] { return FailedCheck(m, mode, separator); });
+  if (const std::optional<core::FailedCheck> failed = core::FindFailedCheck(m, mode)) {
+    return core::RussianCheckMessage(*failed, separator);
+  }
+  return std::nullopt;
 }
 
 long double OtherDistance(const model::MagnetSystem& m, DistanceMode mode) {
@@ -120,21 +76,7 @@ long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& wri
 }
 
 std::string Verdict(long double force, long double dZ) {
-  // Later rules replace earlier ones, so a zero force or distance has the last word.
-  std::string verdict;
-  if (force < 0 && dZ > 0)
-    verdict = "F < 0, dZ > 0, магниты притягиваются";
-  if (force > 0 && dZ > 0)
-    verdict = "F > 0, dZ > 0, магниты отталкиваются";
-  if (force > 0 && dZ < 0)
-    verdict = "F > 0, dZ < 0, магниты притягиваются";
-  if (force < 0 && dZ < 0)
-    verdict = "F < 0, dZ < 0, магниты отталкиваются";
-  if (dZ == 0)
-    verdict = "dZ = 0, магниты не взаимодействуют, F # 0 - погрешность расчета";
-  if (force == 0)
-    verdict = "F = 0, магниты не взаимодействуют";
-  return verdict;
+  return core::VerdictText(force, dZ, core::Language::kRussian);
 }
 
 }  // namespace calculation

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/fp_environment.h"
+#include "core/messages.h"
 #include "core/parallel.h"
 #include "core/result_values.h"
 #include "exact/exact.h"
@@ -86,7 +87,7 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
         m.x0 = x[i];
         m.z0 = z[i];
         try {
-          if (auto failed = calculation::FirstFailedCheck(m, system.mode, ".")) {
+          if (auto failed = core::FailedCheckMessage(m, system.mode)) {
             refusals.Offer(i, Refusal{std::move(*failed)});
             return;
           }

@@ -1,6 +1,6 @@
-// The inputs of one calculation as Python gives them: numbers as they are, texts read as the
-// window reads its fields (with "." as the decimal separator), missing ones at the window's
-// initial values.
+// The inputs of one calculation as Python gives them: numbers as they are, texts read by the
+// command line's reader (core/inputs.h: the window's number rules with "." as the decimal
+// separator, units, grades), missing ones at the window's initial values.
 #pragma once
 
 #include <array>
@@ -8,26 +8,29 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "core/calculation.h"
+#include "core/inputs.h"
 #include "model/model.h"
 
 namespace package {
 
-// In the window's reading order, s and dZ sharing the separation field's place.
-enum class Input { kD11, kD12, kH1, kBr1, kOrient1, kD21, kD22, kH2, kBr2, kS, kDZ };
-inline constexpr std::size_t kInputCount = 11;
-inline constexpr std::array<const char*, kInputCount> kInputNames = {
-    "D11", "D12", "h1", "Br1", "orient1", "D21", "D22", "h2", "Br2", "s", "dZ"};
+// The core's inputs up to dZ (a system without its field point), in the window's reading order.
+inline constexpr std::size_t kInputCount = static_cast<std::size_t>(core::Input::kDZ) + 1;
+inline const char* InputName(std::size_t i) {
+  return core::kInputInfo[i].name;
+}
 
 // One input's value: not given, a number, or a text.
-using Given = std::variant<std::monostate, long double, std::string>;
+using Given = core::InputValue;
 using GivenInputs = std::array<Given, kInputCount>;
 
 // A system that passed the checks, with both distances derived; the field point is (0, 0).
 struct CheckedSystem {
   model::MagnetSystem m;
   calculation::DistanceMode mode = calculation::DistanceMode::kGap;
+  std::vector<std::string> notes;  // the remanence taken for a grade
 };
 
 // Why a configuration or a point cannot be calculated.
@@ -36,9 +39,9 @@ struct Refusal {
   bool fault = false;   // a floating-point fault, not an unreadable input or a failed check
 };
 
-// Reads the inputs in the window's order (orient1: "up", "down", +1 or -1), derives the other
-// distance and runs the window's checks. Fills `system` and returns nothing, or returns the
-// first refusal. Runs in the calling thread's floating-point environment, which must be the
+// Reads the inputs like the command line (core::ReadConfiguration; orient1 also +1 or -1), derives
+// the other distance and runs the window's checks. Fills `system` and returns nothing, or returns
+// the first refusal. Runs in the calling thread's floating-point environment, which must be the
 // calculation's.
 std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& system);
 

@@ -10,8 +10,10 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/fp_environment.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
@@ -104,12 +106,13 @@ unsigned Threads(int threads) {
 }
 
 // The inputs by name: reads and checks them; returns the system's eleven members (D11 .. Br2,
-// s, dZ, in the model's order) and whether the separation given was dZ.
-py::tuple ReadSystemInputs(const py::dict& inputs) {
+// s, dZ, in the model's order), whether the separation given was dZ, and the notes of the
+// reading (the remanence taken for a grade).
+py::tuple ReadSystemWithNotes(const py::dict& inputs) {
   GivenInputs given;
   for (std::size_t i = 0; i < kInputCount; ++i) {
-    if (inputs.contains(kInputNames[i])) {
-      given[i] = ToGiven(inputs[kInputNames[i]], kInputNames[i]);
+    if (inputs.contains(InputName(i))) {
+      given[i] = ToGiven(inputs[InputName(i)], InputName(i));
     }
   }
   const CalculationEnvironment environment;
@@ -123,22 +126,46 @@ py::tuple ReadSystemInputs(const py::dict& inputs) {
   const long double members[] = {m.D11, m.D12, m.h1,  m.Br1, m.Orient1, m.D21,
                                  m.D22, m.h2,  m.Br2, m.s,   m.dZ};
   std::copy(std::begin(members), std::end(members), v);
-  return py::make_tuple(values, system.mode == calculation::DistanceMode::kCentreDistance);
+  return py::make_tuple(values, system.mode == calculation::DistanceMode::kCentreDistance,
+                        py::cast(system.notes));
 }
 
-// Texts and numbers of one input, as numbers; the first text that is not one raises ValueError.
+py::tuple ReadSystemInputs(const py::dict& inputs) {
+  const py::tuple read = ReadSystemWithNotes(inputs);
+  return py::make_tuple(read[0], read[1]);
+}
+
+// The input that a table column's name most likely misspells, or None.
+py::object LikelyTypo(const std::string& name) {
+  if (const std::optional<core::Input> input = core::LikelyTypo(name)) {
+    return py::str(core::InputName(*input));
+  }
+  return py::none();
+}
+
+// Texts and numbers of one input, as numbers, texts read like the command line's (units, grades
+// for a remanence); the first text that is not one raises ValueError.
 LongDoubles ReadNumbers(const py::array& values, const std::string& name) {
+  const std::optional<core::Input> input = core::FindInput(name);
   const py::array flat = values.attr("ravel")();
   const py::ssize_t count = flat.size();
   LongDoubles numbers(count);
   long double* out = numbers.mutable_data();
+  std::vector<std::string> notes;
   for (py::ssize_t i = 0; i < count; ++i) {
     const Given given = ToGiven(flat[py::int_(i)], name.c_str());
     if (const auto* number = std::get_if<long double>(&given)) {
       out[i] = *number;
     } else if (const auto* text = std::get_if<std::string>(&given)) {
       try {
-        out[i] = ParseFieldNumber(*text, ".");
+        if (input && core::kInputInfo[static_cast<std::size_t>(*input)].kind !=
+                         core::InputKind::kOrientation) {
+          out[i] = core::ReadInputNumber(*input, *text, "", notes);
+        } else {
+          out[i] = ParseFieldNumber(*text, ".");
+        }
+      } catch (const core::InputError& error) {
+        Raise(PyExc_ValueError, error.what());
       } catch (const InvalidNumberError& error) {
         Raise(PyExc_ValueError, name + ": " + error.what());
       }
@@ -188,6 +215,19 @@ FieldOutputs Offset(const FieldOutputs& out, std::size_t first) {
   const auto at = [first](long double* p) { return p != nullptr ? p + first : nullptr; };
   return {at(out.B12x),      at(out.B12z),      at(out.B12),      at(out.Fi12),
           at(out.exactB12x), at(out.exactB12z), at(out.exactB12), at(out.exactFi12)};
+}
+
+// The language of the check messages and verdicts: "en" or "ru" (the window's texts).
+void SetLanguage(const std::string& name) {
+  const std::optional<core::Language> language = core::FindLanguage(name);
+  if (!language) {
+    Raise(PyExc_ValueError, "lang: '" + name + "' is not en or ru");
+  }
+  core::SetFrontEndStyle({.language = *language, .length = {}});
+}
+
+std::string Language() {
+  return core::FrontEndStyle().language == core::Language::kRussian ? "ru" : "en";
 }
 
 py::object RefusalTuple(const std::optional<IndexedRefusal>& refusal) {
@@ -256,30 +296,33 @@ py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, boo
 // columns: name -> one-dimensional array of long doubles or of objects, `rows` long each.
 py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads) {
   const unsigned threadCount = Threads(threads);
+  if (columns.contains("s") && columns.contains("dZ")) {
+    Raise(PyExc_ValueError, "columns s and dZ exclude each other: give one of them");
+  }
   Columns table;
   std::vector<LongDoubles> numberColumns;
   std::array<std::vector<Given>, kInputCount> valueColumns;
   numberColumns.reserve(kInputCount);
   for (std::size_t i = 0; i < kInputCount; ++i) {
-    if (!columns.contains(kInputNames[i])) {
+    if (!columns.contains(InputName(i))) {
       continue;
     }
-    const py::array column = columns[kInputNames[i]];
+    const py::array column = columns[InputName(i)];
     if (column.ndim() != 1 || column.shape(0) != rows) {
       Raise(PyExc_ValueError,
-            std::string("column ") + kInputNames[i] + " must have one value per row");
+            std::string("column ") + InputName(i) + " must have one value per row");
     }
     if (column.dtype().kind() == 'O') {
       valueColumns[i].reserve(static_cast<std::size_t>(rows));
       for (py::ssize_t row = 0; row < rows; ++row) {
-        valueColumns[i].push_back(ToGiven(column[py::int_(row)], kInputNames[i]));
+        valueColumns[i].push_back(ToGiven(column[py::int_(row)], InputName(i)));
       }
       table[i].values = valueColumns[i].data();
     } else {
       numberColumns.push_back(LongDoubles::ensure(column));
       if (!numberColumns.back()) {
         Raise(PyExc_TypeError,
-              std::string(kInputNames[i]) + ": expected a column of numbers or of Python objects");
+              std::string(InputName(i)) + ": expected a column of numbers or of Python objects");
       }
       table[i].numbers = numberColumns.back().data();
     }
@@ -315,12 +358,18 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
 PYBIND11_MODULE(_core, module) {
   module.doc() = "The compiled calculations of the tovirel package; use the tovirel module.";
   py::list names;
-  for (const char* name : package::kInputNames) {
-    names.append(name);
+  for (std::size_t i = 0; i < package::kInputCount; ++i) {
+    names.append(package::InputName(i));
   }
   module.attr("INPUT_NAMES") = py::tuple(names);
   module.attr("VERSION") = TOVIREL_VERSION;
   module.def("read_system", &package::ReadSystemInputs, py::arg("inputs"));
+  // TOVIREL_LANG chooses the messages' language; an unknown one fails the import, naming it.
+  core::SetFrontEndStyle({.language = core::LanguageFromEnvironment(), .length = {}});
+  module.def("set_language", &package::SetLanguage, py::arg("lang"));
+  module.def("language", &package::Language);
+  module.def("read_system_with_notes", &package::ReadSystemWithNotes, py::arg("inputs"));
+  module.def("likely_typo", &package::LikelyTypo, py::arg("name"));
   module.def("read_numbers", &package::ReadNumbers, py::arg("values"), py::arg("name"));
   module.def("field", &package::FieldBinding, py::arg("system"), py::arg("centre_distance"),
              py::arg("x"), py::arg("z"), py::arg("exact"), py::arg("threads"));

@@ -2,10 +2,10 @@
 // completion: the table itself, not a copy of it.
 #include <iostream>
 
-#include "cli/grades.h"
+#include "core/grades.h"
 
 int main() {
-  for (const cli::GradeRemanence& grade : cli::Grades()) {
+  for (const core::GradeRemanence& grade : core::Grades()) {
     std::cout << grade.grade << '\n';
   }
 }

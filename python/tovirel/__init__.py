@@ -32,6 +32,7 @@ zero and overflows raise ``FloatingPointError`` with the window's message.
 
 from __future__ import annotations
 
+import contextlib
 import sys
 import warnings
 from decimal import Decimal
@@ -52,6 +53,20 @@ def __dir__() -> list[str]:
 
 _MEMBERS = ("D11", "D12", "h1", "Br1", "Orient1", "D21", "D22", "h2", "Br2", "s", "dZ")
 _INPUTS = _core.INPUT_NAMES  # D11 D12 h1 Br1 orient1 D21 D22 h2 Br2 s dZ
+
+
+@contextlib.contextmanager
+def _speaking(lang: str | None):
+    """Messages in `lang` ("en" or "ru") for one call; None keeps TOVIREL_LANG's (English)."""
+    if lang is None:
+        yield
+        return
+    previous = _core.language()
+    _core.set_language(lang)
+    try:
+        yield
+    finally:
+        _core.set_language(previous)
 
 
 class System:
@@ -78,23 +93,29 @@ class System:
     ========  =======================================  =====  =======
 
     Give at most one of ``s`` and ``dZ``; the other is derived as the window derives it.
-    A value may be a decimal text (read like a window field, "." as the decimal separator), an
+    A text is read as the command line reads its options: a number like a window field ("." as
+    the decimal separator) with an optional unit ("30mm", "1.2in", "1300 mT"), or for Br1 and
+    Br2 a magnet grade ("N42"), whose typical remanence (from manufacturers' datasheets) is
+    then said in ``notes``. A value may be a decimal text, an
     int, a float, a numpy number (``numpy.longdouble`` keeps its 80 bits) or a
     ``decimal.Decimal`` (read by its text). None means not given. The texts give the window's
     bits; a float such as 0.01 is a different binary value from the text "0.01".
 
-    Raises ``ValueError`` with the window's message when a text is not a number or a check fails
-    (for example "Введите D12 > 0.03"), ``TypeError`` for a value of another type, and
+    Raises ``ValueError`` when a text is not a number or a check fails, in English (for example
+    "D12 must be greater than D11 = 0.03 m"), or with ``lang="ru"`` (or the environment's
+    ``TOVIREL_LANG=ru``) the window's Russian text ("Введите D12 > 0.03"); ``TypeError`` for
+    a value of another type, and
     ``FloatingPointError`` with the window's message on a floating-point fault (a NaN input
     meets an invalid comparison in the checks; a huge distance may overflow).
 
     The attributes ``D11 D12 h1 Br1 Orient1 D21 D22 h2 Br2 s dZ`` hold the values as stored
     (``numpy.longdouble``; ``Orient1`` is +1 or -1), ``orient1`` is "up" or "down", and
     ``separation`` names the one of ``s`` and ``dZ`` that was given. Systems compare equal when
-    their values are bit for bit the same; they pickle exactly.
+    their values are bit for bit the same; they pickle exactly. ``notes`` is a tuple of the
+    reading's notes, one per grade given ("Br1 N42: typical remanence 1.30 T"), empty when none.
     """
 
-    __slots__ = ("_values", "_centre_distance")
+    __slots__ = ("_values", "_centre_distance", "notes")
 
     def __init__(
         self,
@@ -110,10 +131,13 @@ class System:
         Br2: Any = None,
         s: Any = None,
         dZ: Any = None,
+        lang: str | None = None,
     ) -> None:
         given = dict(D11=D11, D12=D12, h1=h1, Br1=Br1, orient1=orient1, D21=D21, D22=D22,
                      h2=h2, Br2=Br2, s=s, dZ=dZ)
-        values, centre_distance = _core.read_system(given)
+        with _speaking(lang):
+            values, centre_distance, notes = _core.read_system_with_notes(given)
+        self.notes: tuple[str, ...] = tuple(notes)
         values.flags.writeable = False
         self._values = values
         self._centre_distance = centre_distance
@@ -274,7 +298,8 @@ def _as_numbers(values: Any, name: str) -> np.ndarray:
 
 
 def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
-          threads: int | None = None, dtype: Any = np.longdouble) -> Field:
+          threads: int | None = None, dtype: Any = np.longdouble,
+          lang: str | None = None) -> Field:
     """The induction of the pair at the points (x, z), in metres.
 
     ``x`` (radius, >= 0) and ``z`` (height) are numbers, decimal texts or arrays of them, and
@@ -290,9 +315,9 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     The points are calculated on every core (``threads`` limits that) without the GIL; the
     results do not depend on the number of threads. Ctrl-C stops a long call within a fraction
     of a second with ``KeyboardInterrupt``. A point with x < 0 raises
-    ``ValueError("Введите x >= 0")``; a point whose two components both meet a floating-point
-    fault (NaN coordinates included) raises ``FloatingPointError`` with the window's message.
-    Either error has an ``index`` attribute: the first such point, as an index into the
+    ``ValueError("x must be 0 or more")`` (``lang="ru"``: the window's "Введите x >= 0"); a
+    point whose two components both meet a floating-point fault (NaN coordinates included)
+    raises ``FloatingPointError`` with the window's message. Either error has an ``index`` attribute: the first such point, as an index into the
     broadcast shape. Otherwise each result is kept or lost on its own: a result lost to a fault
     is NaN (the magnitude and the angle are lost with either component). A field of 0 is a
     result, not a fault: ``B12`` is 0 and ``Fi12`` is NaN, having no direction (the window stops
@@ -303,9 +328,10 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     result_type = _result_type(dtype)
     xs, zs = np.broadcast_arrays(_as_numbers(x, "x"), _as_numbers(z, "z"))
     shape = xs.shape
-    bx, bz, b, fi, exact_values, refusal = _core.field(
-        system._values, system._centre_distance, np.ascontiguousarray(xs).ravel(),
-        np.ascontiguousarray(zs).ravel(), bool(exact), _threads(threads))
+    with _speaking(lang):
+        bx, bz, b, fi, exact_values, refusal = _core.field(
+            system._values, system._centre_distance, np.ascontiguousarray(xs).ravel(),
+            np.ascontiguousarray(zs).ravel(), bool(exact), _threads(threads))
     if refusal is not None:
         index, message, fault = refusal
         error = (FloatingPointError if fault else ValueError)(message)
@@ -407,7 +433,8 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
 
 
 def forces(table: Any, *, exact: bool = False, errors: bool = False,
-           threads: int | None = None, dtype: Any = np.longdouble) -> Any:
+           threads: int | None = None, dtype: Any = np.longdouble,
+           lang: str | None = None) -> Any:
     """The axial force (N) of every row of a table of configurations, in row order.
 
     ``table`` is a mapping of columns (a dict of arrays or lists, a pandas DataFrame) or a list
@@ -425,7 +452,8 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
     Returns a ``numpy.longdouble`` array, bit for bit the window's ``F12`` for each row
     (``dtype=numpy.float64``: rounded to float64). A row that cannot be calculated (a missing or
     unreadable cell, a failed check, a floating-point fault) gives NaN; with ``errors=True`` the
-    result is the pair (forces, messages), messages holding each row's message or None. Without
+    result is the pair (forces, messages), messages holding each row's message or None (in
+    English, or with ``lang="ru"`` the window's Russian text). Without
     it, missing cells give one ``InputWarning`` with their count and the first one's message.
     With ``exact=True`` the forces are a ``Forces`` pair of arrays: the fixed rules' and the
     exact ones.
@@ -452,7 +480,8 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
         for row in np.flatnonzero(absent):
             missing.setdefault(int(row), name)
         columns[name] = column
-    F12, exact_F12, messages = _core.forces(columns, rows, bool(exact), _threads(threads))
+    with _speaking(lang):
+        F12, exact_F12, messages = _core.forces(columns, rows, bool(exact), _threads(threads))
     for row, name in sorted(missing.items()):
         F12[row] = np.nan
         if exact_F12 is not None:

@@ -41,6 +41,7 @@ class System:
         Br2: Input = ...,  # remanent induction of magnet 2, T ("0.9")
         s: Input = ...,  # gap between the facing faces, m ("0"); or
         dZ: Input = ...,  # distance between the centres, m
+        lang: Literal["en", "ru"] | None = ...,  # messages (default TOVIREL_LANG, else "en")
     ) -> None: ...
     D11: np.longdouble
     D12: np.longdouble
@@ -53,6 +54,7 @@ class System:
     Br2: np.longdouble
     s: np.longdouble
     dZ: np.longdouble
+    notes: tuple[str, ...]  # one per grade given: "Br1 N42: typical remanence 1.30 T"
     @property
     def orient1(self) -> Literal["up", "down"]: ...
     @property
@@ -90,6 +92,7 @@ def field(
     exact: bool = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> Field: ...
 @overload
 def force(
@@ -105,6 +108,7 @@ def forces(
     errors: Literal[False] = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> LongDoubles: ...
 @overload
 def forces(
@@ -114,6 +118,7 @@ def forces(
     errors: Literal[False] = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> Forces: ...
 @overload
 def forces(
@@ -123,6 +128,7 @@ def forces(
     errors: Literal[True],
     threads: int | None = ...,
     dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> tuple[LongDoubles, list[str | None]]: ...
 @overload
 def forces(
@@ -132,4 +138,5 @@ def forces(
     errors: Literal[True],
     threads: int | None = ...,
     dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> tuple[Forces, list[str | None]]: ...

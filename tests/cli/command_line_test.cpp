@@ -1,5 +1,6 @@
 // The program as a script sees it: command lines, their output or message, and exit status.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,14 +26,30 @@ const std::string kDefaultPoint =
     "B12 = 0.1531 T\n"
     "Fi12 = -180 deg\n"
     "F12 = -149.9 N\n"
-    "F < 0, dZ > 0, магниты притягиваются\n";
+    "F < 0, dZ > 0: the magnets attract\n";
 
 const std::vector<Case> kCases = {
     // Good command lines.
     {{"point"}, 0, kDefaultPoint, "five slice heights"},
     {{"point", "--D11=0.01", "--s", "0", "--x", "0", "--orient1", "up"}, 0, kDefaultPoint, ""},
     {{"point", "--dZ", "0.03", "--orient1", "down"}, 0, "s = 0.01 m\n", ""},
-    {{"point", "--Br1", "0"}, 0, "F = 0, магниты не взаимодействуют\n", ""},
+    {{"point", "--Br1", "0"}, 0, "F = 0: the magnets do not interact\n", ""},
+    // Limits in the output's units; --lang ru: the window's own texts, in SI.
+    {{"point", "--D22", "5mm", "--units", "mm"},
+     2,
+     "",
+     "tovirel-cli: D22 must be greater than D21 = 10 mm\n"},
+    {{"point", "--s", "-1mm", "--units", "mm"},
+     2,
+     "",
+     "tovirel-cli: the magnets overlap: give s >= 0 or s <= -40 mm, or D11 >= 30 mm, or D21 >= 30 "
+     "mm\n"},
+    {{"point", "--Br1", "0", "--lang", "ru"}, 0, "F = 0, магниты не взаимодействуют\n", ""},
+    {{"point", "--D11", "0.03", "--units", "mm", "--lang=ru"},
+     2,
+     "",
+     "tovirel-cli: Введите D12 > 0.03\n"},
+    {{"point", "--lang", "de"}, 2, "", "tovirel-cli: option --lang: 'de' is not en or ru"},
     {{"point", "--h1", " 0.02\t"}, 0, kDefaultPoint, ""},
     {{"--help"}, 0, "Examples:\n  tovirel-cli point\n", ""},
     {{"point", "--version"}, 0, "tovirel-cli 1.", ""},
@@ -55,7 +72,7 @@ const std::vector<Case> kCases = {
      ""},
     {{"sweep", "s", "-0.03", "0", "2"},
      0,
-     "Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03\n",
+     "\"the magnets overlap: give s >= 0 or s <= -0.04 m, or D11 >= 0.03 m, or D21 >= 0.03 m\"\n",
      ""},
     {{"batch", "-"},
      0,
@@ -188,32 +205,39 @@ const std::vector<Case> kCases = {
     {{"map", "0", "0.01", "3", "-0.01", "0.01", "3", "--s", "-0.01"},
      2,
      "",
-     "tovirel-cli: Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03"},
+     "tovirel-cli: the magnets overlap: give s >= 0 or s <= -0.04 m, or D11 >= 0.03 m, or D21 >= "
+     "0.03 m"},
     {{"batch"}, 2, "", "tovirel-cli: batch needs FILE.csv"},
     {{"batch", "/nonexistent/in.csv"}, 2, "", "tovirel-cli: /nonexistent/in.csv: cannot open it"},
     {{"batch", "/"}, 2, "", "tovirel-cli: /: it is a directory, not a CSV file\n"},
     {{"batch", "-", "--Br1", "1"}, 2, "", "tovirel-cli: option --Br1 cannot be given with batch"},
-    {{"batch", "-"}, 2, "", "tovirel-cli: standard input: unknown column 'Br3'", "Br1,Br3\n1,1\n"},
+    {{"batch", "-"},
+     2,
+     "",
+     "tovirel-cli: standard input: columns s and dZ exclude each other",
+     "dZ,Br1,s\n1,1,1\n"},
     {{"batch", "-"}, 2, "", "tovirel-cli: standard input: column s is given twice", "s, s\n"},
     {{"batch", "-"}, 2, "", "tovirel-cli: standard input: no header row", "\n\n"},
     // Failed checks: the window's message, status 2.
-    {{"point", "--D11", "-0.001"}, 2, "", "tovirel-cli: Введите D11 >= 0"},
-    {{"point", "--D11", "0.03"}, 2, "", "tovirel-cli: Введите D12 > 0.03"},
-    {{"point", "--h2", "0"}, 2, "", "tovirel-cli: Введите h2 > 0"},
+    {{"point", "--D11", "-0.001"}, 2, "", "tovirel-cli: D11 must be 0 or more"},
+    {{"point", "--D11", "0.03"}, 2, "", "tovirel-cli: D12 must be greater than D11 = 0.03 m"},
+    {{"point", "--h2", "0"}, 2, "", "tovirel-cli: h2 must be greater than 0"},
     {{"point", "--s", "-0.01"},
      2,
      "",
-     "tovirel-cli: Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03"},
+     "tovirel-cli: the magnets overlap: give s >= 0 or s <= -0.04 m, or D11 >= 0.03 m, or D21 >= "
+     "0.03 m"},
     {{"point", "--dZ", "0.01"},
      2,
      "",
-     "tovirel-cli: Введите dZ >= 0.02 или dZ <= -0.02 или D11 >= 0.03 или D21 >= 0.03"},
-    {{"point", "--x", "-1e-9"}, 2, "", "tovirel-cli: Введите x >= 0"},
+     "tovirel-cli: the magnets overlap: give dZ >= 0.02 m or dZ <= -0.02 m, or D11 >= 0.03 m, or "
+     "D21 >= 0.03 m"},
+    {{"point", "--x", "-1e-9"}, 2, "", "tovirel-cli: x must be 0 or more"},
     // Floating-point faults: status 1.
     // Unmagnetised magnets: a field of 0 and no force are results; the angle has no direction.
     {{"point", "--Br1", "0", "--Br2", "0"},
      0,
-     "B12 = 0 T\nFi12 = none (no field)\nF12 = 0 N\nF = 0, магниты не взаимодействуют\n",
+     "B12 = 0 T\nFi12 = none (no field)\nF12 = 0 N\nF = 0: the magnets do not interact\n",
      ""},
     {{"point", "--h1", "1e4932", "--h2", "1e4932"}, 1, "", "tovirel-cli: Floating point overflow"},
 };
@@ -246,6 +270,31 @@ TEST(CommandLine, EachLineGivesItsOutputMessageAndStatus) {
     EXPECT_EQ(library.out, o.out);
     EXPECT_EQ(library.err, o.err);
   }
+}
+
+// TOVIREL_LANG chooses the messages' language when --lang does not.
+TEST(CommandLine, LanguageFromTheEnvironment) {
+  struct Row {
+    const char* environment;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"ru", {"point", "--h1", "0"}, 2, "tovirel-cli: Введите h1 > 0\n"},
+      {"ru", {"point", "--h1", "0", "--lang", "en"}, 2, "tovirel-cli: h1 must be greater than 0\n"},
+      {"", {"point", "--h1", "0"}, 2, "tovirel-cli: h1 must be greater than 0\n"},
+      {"xx", {"point"}, 2, "tovirel-cli: TOVIREL_LANG: unknown language 'xx', use en or ru\n"},
+      {"xx", {"point", "--lang", "ru", "--h1", "0"}, 2, "tovirel-cli: Введите h1 > 0\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.environment);
+    setenv("TOVIREL_LANG", row.environment, 1);
+    const Outcome o = RunInProcess(row.args);
+    EXPECT_EQ(o.status, row.status);
+    EXPECT_EQ(o.err, row.err);
+  }
+  unsetenv("TOVIREL_LANG");
 }
 
 }  // namespace

@@ -84,7 +84,9 @@ std::vector<std::string> PointArgs(const Fields& f) {
           "--x",
           f.x0,
           "--z",
-          f.z0};
+          f.z0,
+          "--lang",
+          "ru"};  // the window's texts
 }
 
 TEST(Point, ShowsWhatTheWindowShows) {
@@ -183,8 +185,7 @@ TEST(Point, WritesTheModelsValuesBitForBit) {
                                                                 : "T";
     EXPECT_EQ(Full(table.rows[0].at(std::string(name) + " [" + unit + "]")), value);
   }
-  EXPECT_NE(json.out.find("\"verdict\": \"F > 0, dZ > 0, магниты отталкиваются\""),
-            std::string::npos)
+  EXPECT_NE(json.out.find("\"verdict\": \"F > 0, dZ > 0: the magnets repel\""), std::string::npos)
       << json.out;
 }
 

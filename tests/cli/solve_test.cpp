@@ -27,9 +27,9 @@ long double ForceAt(const std::vector<std::string>& inputs, const std::string& v
                     long double value) {
   cli::CommandLine line;
   for (std::size_t i = 0; i + 1 < inputs.size(); i += 2) {
-    line.inputs[static_cast<std::size_t>(*cli::FindInput(inputs[i].substr(2)))] = inputs[i + 1];
+    line.inputs[static_cast<std::size_t>(*core::FindInput(inputs[i].substr(2)))] = inputs[i + 1];
   }
-  const cli::Configuration base = cli::ReadConfiguration(line.inputs, "--");
+  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
   const cli::PointResult r = cli::Evaluate(
       cli::AtSweepValue(base, variable == "s" ? cli::SweepVariable::kS : cli::SweepVariable::kDZ,
                         value),
@@ -138,16 +138,17 @@ TEST(Solve, RunsWithoutAnAnswer) {
   o = RunInProcess({"solve", "dZ", "--F12", "0", "--from", "-0.01", "--to", "0.01"});
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "");
-  EXPECT_TRUE(
-      o.err.starts_with("tovirel-cli: solve: all 1001 grid points of dZ from -0.01 to 0.01 m "
-                        "fail, the first (dZ = -0.01 m) with: Введите dZ >= 0.02"))
+  EXPECT_TRUE(o.err.starts_with(
+      "tovirel-cli: solve: all 1001 grid points of dZ from -0.01 to 0.01 m "
+      "fail, the first (dZ = -0.01 m) with: the magnets overlap: give dZ >= 0.02 m"))
       << o.err;
   // Some fail: solutions where the force is known, and a note.
   o = RunInProcess(
       {"solve", "dZ", "--F12", "-100", "--from", "-0.03", "--to", "0.03", "--units", "mm"});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(ParseCsv(o.out).rows.size(), 1u) << o.out;
-  EXPECT_NE(o.err.find("grid points fail, the first (dZ = -19.98 mm) with: Введите dZ >= 0.02"),
+  EXPECT_NE(o.err.find("grid points fail, the first (dZ = -19.98 mm) with: the magnets overlap: "
+                       "give dZ >= 20 mm"),
             std::string::npos)
       << o.err;
 }

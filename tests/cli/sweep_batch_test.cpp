@@ -1,6 +1,7 @@
 // Sweeps and batches: their CSV read back, their points equal to single runs, and the parallel
 // calculation equal to a serial one.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -115,7 +116,7 @@ TEST(Sweep, GridRunsFromEndToEnd) {
 
 // Every point of a sweep with exact values, as CalculatePoints hands them over, which must be in
 // order.
-std::vector<cli::PointResult> CalculateSweep(const cli::Configuration& base,
+std::vector<cli::PointResult> CalculateSweep(const core::Configuration& base,
                                              cli::SweepVariable variable,
                                              const std::vector<long double>& grid,
                                              unsigned threads) {
@@ -139,8 +140,8 @@ std::vector<cli::PointResult> CalculateSweep(const cli::Configuration& base,
 }
 
 // A sweep over the gap whose points reach every path: overlapping, touching, apart, exact.
-cli::Configuration SweptSystem() {
-  cli::Configuration base;
+core::Configuration SweptSystem() {
+  core::Configuration base;
   base.m = {.D11 = 0,
             .D12 = 0.02L,
             .h1 = 0.01L,
@@ -217,7 +218,7 @@ class FieldSweep : public testing::TestWithParam<FieldSweepCase> {};
 
 TEST_P(FieldSweep, SharedForceEqualsEachPointsOwn) {
   const FieldSweepCase& c = GetParam();
-  cli::Configuration base;
+  core::Configuration base;
   base.m = {.D11 = 0.004L,
             .D12 = 0.02L,
             .h1 = 0.01L,
@@ -269,43 +270,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FieldSweepCase>& info) { return info.param.name; });
 
 TEST(Batch, OneRowOfResultsPerRowAndNeverStops) {
-  // Quoted cells, CR LF line ends, blanks around cells and a byte order mark are all read.
+  // Quoted cells, CR LF line ends, blanks around cells and a byte order mark are all read; the
+  // id column is no input and is carried through.
   const std::string input =
       "\xEF\xBB\xBF"
-      "D22, s ,orient1,dZ\r\n"
-      "0.03,0.001,down,\r\n"
-      "0.04,abc,up,\r\n"
+      "D22, s ,orient1,id\r\n"
+      "0.03,0.001,down,a\r\n"
+      "0.04,abc,up,b\r\n"
       "\r\n"
-      "\"0.05\",,up,0.03\r\n"
-      "0.01,0,up,\r\n"
-      "0.03,0.001,up,0.03\r\n"
+      "\"0.05\",0.03,up,\"c,d\"\r\n"
+      "0.01,0,up,e\r\n"
+      "0.03,,up,f\r\n"
       "0.03,0.001\r\n"
-      "0.02, 0.002 ,up,\r\n";
+      "0.02, 0.002 ,up,g\r\n";
   const Outcome o = RunInProcess({"batch", "-"}, input);
   ASSERT_EQ(o.status, 0) << o.err;
   const Table t = ParseCsv(o.out);
   ASSERT_EQ(t.rows.size(), 7u);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"2", ""},
-      {"3", "s: 'abc' is not a valid floating point value"},
-      {"5", ""},
-      {"6", "Введите D22 > 0.01"},
-      {"7", "s and dZ exclude each other: give one of them"},
-      {"8", "the row has 2 cells, the header 4"},
-      {"9", ""},
+  const std::vector<std::array<std::string, 3>> expected = {
+      {"2", "a", ""},
+      {"3", "b", "s: 'abc' is not a valid floating point value"},
+      {"5", "c,d", ""},
+      {"6", "e", "D22 must be greater than D21 = 0.01 m"},
+      {"7", "f", "s is empty on line 7"},
+      {"8", "", "the row has 2 cells, the header 4"},
+      {"9", "g", ""},
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].first);
-    EXPECT_EQ(t.rows[i].at("line"), expected[i].first);
-    EXPECT_EQ(t.rows[i].at("error"), expected[i].second);
-    EXPECT_EQ(t.rows[i].at("F12 [N]").empty(), !expected[i].second.empty());
+    SCOPED_TRACE(expected[i][0]);
+    EXPECT_EQ(t.rows[i].at("line"), expected[i][0]);
+    EXPECT_EQ(t.rows[i].at("id"), expected[i][1]);
+    EXPECT_EQ(t.rows[i].at("error"), expected[i][2]);
+    EXPECT_EQ(t.rows[i].at("F12 [N]").empty(), !expected[i][2].empty());
   }
   EXPECT_EQ(Full(t.rows[0].at("F12 [N]")),
             PointValue({"--D22", "0.03", "--s", "0.001", "--orient1", "down"}, "F12 [N]"));
-  EXPECT_EQ(t.rows[0].at("verdict"), "F > 0, dZ > 0, магниты отталкиваются");
-  EXPECT_EQ(Full(t.rows[2].at("s [m]")), PointValue({"--D22", "0.05", "--dZ", "0.03"}, "s [m]"));
+  EXPECT_EQ(t.rows[0].at("verdict"), "F > 0, dZ > 0: the magnets repel");
+  EXPECT_EQ(Full(t.rows[2].at("dZ [m]")), PointValue({"--D22", "0.05", "--s", "0.03"}, "dZ [m]"));
   EXPECT_EQ(Full(t.rows[6].at("B12z [T]")),
             PointValue({"--D22", "0.02", "--s", "0.002"}, "B12z [T]"));
+}
+
+TEST(Batch, ColumnsThatAreNotInputs) {
+  // Carried through after "line" in their order; one edit from an input's name is warned about
+  // once, naming the input; an empty cell is its row's error, a missing column the initial value.
+  const Outcome o = RunInProcess({"batch", "-"}, "note,D2l,D21,Br,id\nn1,x,,1.3,7\nn2,y,0,N42,8\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Table t = ParseCsv(o.out);
+  ASSERT_EQ(t.rows.size(), 2u);
+  EXPECT_EQ(t.header.size() > 4 ? std::vector<std::string>(t.header.begin(), t.header.begin() + 5)
+                                : t.header,
+            (std::vector<std::string>{"line", "note", "D2l", "Br", "id"}));
+  EXPECT_EQ(t.rows[0].at("error"), "D21 is empty on line 2");
+  EXPECT_EQ(t.rows[1].at("note"), "n2");
+  EXPECT_EQ(t.rows[1].at("id"), "8");
+  EXPECT_EQ(Full(t.rows[1].at("F12 [N]")), PointValue({"--D21", "0"}, "F12 [N]"));
+  for (const char* typo :
+       {"'D2l' is not an input and is carried through as it is; is it a typo of D21?",
+        "'Br' is not an input and is carried through as it is; is it a typo of Br1?"}) {
+    const std::size_t at = o.err.find(typo);
+    EXPECT_NE(at, std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find(typo, at + 1), std::string::npos) << o.err;
+  }
+  EXPECT_EQ(o.err.find("'note'"), std::string::npos) << o.err;
+
+  const Outcome both = RunInProcess({"batch", "-"}, "s,dZ\n0.001,0.02\n");
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("columns s and dZ exclude each other"), std::string::npos) << both.err;
 }
 
 TEST(Batch, ParallelRowsEqualSingleRuns) {
@@ -345,7 +376,7 @@ TEST(ExitStatus, EveryPointOrRowFailing) {
       {{"sweep", "x", "-2", "-1", "3", "--plot", chart},
        "",
        2,
-       "tovirel-cli: sweep: all 3 points fail, the first (x = -2 m) with: Введите x >= 0\n"},
+       "tovirel-cli: sweep: all 3 points fail, the first (x = -2 m) with: x must be 0 or more\n"},
       {{"sweep", "x", "0", "1", "2", "--h1", "1e4932", "--h2", "1e4932"},
        "",
        1,
@@ -354,13 +385,13 @@ TEST(ExitStatus, EveryPointOrRowFailing) {
       {{"batch", "-"},
        "s,h1\n-0.01,0.02\n0,x\n",
        2,
-       "tovirel-cli: batch: all 2 rows fail, the first (line 2) with: Введите s >= 0 или s <= "
-       "-0.04 или "
-       "D11 >= 0.03 или D21 >= 0.03\n"},
+       "tovirel-cli: batch: all 2 rows fail, the first (line 2) with: the magnets overlap: give s "
+       ">= 0 "
+       "or s <= -0.04 m, or D11 >= 0.03 m, or D21 >= 0.03 m\n"},
       {{"batch", "-"},
        "h1\n0\n",
        2,
-       "tovirel-cli: batch: its one row (line 2) fails: Введите h1 > 0\n"},
+       "tovirel-cli: batch: its one row (line 2) fails: h1 must be greater than 0\n"},
       {{"sweep", "x", "-1", "1", "2"}, "", 0, ""},
       {{"batch", "-"}, "h1\n", 0, ""},
   };

@@ -1,5 +1,5 @@
-// Units: inputs with units read as their scaled decimal texts, grades in place of remanences,
-// and --units mm writing every quantity in mm, mT, N and N/mm in every format.
+// Units: the command line's inputs with units and grades (read by core/inputs.h), and --units mm
+// writing every quantity in mm, mT, N and N/mm in every format.
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/grades.h"
 #include "cli/output_units.h"
-#include "cli/unit_number.h"
 #include "cli_harness.h"
 #include "core/number_text.h"
+#include "core/unit_number.h"
 
 namespace cli_test {
 namespace {
@@ -72,7 +71,7 @@ TEST(OutputUnits, EveryFormatNamesAndScalesTheUnits) {
   };
   EXPECT_EQ(run({"point", "--units", "mm", "--x", "0.012", "--z", "0.005"}),
             "dZ = 20 mm\nB12x = 24.94 mT\nB12z = 769.2 mT\nB12 = 769.6 mT\nFi12 = 1.857 deg\n"
-            "F12 = -149.9 N\nF < 0, dZ > 0, магниты притягиваются\n");
+            "F12 = -149.9 N\nF < 0, dZ > 0: the magnets attract\n");
   const std::string json = run({"point", "--units", "mm", "--format", "json"});
   EXPECT_NE(json.find("\"dZ\": {\"value\": 1.99999999999999999996e+01, \"unit\": \"mm\""),
             std::string::npos)
@@ -112,93 +111,6 @@ bool SameBits(long double a, long double b) {
 }
 
 // A number with a unit is the decimal text scaled before reading: the bits of the plain SI text.
-TEST(InputUnits, ScaledTextGivesTheBitsOfThePlainOne) {
-  struct Row {
-    const char* withUnit;
-    Quantity q;
-    const char* si;
-  };
-  const Row rows[] = {
-      {"30mm", Quantity::kLength, "0.03"},
-      {"0.5mm", Quantity::kLength, "0.0005"},
-      {" 3 cm ", Quantity::kLength, "0.03"},
-      {"-2.5e-1cm", Quantity::kLength, "-0.0025"},
-      {"100um", Quantity::kLength, "0.0001"},
-      {"100\u00B5m", Quantity::kLength, "0.0001"},
-      {"1in", Quantity::kLength, "0.0254"},
-      {"1.5in", Quantity::kLength, "0.0381"},
-      {"0.1in", Quantity::kLength, "0.00254"},
-      {"-7.875E+1in", Quantity::kLength, "-2.00025"},
-      {"1e3mm", Quantity::kLength, "1"},
-      {".5mm", Quantity::kLength, "0.0005"},
-      {"5.mm", Quantity::kLength, "0.005"},
-      {"0.03m", Quantity::kLength, "0.03"},
-      {"12345678901234567890123mm", Quantity::kLength, "12345678901234567890.123"},
-      {"1e-4950mm", Quantity::kLength, "1e-4953"},
-      {"2e4932mm", Quantity::kLength, "2e4929"},
-      {"1300mT", Quantity::kInduction, "1.3"},
-      {"13kG", Quantity::kInduction, "1.3"},
-      {"13000 G", Quantity::kInduction, "1.3"},
-      {"1.2T", Quantity::kInduction, "1.2"},
-      // Without a unit the window's own rules, "1e" included.
-      {"0.03", Quantity::kLength, "0.03"},
-      {"1e", Quantity::kLength, "1"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.withUnit);
-    EXPECT_TRUE(
-        SameBits(cli::ReadNumberWithUnit(row.withUnit, row.q), ParseFieldNumber(row.si, ".")));
-  }
-  EXPECT_TRUE(std::signbit(cli::ReadNumberWithUnit("-0.000mm", Quantity::kLength)));
-  EXPECT_EQ(cli::ReadNumberWithUnit("1e-4999mm", Quantity::kLength), 0);
-}
-
-TEST(InputUnits, BadTextsSayWhy) {
-  struct Row {
-    const char* text;
-    Quantity q;
-    const char* message;
-  };
-  const Row rows[] = {
-      {"30xx", Quantity::kLength, "'30xx': unknown unit 'xx', use m, cm, mm, um, in"},
-      {"1.3 T", Quantity::kLength, "'1.3 T': unknown unit 'T', use m, cm, mm, um, in"},
-      {"30mm", Quantity::kInduction, "'30mm': unknown unit 'mm', use T, mT, G, kG"},
-      {"mm", Quantity::kLength, "'mm' is not a valid floating point value"},
-      {"1.2.3mm", Quantity::kLength, "'1.2.3mm' is not a valid floating point value"},
-      {"1e5000mm", Quantity::kLength, "'1e5000mm' is not a valid floating point value"},
-      {"9e4935mm", Quantity::kLength, "'9e4935mm' is not a valid floating point value"},
-      {"0,03", Quantity::kLength, "'0,03' is not a valid floating point value"},
-      {"x123456789012345678901234567890123456789012345678901234567890", Quantity::kLength,
-       "'x123456789012345678901234567890123456...' is not a valid floating point value"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    try {
-      cli::ReadNumberWithUnit(row.text, row.q);
-      ADD_FAILURE() << "read";
-    } catch (const cli::NumberTextError& error) {
-      EXPECT_STREQ(error.what(), row.message);
-    }
-  }
-}
-
-TEST(Grades, TypicalRemanenceByName) {
-  const std::pair<const char*, const char*> known[] = {
-      {"N42", "1.30"},     {"n42sh", "1.30"}, {"N35EH", "1.195"},
-      {"N52M", "1.455"},   {"N55", "1.495"},  {"YX18", "0.87"},
-      {"YXG26H", "1.035"}, {"c8", "0.39"},    {" Y30BH ", "0.39"},
-  };
-  for (const auto& [name, remanence] : known) {
-    SCOPED_TRACE(name);
-    const auto grade = cli::FindGrade(name);
-    ASSERT_TRUE(grade);
-    EXPECT_EQ(grade->remanence, remanence);
-  }
-  for (const char* name : {"N55M", "N48UH", "N45EH", "N60", "N 42", "YXG26SH", "42"}) {
-    EXPECT_FALSE(cli::FindGrade(name)) << name;
-  }
-}
-
 // The command line: inputs with units and grades give the SI run's bits, and what --units mm
 // writes reads back in mm to the SI bits.
 TEST(InputUnits, CommandsTakeUnitsAndGrades) {
@@ -220,10 +132,10 @@ TEST(InputUnits, CommandsTakeUnitsAndGrades) {
   for (std::size_t r = 0; r < plain.rows.size(); ++r) {
     SCOPED_TRACE(r);
     EXPECT_TRUE(
-        SameBits(cli::ReadNumberWithUnit(mm.rows[r].at("dZ [mm]") + "mm", Quantity::kLength),
+        SameBits(core::ReadNumberWithUnit(mm.rows[r].at("dZ [mm]") + "mm", Quantity::kLength),
                  Full(plain.rows[r].at("dZ [m]"))));
     EXPECT_TRUE(
-        SameBits(cli::ReadNumberWithUnit(mm.rows[r].at("B12z [mT]") + "mT", Quantity::kInduction),
+        SameBits(core::ReadNumberWithUnit(mm.rows[r].at("B12z [mT]") + "mT", Quantity::kInduction),
                  Full(plain.rows[r].at("B12z [T]"))));
   }
 

@@ -98,7 +98,7 @@ def test_a_long_call_gives_each_points_and_rows_own_result_and_its_first_refusal
     for i in (0, 63, 64, 1_999):
         assert bits(result[i]) == bits(tovirel.force(tovirel.System(s=s[i]))), i
     assert messages[:2_000] == [None] * 2_000
-    assert np.isnan(result[2_000:]).all() and set(messages[2_000:]) == {"Введите Br1 >= 0"}
+    assert np.isnan(result[2_000:]).all() and set(messages[2_000:]) == {"Br1 must be 0 or more"}
 
 
 def test_version_is_the_projects():

@@ -7,7 +7,8 @@ import subprocess
 import numpy as np
 import pytest
 import tovirel
-from conftest import CLI, bits, cli_point
+
+from conftest import CLI, bits, cli_point, cli_refusal
 
 # name -> the inputs, as the command line's options and as the package's keywords.
 SYSTEMS = {
@@ -123,3 +124,66 @@ def test_each_result_is_kept_or_lost_on_its_own():
     assert expected["B12"]["error"] == "Floating point overflow"
     for name in ("B12x", "B12z", "Fi12"):
         assert bits(getattr(field, name)) == bits(expected[name]["value"]), name
+
+
+# Texts with units and grades, read by the command line's own reader.
+UNIT_TEXTS = [
+    {"D12": "30mm", "Br1": "N42", "D22": "3 cm", "Br2": "1300mT", "s": "1emm"},
+    {"D11": "0", "D12": "1.5in", "h1": "1e mm", "Br1": "n35eh", "Br2": "13 kG", "dZ": "2ein"},
+]
+
+
+@pytest.mark.parametrize("inputs", UNIT_TEXTS, ids=["gap", "centre distance"])
+def test_unit_and_grade_texts_equal_the_command_line(inputs):
+    system = tovirel.System(**inputs)
+    expected = cli_point(options(inputs))
+    assert bits(tovirel.force(system)) == bits(expected["F12"]["value"])
+    table = tovirel.forces({name: [value] for name, value in inputs.items()})
+    assert bits(table[0]) == bits(expected["F12"]["value"])
+
+
+def test_bare_exponent_before_a_unit_is_the_number_with_the_unit():
+    for texts, plain in ((["1emm", "1e mm", "1mm"], "0.001"), (["2ein", "2in"], "0.0508"),
+                         (["1e"], "1")):
+        points = tovirel.field(tovirel.System(), texts, "0").B12z
+        assert all(bits(p) == bits(tovirel.field(tovirel.System(), plain, "0").B12z)
+                   for p in points), texts
+        assert all(bits(tovirel.System(s=text).s) == bits(tovirel.System(s=plain).s)
+                   for text in texts)
+
+
+def test_grade_notes_are_the_command_lines():
+    system = tovirel.System(Br1="N42", Br2=" y30bh ")
+    assert system.notes == ("Br1 N42: typical remanence 1.30 T",
+                            "Br2 Y30BH: typical remanence 0.39 T")
+    assert tovirel.System(Br1="1.3").notes == ()
+    run = subprocess.run([CLI, "point", "--Br1", "N42", "--Br2", " y30bh "],
+                         capture_output=True, text=True, check=True)
+    assert [f"tovirel-cli: --{note}" for note in system.notes] == \
+        [line for line in run.stderr.splitlines() if "typical remanence" in line]
+
+
+def test_s_and_dz_together_are_refused_naming_both():
+    with pytest.raises(ValueError, match="s and dZ exclude each other"):
+        tovirel.System(s="1mm", dZ="30mm")
+    with pytest.raises(ValueError, match="columns s and dZ exclude each other"):
+        tovirel.forces({"s": ["1mm"], "dZ": ["30mm"]})
+
+
+def test_likely_typo_names_the_input():
+    from tovirel import _core
+    assert _core.likely_typo("D2l") == "D21"
+    assert _core.likely_typo("Br") == "Br1"
+    assert _core.likely_typo("D21") is None
+    assert _core.likely_typo("id") is None
+
+
+def test_a_dataframe_of_unit_texts_equals_the_command_line():
+    pd = pytest.importorskip("pandas")
+    rows = [{"D22": "30mm", "Br2": "N42", "s": "1emm"},
+            {"D22": "1.5in", "Br2": "900mT", "s": "2ein"}]
+    result = tovirel.forces(pd.DataFrame(rows), exact=True)
+    for i, inputs in enumerate(rows):
+        expected = cli_point(options(inputs) + ["--exact"])["F12"]
+        assert bits(result.F12[i]) == bits(expected["value"])
+        assert bits(result.exact[i]) == bits(expected["exact"])

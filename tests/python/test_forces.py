@@ -14,7 +14,7 @@ ROWS = [  # (cells, the message of a refused row or None)
     ({"s": "0.001", "Br1": 1.2, "orient1": "down"}, None),
     ({"s": None, "Br1": "0.9", "orient1": "up"}, "s: row 1: the value is missing"),
     ({"s": "-0.01", "Br1": "0.9", "orient1": "up"},
-     "Введите s >= 0 или s <= -0.04 или D11 >= 0.03 или D21 >= 0.03"),
+     "the magnets overlap: give s >= 0 or s <= -0.04 m, or D11 >= 0.03 m, or D21 >= 0.03 m"),
     ({"s": "0.002", "Br1": float("nan"), "orient1": "up"}, "Br1: row 3: the value is missing"),
     ({"s": "0,002", "Br1": "0.9", "orient1": "up"},
      "s: '0,002' is not a valid floating point value"),

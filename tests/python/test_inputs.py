@@ -2,7 +2,10 @@
 refusals with the window's (and the command line's) messages, and systems that survive pickling."""
 
 import decimal
+import os
 import pickle
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -30,6 +33,46 @@ def test_refusals_carry_the_command_lines_message(name):
     with pytest.raises(error) as raised:
         tovirel.System(**inputs)
     assert str(raised.value) == expected.removeprefix("tovirel-cli: ").replace("--", "")
+
+
+# The window's own texts (tests/window check them in the window), with lang="ru", --lang ru and
+# TOVIREL_LANG=ru alike; English by default.
+CHECK_MESSAGES = [
+    ({"D12": "0.01"}, "Введите D12 > 0.01", "D12 must be greater than D11 = 0.01 m"),
+    ({"h1": "0"}, "Введите h1 > 0", "h1 must be greater than 0"),
+    ({"Br2": "-1"}, "Введите Br2 >= 0", "Br2 must be 0 or more"),
+    ({"dZ": "0.01"}, "Введите dZ >= 0.02 или dZ <= -0.02 или D11 >= 0.03 или D21 >= 0.03",
+     "the magnets overlap: give dZ >= 0.02 m or dZ <= -0.02 m, or D11 >= 0.03 m, or D21 >= 0.03 m"),
+]
+
+
+@pytest.mark.parametrize("inputs, russian, english", CHECK_MESSAGES)
+def test_messages_in_english_or_the_windows_russian(inputs, russian, english):
+    options = [t for n, v in inputs.items() for t in (f"--{n}", v)]
+    for lang, expected in (("ru", russian), ("en", english)):
+        assert cli_refusal(options + ["--lang", lang])[1] == expected
+        with pytest.raises(ValueError) as raised:
+            tovirel.System(**inputs, lang=lang)
+        assert str(raised.value) == expected
+    with pytest.raises(ValueError) as raised:
+        tovirel.System(**inputs)
+    assert str(raised.value) == english
+
+
+def test_language_from_the_environment_and_unknown_ones():
+    script = ("import tovirel\ntry:\n    tovirel.System(h1='0')\nexcept ValueError as e:\n"
+              "    print(e)\n")
+    env = dict(os.environ, TOVIREL_LANG="ru")
+    run = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True)
+    assert run.stdout == "Введите h1 > 0\n", run.stderr
+    env["TOVIREL_LANG"] = "de"
+    run = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True)
+    assert run.returncode != 0 and "TOVIREL_LANG: unknown language 'de'" in run.stderr
+    with pytest.raises(ValueError, match="lang: 'de' is not en or ru"):
+        tovirel.System(lang="de")
+    assert tovirel.System(lang="ru") == tovirel.System()  # and the default language is back
+    with pytest.raises(ValueError, match="^h1 must be greater than 0$"):
+        tovirel.System(h1="0")
 
 
 def test_texts_give_the_windows_bits_and_floats_their_own():

@@ -43,9 +43,11 @@ def test_results_do_not_depend_on_the_number_of_threads(default_system):
 def test_the_first_refused_point_is_reported(default_system, threads):
     x = [[0, -1, 0], [0, 0, -2]]
     z = [0, 1, "1e4932"]
-    with pytest.raises(ValueError, match="^Введите x >= 0$") as check:
+    with pytest.raises(ValueError, match="^x must be 0 or more$") as check:
         tovirel.field(default_system, x, z, threads=threads)
     assert check.value.index == (0, 1)
+    with pytest.raises(ValueError, match="^Введите x >= 0$"):
+        tovirel.field(default_system, x, z, threads=threads, lang="ru")
     with pytest.raises(FloatingPointError, match="^Floating point overflow$") as fault:
         tovirel.field(default_system, [[0, 0, 0], [0, 0.001, -2]], z, threads=threads)
     assert fault.value.index == (0, 2)

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/output_units.h"
+#include "core/quantity.h"
 
-namespace cli {
+namespace core {
 
 // A text that is neither a number nor a number with a unit of its quantity. what() says why,
 // quoting the text (shortened when long), without naming the input.
@@ -27,4 +27,4 @@ long double ReadNumberWithUnit(std::string_view text, Quantity q);
 // The units a quantity takes, for messages and help: "m, cm, mm, um, in".
 const char* UnitList(Quantity q);
 
-}  // namespace cli
+}  // namespace core

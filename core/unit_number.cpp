@@ -1,12 +1,12 @@
-#include "cli/unit_number.h"
+#include "core/unit_number.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "cli/echo_text.h"
+#include "core/echo_text.h"
 #include "core/number_text.h"
 
-namespace cli {
+namespace core {
 namespace {
 
 // A unit as a decimal factor: the value is multiplied by `digits` x 10^exponent.
@@ -73,12 +73,22 @@ long double ReadNumberWithUnit(std::string_view text, Quantity q) {
   while (unitStart > 0 && IsUnitByte(trimmed[unitStart - 1])) {
     --unitStart;
   }
-  const std::string_view unitName = std::string_view(trimmed).substr(unitStart);
-  const Unit* unit = nullptr;
-  for (const Unit& u : kUnits) {
-    if (u.name == unitName && u.quantity == q) {
-      unit = &u;
+  const auto find = [q](std::string_view name) -> const Unit* {
+    for (const Unit& u : kUnits) {
+      if (u.name == name && u.quantity == q) {
+        return &u;
+      }
     }
+    return nullptr;
+  };
+  std::string_view unitName = std::string_view(trimmed).substr(unitStart);
+  const Unit* unit = find(unitName);
+  // "1emm" is "1e" (a bare exponent letter, read like "1") and "mm", as "1e mm" is.
+  if (unit == nullptr && unitName.size() > 1 && (unitName[0] == 'e' || unitName[0] == 'E') &&
+      find(unitName.substr(1)) != nullptr) {
+    ++unitStart;
+    unitName.remove_prefix(1);
+    unit = find(unitName);
   }
   if (unit == nullptr) {
     try {
@@ -108,4 +118,4 @@ long double ReadNumberWithUnit(std::string_view text, Quantity q) {
   return *value;
 }
 
-}  // namespace cli
+}  // namespace core

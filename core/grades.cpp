@@ -1,11 +1,11 @@
-#include "cli/grades.h"
+#include "core/grades.h"
 
 #include <array>
 #include <cctype>
 
 #include "core/number_text.h"
 
-namespace cli {
+namespace core {
 namespace {
 
 // Sintered Nd-Fe-B: the number is the energy product in MGOe; the letters after it the
@@ -95,4 +95,4 @@ your magnets where the last percent matters.
 )";
 }
 
-}  // namespace cli
+}  // namespace core

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace core {
 
 struct GradeRemanence {
   std::string grade;      // as the table spells it: "N42SH"
@@ -22,4 +22,4 @@ std::optional<GradeRemanence> FindGrade(std::string_view text);
 // The grades and where their values come from, for the help.
 const char* GradeHelp();
 
-}  // namespace cli
+}  // namespace core

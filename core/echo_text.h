@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace core {
 
 // At most 40 characters of `text`, "..." in place of the rest; control characters (a NUL byte,
 // a line break) and DEL written as \xNN. UTF-8 characters are kept whole.
 std::string EchoText(std::string_view text);
 
-}  // namespace cli
+}  // namespace core

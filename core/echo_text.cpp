@@ -1,6 +1,6 @@
-#include "cli/echo_text.h"
+#include "core/echo_text.h"
 
-namespace cli {
+namespace core {
 
 std::string EchoText(std::string_view text) {
   constexpr std::size_t kShown = 40;
@@ -25,4 +25,4 @@ std::string EchoText(std::string_view text) {
   return echo;
 }
 
-}  // namespace cli
+}  // namespace core

@@ -1,0 +1,180 @@
+#include "core/inputs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "core/echo_text.h"
+#include "core/grades.h"
+#include "core/number_text.h"
+#include "core/unit_number.h"
+
+namespace core {
+namespace {
+
+// Letters, then a digit: "N60", "YXG40".
+bool LooksLikeGrade(std::string_view text) {
+  const std::string trimmed = TrimFieldText(text);
+  std::size_t letters = 0;
+  while (letters < trimmed.size() && std::isalpha(static_cast<unsigned char>(trimmed[letters]))) {
+    ++letters;
+  }
+  return letters > 0 && letters < trimmed.size() &&
+         std::isdigit(static_cast<unsigned char>(trimmed[letters]));
+}
+
+}  // namespace
+
+std::optional<Input> LikelyTypo(std::string_view name) {
+  if (FindInput(name)) {
+    return std::nullopt;
+  }
+  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  const auto same = [&](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+  };
+  const auto oneEdit = [&](std::string_view a, std::string_view b) {
+    if (a.size() == b.size()) {
+      std::size_t first = 0;
+      while (first < a.size() && lower(a[first]) == lower(b[first])) {
+        ++first;
+      }
+      if (first == a.size()) {
+        return true;  // differs in letter case only
+      }
+      if (same(a.substr(first + 1), b.substr(first + 1))) {
+        return true;  // one replaced
+      }
+      return first + 1 < a.size() && lower(a[first]) == lower(b[first + 1]) &&
+             lower(a[first + 1]) == lower(b[first]) &&
+             same(a.substr(first + 2), b.substr(first + 2));
+    }
+    if (a.size() + 1 == b.size()) {
+      std::swap(a, b);
+    }
+    if (a.size() != b.size() + 1) {
+      return false;
+    }
+    std::size_t first = 0;  // a is one longer: drop one of its characters
+    while (first < b.size() && lower(a[first]) == lower(b[first])) {
+      ++first;
+    }
+    return same(a.substr(first + 1), b.substr(first));
+  };
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    if (same(name, kInputInfo[i].name)) {
+      return static_cast<Input>(i);  // letter case alone: "d12"
+    }
+  }
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    const std::string_view input = kInputInfo[i].name;
+    // One edit from a one-letter name ("s", "x", "z") is any short word: too weak a likeness.
+    if (input.size() > 1 && oneEdit(name, input)) {
+      return static_cast<Input>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Input> FindInput(std::string_view name) {
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    if (name == kInputInfo[i].name) {
+      return static_cast<Input>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+long double ReadInputNumber(Input input, const std::string& text, std::string_view prefix,
+                            std::vector<std::string>& notes) {
+  const std::string label = std::string(prefix) + InputName(input);
+  const bool remanence = kInputInfo[static_cast<std::size_t>(input)].kind == InputKind::kRemanence;
+  if (const auto grade = remanence ? FindGrade(text) : std::nullopt) {
+    notes.push_back(label + " " + grade->grade + ": typical remanence " + grade->remanence + " T");
+    return ParseFieldNumber(grade->remanence, ".");
+  }
+  try {
+    return ReadNumberWithUnit(text, remanence ? Quantity::kInduction : Quantity::kLength);
+  } catch (const NumberTextError& error) {
+    if (remanence && LooksLikeGrade(text)) {
+      throw InputError(label + ": '" + EchoText(TrimFieldText(text)) +
+                       "' is neither a number nor a known grade (see --help for the grades)");
+    }
+    throw InputError(label + ": " + error.what());
+  }
+}
+
+Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix) {
+  const auto given = [&](Input input) -> const InputValue& {
+    return texts[static_cast<std::size_t>(input)];
+  };
+  const auto label = [&](Input input) { return std::string(prefix) + InputName(input); };
+  // A NUL byte would end the text for the C library, and the trimming would drop one at an end.
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    const auto* text = std::get_if<std::string>(&texts[i]);
+    if (text && text->find('\0') != std::string::npos) {
+      throw InputError(label(static_cast<Input>(i)) + ": '" + EchoText(*text) +
+                       "' holds a NUL byte");
+    }
+  }
+  if (IsGiven(given(Input::kS)) && IsGiven(given(Input::kDZ))) {
+    throw InputError(label(Input::kS) + " and " + label(Input::kDZ) +
+                     " exclude each other: give one of them");
+  }
+  Configuration c;
+  const auto number = [&](Input input) {
+    const InputValue& value = given(input);
+    if (const auto* n = std::get_if<long double>(&value)) {
+      return *n;
+    }
+    const auto* text = std::get_if<std::string>(&value);
+    if (text == nullptr) {
+      const char* initial = kInputInfo[static_cast<std::size_t>(input)].defaultText;
+      return ParseFieldNumber(initial != nullptr ? initial : "0", ".");
+    }
+    return ReadInputNumber(input, *text, prefix, c.notes);
+  };
+  const auto orientation = [&]() -> long double {
+    const InputValue& value = given(Input::kOrient1);
+    if (const auto* n = std::get_if<long double>(&value)) {
+      if (*n == 1 || *n == -1) {
+        return *n;
+      }
+      throw InputError(label(Input::kOrient1) + ": " + MessageNumberFormat(*n, ".") +
+                       " is neither up (+1) nor down (-1)");
+    }
+    const auto* text = std::get_if<std::string>(&value);
+    const std::string word = text != nullptr ? TrimFieldText(*text) : "up";
+    if (word == "up") {
+      return 1;
+    }
+    if (word == "down") {
+      return -1;
+    }
+    throw InputError(label(Input::kOrient1) + ": '" + EchoText(word) + "' is neither up nor down");
+  };
+
+  model::MagnetSystem& m = c.m;
+  m.D11 = number(Input::kD11);
+  m.D12 = number(Input::kD12);
+  m.h1 = number(Input::kH1);
+  m.Br1 = number(Input::kBr1);
+  m.Orient1 = orientation();
+  m.D21 = number(Input::kD21);
+  m.D22 = number(Input::kD22);
+  m.h2 = number(Input::kH2);
+  m.Br2 = number(Input::kBr2);
+  if (IsGiven(given(Input::kDZ))) {
+    c.mode = calculation::DistanceMode::kCentreDistance;
+    c.entered = number(Input::kDZ);
+  } else {
+    c.mode = calculation::DistanceMode::kGap;
+    c.entered = number(Input::kS);
+  }
+  m.x0 = number(Input::kX);
+  m.z0 = number(Input::kZ);
+  return c;
+}
+
+}  // namespace core

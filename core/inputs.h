@@ -1,0 +1,97 @@
+// The thirteen inputs of one configuration, named like the window's quantities, and their reading
+// by the window's rules: the same order, the same number syntax, the same initial values.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/calculation.h"
+#include "model/model.h"
+
+namespace core {
+
+enum class Input { kD11, kD12, kH1, kBr1, kOrient1, kD21, kD22, kH2, kBr2, kS, kDZ, kX, kZ };
+inline constexpr std::size_t kInputCount = 13;
+
+// What an input holds: a length and a remanence take a number with a unit (a remanence also a
+// grade), the orientation "up" or "down".
+enum class InputKind { kLength, kRemanence, kOrientation };
+
+struct InputInfo {
+  const char* name;         // option name without "--", batch column name, Python keyword
+  const char* defaultText;  // the window's initial field text; nullptr: none (dZ)
+  InputKind kind;
+};
+
+// In the window's reading order, s and dZ sharing the separation field's place.
+inline constexpr std::array<InputInfo, kInputCount> kInputInfo = {{
+    {"D11", calculation::kInitialInputs.D11, InputKind::kLength},
+    {"D12", calculation::kInitialInputs.D12, InputKind::kLength},
+    {"h1", calculation::kInitialInputs.h1, InputKind::kLength},
+    {"Br1", calculation::kInitialInputs.Br1, InputKind::kRemanence},
+    {"orient1", "up", InputKind::kOrientation},
+    {"D21", calculation::kInitialInputs.D21, InputKind::kLength},
+    {"D22", calculation::kInitialInputs.D22, InputKind::kLength},
+    {"h2", calculation::kInitialInputs.h2, InputKind::kLength},
+    {"Br2", calculation::kInitialInputs.Br2, InputKind::kRemanence},
+    {"s", calculation::kInitialInputs.separation, InputKind::kLength},
+    {"dZ", nullptr, InputKind::kLength},
+    {"x", calculation::kInitialInputs.x0, InputKind::kLength},
+    {"z", calculation::kInitialInputs.z0, InputKind::kLength},
+}};
+
+inline const char* InputName(Input input) {
+  return kInputInfo[static_cast<std::size_t>(input)].name;
+}
+std::optional<Input> FindInput(std::string_view name);
+
+// The input that `name` most likely misspells: one whose name is one edit away (a character
+// inserted, deleted or replaced, or two neighbours swapped), compared without regard to letter
+// case; nothing for an input's own name or a name that resembles none.
+std::optional<Input> LikelyTypo(std::string_view name);
+
+// One input as a front end gives it: not given (the initial value), a number taken as it is (the
+// orientation as +1 or -1), or a text read like the window's field.
+using InputValue = std::variant<std::monostate, long double, std::string>;
+using InputTexts = std::array<InputValue, kInputCount>;
+
+inline bool IsGiven(const InputValue& value) {
+  return !std::holds_alternative<std::monostate>(value);
+}
+
+// What the window's Calculate command has read before it derives the second distance: every
+// member of the system but that one, the distance mode, and the separation entered.
+struct Configuration {
+  model::MagnetSystem m;
+  calculation::DistanceMode mode = calculation::DistanceMode::kGap;
+  long double entered = 0;
+  // What the reading wants the user to know: the remanence taken for a grade.
+  std::vector<std::string> notes;
+};
+
+// A text that cannot be read: the message names its input, written as `prefix` + name (the
+// command line names options "--D11", a batch file names columns "D11").
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the values in the window's order (D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s or dZ,
+// x, z): texts with the fields' number rules, a unit allowed after each number
+// (core/unit_number.h) and a grade in place of a remanence (core/grades.h); orient1 is "up" or
+// "down" (+1 or -1 as a number). The first value that cannot be read throws InputError; so does a
+// value for both s and dZ, before any is read. Every front end reads its inputs through this.
+Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix);
+
+// One length or remanence text read as ReadConfiguration reads it; a grade's note is appended to
+// `notes`. Throws InputError naming prefix + the input's name.
+long double ReadInputNumber(Input input, const std::string& text, std::string_view prefix,
+                            std::vector<std::string>& notes);
+
+}  // namespace core

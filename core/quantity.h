@@ -1,0 +1,8 @@
+// The physical quantities that inputs and outputs carry, each with its own units.
+#pragma once
+
+namespace core {
+
+enum class Quantity { kLength, kInduction, kAngle, kForce, kStiffness };
+
+}  // namespace core

@@ -1,0 +1,130 @@
+// The input language of every front end: numbers with units read as their scaled decimal texts,
+// grades in place of remanences, and the input names that column names most likely misspell.
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "core/grades.h"
+#include "core/inputs.h"
+#include "core/number_text.h"
+#include "core/unit_number.h"
+
+namespace core {
+namespace {
+
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;  // the 80 bits of the value; the rest is padding
+}
+
+TEST(InputUnits, ScaledTextGivesTheBitsOfThePlainOne) {
+  struct Row {
+    const char* withUnit;
+    Quantity q;
+    const char* si;
+  };
+  const Row rows[] = {
+      {"30mm", Quantity::kLength, "0.03"},
+      {"0.5mm", Quantity::kLength, "0.0005"},
+      {" 3 cm ", Quantity::kLength, "0.03"},
+      {"-2.5e-1cm", Quantity::kLength, "-0.0025"},
+      {"100um", Quantity::kLength, "0.0001"},
+      {"100\u00B5m", Quantity::kLength, "0.0001"},
+      {"1in", Quantity::kLength, "0.0254"},
+      {"1.5in", Quantity::kLength, "0.0381"},
+      {"0.1in", Quantity::kLength, "0.00254"},
+      {"-7.875E+1in", Quantity::kLength, "-2.00025"},
+      {"1e3mm", Quantity::kLength, "1"},
+      {".5mm", Quantity::kLength, "0.0005"},
+      {"5.mm", Quantity::kLength, "0.005"},
+      {"0.03m", Quantity::kLength, "0.03"},
+      {"12345678901234567890123mm", Quantity::kLength, "12345678901234567890.123"},
+      {"1e-4950mm", Quantity::kLength, "1e-4953"},
+      {"2e4932mm", Quantity::kLength, "2e4929"},
+      {"1300mT", Quantity::kInduction, "1.3"},
+      {"13kG", Quantity::kInduction, "1.3"},
+      {"13000 G", Quantity::kInduction, "1.3"},
+      {"1.2T", Quantity::kInduction, "1.2"},
+      // Without a unit the window's own rules, "1e" included.
+      {"0.03", Quantity::kLength, "0.03"},
+      {"1e", Quantity::kLength, "1"},
+      // A bare exponent letter before the unit, joined or apart: "1emm" is "1e" and "mm".
+      {"1emm", Quantity::kLength, "0.001"},
+      {"1e mm", Quantity::kLength, "0.001"},
+      {"2ein", Quantity::kLength, "0.0508"},
+      {"-1.5EkG", Quantity::kInduction, "-0.15"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.withUnit);
+    EXPECT_TRUE(SameBits(ReadNumberWithUnit(row.withUnit, row.q), ParseFieldNumber(row.si, ".")));
+  }
+  EXPECT_TRUE(std::signbit(ReadNumberWithUnit("-0.000mm", Quantity::kLength)));
+  EXPECT_EQ(ReadNumberWithUnit("1e-4999mm", Quantity::kLength), 0);
+}
+
+TEST(InputUnits, BadTextsSayWhy) {
+  struct Row {
+    const char* text;
+    Quantity q;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"30xx", Quantity::kLength, "'30xx': unknown unit 'xx', use m, cm, mm, um, in"},
+      {"1.3 T", Quantity::kLength, "'1.3 T': unknown unit 'T', use m, cm, mm, um, in"},
+      {"30mm", Quantity::kInduction, "'30mm': unknown unit 'mm', use T, mT, G, kG"},
+      {"mm", Quantity::kLength, "'mm' is not a valid floating point value"},
+      {"1.2.3mm", Quantity::kLength, "'1.2.3mm' is not a valid floating point value"},
+      {"1e5000mm", Quantity::kLength, "'1e5000mm' is not a valid floating point value"},
+      {"9e4935mm", Quantity::kLength, "'9e4935mm' is not a valid floating point value"},
+      {"0,03", Quantity::kLength, "'0,03' is not a valid floating point value"},
+      {"x123456789012345678901234567890123456789012345678901234567890", Quantity::kLength,
+       "'x123456789012345678901234567890123456...' is not a valid floating point value"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    try {
+      ReadNumberWithUnit(row.text, row.q);
+      ADD_FAILURE() << "read";
+    } catch (const NumberTextError& error) {
+      EXPECT_STREQ(error.what(), row.message);
+    }
+  }
+}
+
+TEST(Grades, TypicalRemanenceByName) {
+  const std::pair<const char*, const char*> known[] = {
+      {"N42", "1.30"},     {"n42sh", "1.30"}, {"N35EH", "1.195"},
+      {"N52M", "1.455"},   {"N55", "1.495"},  {"YX18", "0.87"},
+      {"YXG26H", "1.035"}, {"c8", "0.39"},    {" Y30BH ", "0.39"},
+  };
+  for (const auto& [name, remanence] : known) {
+    SCOPED_TRACE(name);
+    const auto grade = FindGrade(name);
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(grade->remanence, remanence);
+  }
+  for (const char* name : {"N55M", "N48UH", "N45EH", "N60", "N 42", "YXG26SH", "42"}) {
+    EXPECT_FALSE(FindGrade(name)) << name;
+  }
+}
+
+TEST(InputNames, LikelyTypoNamesTheInputOneEditAway) {
+  const std::pair<const char*, const char*> likely[] = {
+      {"D2l", "D21"},        {"Br", "Br1"},   {"h3", "h1"}, {"d12", "D12"}, {"1D2", "D12"},
+      {"orient", "orient1"}, {"Br22", "Br2"}, {"dz", "dZ"}, {"S", "s"},     {"D122", "D12"},
+  };
+  for (const auto& [name, input] : likely) {
+    const std::optional<Input> typo = LikelyTypo(name);
+    ASSERT_TRUE(typo) << name;
+    EXPECT_STREQ(InputName(*typo), input) << name;
+  }
+  // An input's own name, a one-letter input's neighbours and unrelated names are not typos.
+  for (const char* name : {"D21", "s", "dZ", "x", "id", "note", "y", "", "Brr12"}) {
+    EXPECT_FALSE(LikelyTypo(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace core
