@@ -12,13 +12,14 @@
 
 namespace exact {
 
+// The step that takes the agreement of the means below this is the last but one: the next squares
+// it to below long double's rounding.
+constexpr long double kCelAgreement = 1e-10L;
+
 // The iteration from a state of it: kc and m the two means (geometric and arithmetic, unscaled),
 // e = kc m before the first step's kc is taken, p, a and b as they stand after the setup.
 inline long double CelSteps(long double kc, long double e, long double m, long double p,
                             long double a, long double b) {
-  // The step that takes the agreement of the means below this is the last but one: the next
-  // squares it to below long double's rounding.
-  constexpr long double kAgreement = 1e-10L;
   constexpr long double kHalfPi = 1.570796326794896619231321691639751442L;
   for (;;) {
     const long double f = a;
@@ -28,7 +29,7 @@ inline long double CelSteps(long double kc, long double e, long double m, long d
     p += g;
     const long double previous = m;
     m += kc;
-    if (!(std::fabs(previous - kc) > previous * kAgreement)) {
+    if (!(std::fabs(previous - kc) > previous * kCelAgreement)) {
       break;
     }
     kc = 2 * sqrtl(e);

@@ -21,7 +21,8 @@ constexpr long double kPi = boost::math::constants::pi<long double>();
 // cel(k', 1, -1, 1) = ((2 - k^2) K(k) - 2 E(k)) / k^2, far = sqrt((x + R)^2 + Z^2). In Legendre's
 // form that is a difference of nearly equal numbers near the axis, and so is Bulirsch's first
 // step, 2 (1 - k'); taken by hand as 2 k^2 / (1 + k'), it leaves steps that add only positive
-// numbers and keep full relative precision everywhere.
+// numbers and keep full relative precision everywhere. With p = 1 Bulirsch's p stays equal to
+// the arithmetic mean m and e / p to the geometric one, so each step needs one division.
 long double RadialRimTerm(long double R, long double x, long double Z) {
   const long double far = Distance(x + R, Z);
   const long double near = Distance(x - R, Z);
@@ -30,9 +31,23 @@ long double RadialRimTerm(long double R, long double x, long double Z) {
   }
   const long double kc = near / far;  // complementary modulus k'
   const long double k2 = (4 * x * R) / (far * far);
-  const long double m = 1 + kc;
-  const long double root = 2 * sqrtl(kc);
-  return R / (kPi * far) * CelSteps(root, root * m, m, m, 0, 2 * k2 / m);
+  // The state after the first step: means m and g, a and b of cel(k', 1, a, b).
+  long double m = 1 + kc;
+  long double g = 2 * sqrtl(kc);
+  long double a = 0;
+  long double b = 2 * k2 / m;
+  for (;;) {
+    const long double f = a;
+    a += b / m;
+    b = 2 * (b + f * g);
+    const long double previous = m;
+    m += g;
+    if (!(std::fabs(previous - g) > previous * kCelAgreement)) {
+      break;
+    }
+    g = 2 * sqrtl(g * previous);
+  }
+  return R / (kPi * far) * (kPi / 2) * (a * m + b) / (2 * m * m);
 }
 
 // The axial part, in the form of Derby and Olbert (Am. J. Phys. 78 (2010) 229):
