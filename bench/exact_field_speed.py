@@ -1,6 +1,7 @@
 """Time per point of the exact induction of the pair: tovirel.field(..., exact=True) against the
 float64 numpy computation in exact_field_numpy.py, on the same 100,000 points around the
-window's default pair, on one thread. Prints microseconds per point, the best of --repeat runs.
+window's default pair, on one thread. Prints microseconds of processor time per point (fair on
+a busy machine), the best of --repeat runs.
 
     PYTHONPATH=build/dev/python python3 bench/exact_field_speed.py
 """
@@ -20,9 +21,9 @@ import tovirel  # noqa: E402
 def best_of(repeat, call):
     best = float("inf")
     for _ in range(repeat):
-        start = time.perf_counter()
+        start = time.process_time()
         call()
-        best = min(best, time.perf_counter() - start)
+        best = min(best, time.process_time() - start)
     return best
 
 
