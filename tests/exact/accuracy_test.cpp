@@ -169,6 +169,10 @@ TEST(ExactAccuracy, ForceAndStiffnessMatchTheReference) {
       {"10 m apart", test_systems::TouchingRings(10)},
       {"100 m apart", test_systems::TouchingRings(100)},
       {"10 m apart, unlike poles", Flipped(test_systems::TouchingRings(10))},
+      // The quadrature's nodes stop 1e-40 of a piece from its ends: gaps far below the sizes.
+      {"rings 1e-15 m apart", test_systems::TouchingRings(1e-15L)},
+      {"micrometre rings 1e-18 m apart", Scaled(test_systems::TouchingRings(1e-12L), 1e-6L)},
+      {"half inside magnet 1's height", test_systems::TouchingRings(-0.01L)},
   };
   for (const ForceCase& c : cases) {
     SCOPED_TRACE(c.name);
