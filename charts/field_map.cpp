@@ -539,11 +539,23 @@ void Draw(QPainter& p, const FieldMap& map, const Layout& layout) {
   p.save();
   p.setClipRect(layout.Area());
   DrawFieldLines(p, FieldLines(map, layout, 16).Trace());
+  // Hatching under the magnets and clipped out of them, so that their poles' labels stay
+  // readable where a zone covers a short magnet whole.
+  QPainterPath outsideMagnets;
+  outsideMagnets.addRect(layout.Area());
   for (const MagnetSection& magnet : map.magnets) {
-    DrawMagnet(p, layout, magnet);
+    QPainterPath section;
+    section.addRect(layout.Pixels(magnet.section));
+    outsideMagnets = outsideMagnets.subtracted(section);
   }
+  p.save();
+  p.setClipPath(outsideMagnets, Qt::IntersectClip);
   for (const PlaneRect& zone : map.unreliable) {
     DrawHatched(p, layout.Pixels(zone));
+  }
+  p.restore();
+  for (const MagnetSection& magnet : map.magnets) {
+    DrawMagnet(p, layout, magnet);
   }
   p.restore();
   DrawAxes(p, map, layout);

@@ -59,6 +59,7 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
     if (const auto grade = remanence ? FindGrade(*text) : std::nullopt) {
       c.notes.push_back(label(input) + " " + grade->grade + ": typical remanence " +
                         grade->remanence + " T");
+      (input == Input::kBr1 ? c.grade1 : c.grade2) = grade->grade;
       return ParseFieldNumber(grade->remanence, ".");
     }
     try {

@@ -154,7 +154,7 @@ std::string ChartTitle(const Configuration& base, SweepVariable variable,
       // Distances beyond the extended range: the points' error column says so.
     }
   }
-  return what + "\n" + MagnetLines(base.m, units);
+  return what + "\n" + MagnetLines(base.m, units, base.grade1, base.grade2);
 }
 
 // The chart's data, gathered row by row.

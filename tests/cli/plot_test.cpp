@@ -36,7 +36,7 @@ TEST(Plot, ForceSweepMakesAnSvgWithForceStiffnessTitleAndLegend) {
   EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 80);
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
   for (const char* text : {"F12 on magnet 2 and its stiffness k against s",
-                           "magnet 1: D11 10, D12 30, h1 20 mm, Br1 1300 mT, north pole up",
+                           "magnet 1: D11 10, D12 30, h1 20 mm, Br1 N42 1300 mT, north pole up",
                            "magnet 2: D21 10, D22 30, h2 20 mm, Br2 900 mT, north pole up", "s, mm",
                            "F12, N", "k, N/mm", "10"}) {
     EXPECT_NE(svg.find(text), std::string::npos) << text;
