@@ -220,6 +220,37 @@ void DrawSeries(QPainter& p, const LineChart& chart, const LinePanel& panel, con
   p.restore();
 }
 
+// The magnets' spans, shaded lightly under the grid and the curves, darker where two overlap;
+// their names at the top of the first panel, magnet 2's a line below magnet 1's so that
+// overlapping spans keep both readable.
+void DrawSpans(QPainter& p, const LineChart& chart, const Frame& f, bool names) {
+  const QRectF area = f.Area();
+  std::vector<QRectF> shaded;
+  for (const XSpan& span : chart.spans) {
+    const double left = std::clamp(f.X(std::min(span.from, span.to)), area.left(), area.right());
+    const double right = std::clamp(f.X(std::max(span.from, span.to)), area.left(), area.right());
+    shaded.emplace_back(left, area.top(), right - left, area.height());
+    if (right > left) {
+      p.fillRect(shaded.back(), QColor(0xb0, 0x80, 0x30, 40));
+    }
+  }
+  if (!names) {
+    return;
+  }
+  const QFontMetricsF metrics(p.font());
+  p.setPen(QColor(0x70, 0x50, 0x10));
+  for (std::size_t i = 0; i < chart.spans.size(); ++i) {
+    const QString name = QString::fromStdString(chart.spans[i].name);
+    const int line = chart.spans[i].name == chart.spans.front().name ? 0 : 1;
+    const QRectF r = shaded[i];
+    if (metrics.horizontalAdvance(name) + 4 <= r.width()) {
+      p.drawText(
+          QRectF(r.left(), r.top() + 2 + line * metrics.height(), r.width(), metrics.height()),
+          Qt::AlignHCenter, name);
+    }
+  }
+}
+
 void DrawTitle(QPainter& p, const Layout& layout) {
   double y = 12;
   for (int i = 0; i < layout.title.size(); ++i) {
@@ -265,6 +296,7 @@ void Draw(QPainter& p, const LineChart& chart, const Layout& layout) {
     const LinePanel& panel = chart.panels[i];
     const Range yr = YRange(panel);
     const Frame f(layout.panels[i], xr, yr);
+    DrawSpans(p, chart, f, i == 0);
     DrawAxes(p, f, xr, yr, panel.yLabel, i + 1 == chart.panels.size());
     DrawSeries(p, chart, panel, f);
   }

@@ -59,6 +59,26 @@ TEST(Plot, AxesInTheChosenUnits) {
   }
 }
 
+// A sweep over a field coordinate shades where the magnets lie along it and names them; one
+// that moves magnet 2 has no such place.
+TEST(Plot, FieldSweepsShowTheMagnetsExtent) {
+  struct Case {
+    const char* variable;
+    const char* from;
+    bool named;
+  };
+  for (const Case c : {Case{"z", "-0.05", true}, Case{"x", "-0.05", true}, Case{"s", "0", false}}) {
+    const std::string file = ScratchDir() + "/extent-" + c.variable + ".svg";
+    const Outcome o =
+        RunInProcess({"sweep", c.variable, c.from, "0.05", "21", "--units", "mm", "--plot", file});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string svg = ReadFile(file);
+    for (const char* name : {">magnet 1<", ">magnet 2<"}) {
+      EXPECT_EQ(svg.find(name) != std::string::npos, c.named) << c.variable << " " << name;
+    }
+  }
+}
+
 TEST(Plot, FieldSweepMakesAPngThatQtReads) {
   const std::string file = ScratchDir() + "/field.PNG";
   const Outcome o =
