@@ -9,6 +9,7 @@
 
 #include "charts/axis_ticks.h"
 #include "charts/chart_files.h"
+#include "charts/picture_scale.h"
 #include "charts/viridis.h"
 
 namespace charts {
@@ -30,19 +31,26 @@ struct Range {
 // Where the plane's points land in the picture.
 class Layout {
  public:
-  explicit Layout(const FieldMap& map)
+  // On a canvas of a given size the plot takes the room that the margins leave, centred.
+  explicit Layout(const FieldMap& map, QSizeF canvas = {})
       : x_{std::min(map.xFrom, map.xTo), std::max(map.xFrom, map.xTo)},
         z_{std::min(map.zFrom, map.zTo), std::max(map.zFrom, map.zTo)} {
-    const double scale =
-        std::min(kMaxAreaWidth / (x_.hi - x_.lo), kMaxAreaHeight / (z_.hi - z_.lo));
-    const double width = std::max(kMinAreaSide, (x_.hi - x_.lo) * scale);
-    const double height = std::max(kMinAreaSide, (z_.hi - z_.lo) * scale);
-    area_ = QRectF(kMarginLeft, kMarginTop, std::round(width), std::round(height));
-    size_ = QSize(static_cast<int>(std::max(kMinWidth, area_.right() + kMarginRight)),
-                  static_cast<int>(area_.bottom() + kMarginBottom));
+    const double roomX =
+        canvas.isEmpty() ? kMaxAreaWidth : canvas.width() - kMarginLeft - kMarginRight;
+    const double roomZ =
+        canvas.isEmpty() ? kMaxAreaHeight : canvas.height() - kMarginTop - kMarginBottom;
+    const double scale = std::min(roomX / (x_.hi - x_.lo), roomZ / (z_.hi - z_.lo));
+    const double width = std::max(std::min(kMinAreaSide, roomX), (x_.hi - x_.lo) * scale);
+    const double height = std::max(std::min(kMinAreaSide, roomZ), (z_.hi - z_.lo) * scale);
+    const double left = canvas.isEmpty() ? kMarginLeft : kMarginLeft + (roomX - width) / 2;
+    const double top = canvas.isEmpty() ? kMarginTop : kMarginTop + (roomZ - height) / 2;
+    area_ = QRectF(std::round(left), std::round(top), std::round(width), std::round(height));
+    size_ = canvas.isEmpty() ? QSizeF(std::max(kMinWidth, area_.right() + kMarginRight),
+                                      area_.bottom() + kMarginBottom)
+                             : canvas;
   }
   QRectF Area() const { return area_; }
-  QSize Size() const { return size_; }
+  QSizeF Size() const { return size_; }
   Range X() const { return x_; }
   Range Z() const { return z_; }
   double PixelX(double x) const {
@@ -68,7 +76,7 @@ class Layout {
  private:
   Range x_, z_;
   QRectF area_;
-  QSize size_;
+  QSizeF size_;
 };
 
 struct Vector {
@@ -152,17 +160,20 @@ class ColourScale {
 
 void DrawColours(QPainter& p, const FieldMap& map, const Layout& layout, const ColourScale& scale) {
   const QRectF area = layout.Area();
-  QImage image(static_cast<int>(area.width()), static_cast<int>(area.height()),
-               QImage::Format_RGB32);
+  // One colour per pixel of the file, however the picture is scaled.
+  const double pixels = p.transform().m11();
+  QImage image(static_cast<int>(std::round(area.width() * pixels)),
+               static_cast<int>(std::round(area.height() * pixels)), QImage::Format_RGB32);
   for (int row = 0; row < image.height(); ++row) {
-    const double z = layout.PlaneZ(area.top() + row + 0.5);
+    const double z = layout.PlaneZ(area.top() + (row + 0.5) / pixels);
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
     for (int column = 0; column < image.width(); ++column) {
-      const std::optional<Vector> b = FieldAt(map, layout.PlaneX(area.left() + column + 0.5), z);
+      const std::optional<Vector> b =
+          FieldAt(map, layout.PlaneX(area.left() + (column + 0.5) / pixels), z);
       line[column] = (b ? scale.Colour(std::hypot(b->x, b->z)) : kNoValue).rgb();
     }
   }
-  p.drawImage(area.topLeft(), image);
+  p.drawImage(area, image);
 }
 
 // Field lines spaced about evenly (after Jobard and Lefer): each starts where no line passes
@@ -407,7 +418,8 @@ void DrawAxes(QPainter& p, const FieldMap& map, const Layout& layout) {
         QPointF(x - metrics.horizontalAdvance(label) / 2, area.bottom() + 8 + metrics.ascent()),
         label);
   }
-  for (const double t : Ticks(layout.Z().lo, layout.Z().hi)) {
+  for (const double t : Ticks(layout.Z().lo, layout.Z().hi,
+                              std::clamp(static_cast<int>(area.height() / 40), 2, 6))) {
     const double y = layout.PixelZ(t);
     p.drawLine(QPointF(area.left() - 5, y), QPointF(area.left(), y));
     const QString label = TickLabel(t);
@@ -571,9 +583,18 @@ void WriteFieldMap(const FieldMap& map, const std::string& file) {
       map.bz.size() != map.bx.size() || !(map.xFrom != map.xTo) || !(map.zFrom != map.zTo)) {
     throw ChartError("cannot draw " + file + ": the map needs a grid of two points a side");
   }
+  const std::string title = map.title.substr(0, map.title.find('\n'));
+  if (map.width > 0 && map.height > 0) {
+    const PictureScale scale = ScaleFor(map.width, map.height, Layout(map).Size());
+    const Layout layout(map, scale.canvas);
+    WritePicture(file, QSize(map.width, map.height), title, [&](QPainter& p) {
+      p.scale(scale.factor, scale.factor);
+      Draw(p, map, layout);
+    });
+    return;
+  }
   const Layout layout(map);
-  WritePicture(file, layout.Size(), map.title.substr(0, map.title.find('\n')),
-               [&](QPainter& p) { Draw(p, map, layout); });
+  WritePicture(file, layout.Size().toSize(), title, [&](QPainter& p) { Draw(p, map, layout); });
 }
 
 }  // namespace charts

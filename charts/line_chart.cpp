@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "charts/axis_ticks.h"
+#include "charts/picture_scale.h"
 
 namespace charts {
 namespace {
@@ -81,6 +82,7 @@ QFont Sized(QFont font, int pixels, bool bold = false) {
 // Where everything goes: the title's lines, the panels, the x axis's labels and the legend's
 // rows under them, so that the legend never covers a curve.
 struct Layout {
+  double width = kWidth;
   QStringList title;
   double titleHeight = 0;
   std::vector<QRectF> panels;
@@ -103,22 +105,28 @@ std::vector<const LineSeries*> LegendEntries(const LineChart& chart) {
 
 constexpr double kSwatch = 30, kEntryGap = 26, kRowHeight = 20;
 
-int LegendRows(const QFontMetricsF& metrics, const std::vector<const LineSeries*>& entries) {
+int LegendRows(const QFontMetricsF& metrics, const std::vector<const LineSeries*>& entries,
+               double width) {
   int rows = entries.empty() ? 0 : 1;
   double x = kLeft;
   for (const LineSeries* s : entries) {
-    const double width = kSwatch + 6 + metrics.horizontalAdvance(QString::fromStdString(s->name));
-    if (x > kLeft && x + width > kWidth - kRight) {
+    const double entryWidth =
+        kSwatch + 6 + metrics.horizontalAdvance(QString::fromStdString(s->name));
+    if (x > kLeft && x + entryWidth > width - kRight) {
       ++rows;
       x = kLeft;
     }
-    x += width + kEntryGap;
+    x += entryWidth + kEntryGap;
   }
   return rows;
 }
 
-Layout MakeLayout(const LineChart& chart, const QFont& font) {
+// On a canvas of a given size the panels share the height that the rest leaves them.
+Layout MakeLayout(const LineChart& chart, const QFont& font, QSizeF canvas = {}) {
   Layout layout;
+  if (!canvas.isEmpty()) {
+    layout.width = canvas.width();
+  }
   layout.title = QString::fromStdString(chart.title).split('\n', Qt::SkipEmptyParts);
   double y = 12;
   for (int i = 0; i < layout.title.size(); ++i) {
@@ -126,15 +134,21 @@ Layout MakeLayout(const LineChart& chart, const QFont& font) {
   }
   layout.titleHeight = y;
   y += 14;
-  const double height = PanelHeight(chart.panels.size());
+  const QFontMetricsF metrics(font);
+  const double below = 8 + metrics.height() + 16 + 16 +
+                       LegendRows(metrics, LegendEntries(chart), layout.width) * kRowHeight + 10;
+  const double panels = static_cast<double>(chart.panels.size());
+  const double height =
+      canvas.isEmpty()
+          ? PanelHeight(chart.panels.size())
+          : std::max(60.0, (canvas.height() - y - below - (panels - 1) * kPanelGap) / panels);
   for (std::size_t i = 0; i < chart.panels.size(); ++i) {
-    layout.panels.emplace_back(kLeft, y, kWidth - kLeft - kRight, height);
+    layout.panels.emplace_back(kLeft, y, layout.width - kLeft - kRight, height);
     y += height + kPanelGap;
   }
-  const QFontMetricsF metrics(font);
   layout.xLabelY = y - kPanelGap + 8 + metrics.height() + 16;
   layout.legendTop = layout.xLabelY + 16;
-  layout.height = layout.legendTop + LegendRows(metrics, LegendEntries(chart)) * kRowHeight + 10;
+  layout.height = y - kPanelGap + below;
   return layout;
 }
 
@@ -144,7 +158,11 @@ void DrawAxes(QPainter& p, const Frame& f, Range xr, Range yr, const std::string
   const QPen gridPen(QColor(0xdd, 0xdd, 0xdd), 1);
   const QPen axisPen(Qt::black, 1);
   const QFontMetricsF metrics(p.font());
-  for (const double t : Ticks(xr.lo, xr.hi)) {
+  // Fewer ticks on a small panel, so that their labels never crowd.
+  const auto intervals = [](double pixels, double apart) {
+    return std::clamp(static_cast<int>(pixels / apart), 2, 6);
+  };
+  for (const double t : Ticks(xr.lo, xr.hi, intervals(area.width(), 90))) {
     const double x = f.X(t);
     p.setPen(gridPen);
     p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
@@ -157,7 +175,7 @@ void DrawAxes(QPainter& p, const Frame& f, Range xr, Range yr, const std::string
           label);
     }
   }
-  for (const double t : Ticks(yr.lo, yr.hi)) {
+  for (const double t : Ticks(yr.lo, yr.hi, intervals(area.height(), 40))) {
     const double y = f.Y(t);
     p.setPen(gridPen);
     p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
@@ -259,7 +277,7 @@ void DrawTitle(QPainter& p, const Layout& layout) {
     p.setFont(font);
     p.setPen(Qt::black);
     const double height = QFontMetricsF(font).height();
-    p.drawText(QRectF(0, y, kWidth, height), Qt::AlignHCenter, layout.title[i]);
+    p.drawText(QRectF(0, y, layout.width, height), Qt::AlignHCenter, layout.title[i]);
     p.restore();
     y += height + 2;
   }
@@ -271,7 +289,7 @@ void DrawLegend(QPainter& p, const LineChart& chart, const Layout& layout) {
   for (const LineSeries* s : LegendEntries(chart)) {
     const QString name = QString::fromStdString(s->name);
     const double width = kSwatch + 6 + metrics.horizontalAdvance(name);
-    if (x > kLeft && x + width > kWidth - kRight) {
+    if (x > kLeft && x + width > layout.width - kRight) {
       x = kLeft;
       y += kRowHeight;
     }
@@ -289,7 +307,7 @@ void DrawLegend(QPainter& p, const LineChart& chart, const Layout& layout) {
 
 void Draw(QPainter& p, const LineChart& chart, const Layout& layout) {
   p.setFont(Sized(p.font(), 13));
-  p.fillRect(QRectF(0, 0, kWidth, layout.height), Qt::white);
+  p.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
   DrawTitle(p, layout);
   const Range xr = XRange(chart);
   for (std::size_t i = 0; i < chart.panels.size(); ++i) {
@@ -303,9 +321,10 @@ void Draw(QPainter& p, const LineChart& chart, const Layout& layout) {
   const QFontMetricsF metrics(p.font());
   const QString xLabel = QString::fromStdString(chart.xLabel);
   p.setPen(Qt::black);
-  p.drawText(QPointF(kLeft + (kWidth - kLeft - kRight) / 2 - metrics.horizontalAdvance(xLabel) / 2,
-                     layout.xLabelY),
-             xLabel);
+  p.drawText(
+      QPointF(kLeft + (layout.width - kLeft - kRight) / 2 - metrics.horizontalAdvance(xLabel) / 2,
+              layout.xLabelY),
+      xLabel);
   DrawLegend(p, chart, layout);
 }
 
@@ -315,8 +334,21 @@ void WriteLineChart(const LineChart& chart, const std::string& file) {
   QFont font;
   font.setFamily("Liberation Sans");  // installed with the package
   font.setPixelSize(13);
-  const Layout layout = MakeLayout(chart, font);
   const std::string title = chart.title.substr(0, chart.title.find('\n'));
+  if (chart.width > 0 && chart.height > 0) {
+    const Layout natural = MakeLayout(chart, font);
+    const PictureScale scale =
+        ScaleFor(chart.width, chart.height, QSizeF(natural.width, natural.height));
+    const Layout layout = MakeLayout(chart, font, scale.canvas);
+    WritePicture(file, QSize(chart.width, chart.height), title, [&](QPainter& p) {
+      p.fillRect(QRect(0, 0, chart.width, chart.height), Qt::white);
+      p.scale(scale.factor, scale.factor);
+      p.setFont(font);
+      Draw(p, chart, layout);
+    });
+    return;
+  }
+  const Layout layout = MakeLayout(chart, font);
   WritePicture(file, QSize(static_cast<int>(kWidth), static_cast<int>(std::ceil(layout.height))),
                title, [&](QPainter& p) {
                  p.setFont(font);

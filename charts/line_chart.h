@@ -33,6 +33,8 @@ struct LineChart {
   std::vector<double> x;
   std::vector<LinePanel> panels;
   std::vector<XSpan> spans;
+  // The picture's size in pixels; 0: the chart's own. See charts/picture_scale.h.
+  int width = 0, height = 0;
 };
 
 }  // namespace charts

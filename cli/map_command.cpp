@@ -150,6 +150,8 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
   std::optional<charts::FieldMap> picture;
   if (line.plotFile) {
     picture = StartPicture(grid, first, line.exact, base, units);
+    picture->width = line.plotWidth;
+    picture->height = line.plotHeight;
   }
 
   WriteHeader(line.exact, units, out);

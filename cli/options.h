@@ -43,6 +43,7 @@ struct CommandLine {
   Format format = Format::kText;
   UnitSystem units = UnitSystem::kSi;  // of the output
   std::optional<std::string> plotFile;
+  int plotWidth = 0, plotHeight = 0;  // --size WxH in pixels; 0: the chart's own size
   // sweep VAR FROM TO N; solve VAR --from FROM --to TO --steps N
   SweepVariable variable = SweepVariable::kS;
   long double from = 0, to = 0;

@@ -303,7 +303,10 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   }
   if (chart) {
     try {
-      charts.line(std::move(*chart).Chart(), *line.plotFile);
+      charts::LineChart drawn = std::move(*chart).Chart();
+      drawn.width = line.plotWidth;
+      drawn.height = line.plotHeight;
+      charts.line(drawn, *line.plotFile);
     } catch (const charts::ChartError& error) {
       err << "tovirel-cli: " << error.what() << '\n';
       return kExitFault;

@@ -99,6 +99,40 @@ TEST(Plot, FieldSweepMakesAPngThatQtReads) {
   EXPECT_GT(colours.size(), 10u);
 }
 
+// --size sets the picture's pixels, from the narrowest to the largest, for charts and maps;
+// a size out of range or without --plot is refused before anything is calculated.
+TEST(Plot, SizeSetsThePicturesPixels) {
+  for (const auto& [width, height] : {std::pair{480, 360}, std::pair{4000, 2500}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"sweep", "s", "0", "0.02", "11"},
+          std::vector<std::string>{"map", "0", "0.03", "11", "-0.03", "0.03", "21"}}) {
+      const std::string file = ScratchDir() + "/sized-" + args[0] + size + ".png";
+      std::vector<std::string> line = args;
+      line.insert(line.end(), {"--plot", file, "--size", size});
+      const Outcome o = RunInProcess(line);
+      ASSERT_EQ(o.status, 0) << o.err;
+      const QImage image(QString::fromStdString(file), "PNG");
+      EXPECT_EQ(image.size(), QSize(width, height)) << args[0] << " " << size;
+    }
+  }
+  const std::string svg = ScratchDir() + "/sized.svg";
+  ASSERT_EQ(RunInProcess({"sweep", "z", "-0.05", "0.05", "11", "--plot", svg, "--size", "800x600"})
+                .status,
+            0);
+  EXPECT_NE(ReadFile(svg).find("viewBox=\"0 0 800 600\""), std::string::npos)
+      << ReadFile(svg).substr(0, 400);
+  for (const char* size : {"479x600", "800x359", "4001x600", "800", "800x", "x600", "8e2x600"}) {
+    const Outcome o =
+        RunInProcess({"sweep", "s", "0", "0.02", "11", "--plot", svg, "--size", size});
+    EXPECT_EQ(o.status, 2) << size;
+    EXPECT_NE(o.err.find("tovirel-cli: option --size: '"), std::string::npos) << o.err;
+  }
+  const Outcome alone = RunInProcess({"sweep", "s", "0", "0.02", "11", "--size", "800x600"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.err.find("--size"), std::string::npos) << alone.err;
+}
+
 TEST(Plot, UnwritableFileIsReportedAfterTheCsv) {
   const Outcome o =
       RunInProcess({"sweep", "x", "0", "0.01", "3", "--plot", "/nonexistent/dir/field.svg"});
