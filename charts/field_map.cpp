@@ -9,6 +9,7 @@
 
 #include "charts/axis_ticks.h"
 #include "charts/chart_files.h"
+#include "charts/field_lines.h"
 #include "charts/picture_scale.h"
 #include "charts/viridis.h"
 
@@ -69,43 +70,12 @@ class Layout {
     return QRectF(QPointF(PixelX(std::min(r.xFrom, r.xTo)), PixelZ(std::max(r.zFrom, r.zTo))),
                   QPointF(PixelX(std::max(r.xFrom, r.xTo)), PixelZ(std::min(r.zFrom, r.zTo))));
   }
-  // Pixels per plane unit along x and along z.
-  double ScaleX() const { return area_.width() / (x_.hi - x_.lo); }
-  double ScaleZ() const { return area_.height() / (z_.hi - z_.lo); }
 
  private:
   Range x_, z_;
   QRectF area_;
   QSizeF size_;
 };
-
-struct Vector {
-  double x, z;
-};
-
-// The induction anywhere in the map's rectangle, bilinear between the grid's points; nothing
-// outside it or beside a point without a value.
-std::optional<Vector> FieldAt(const FieldMap& map, double x, double z) {
-  const double fi = (x - map.xFrom) / (map.xTo - map.xFrom) * static_cast<double>(map.nx - 1);
-  const double fj = (z - map.zFrom) / (map.zTo - map.zFrom) * static_cast<double>(map.nz - 1);
-  if (!(fi >= 0 && fj >= 0 && fi <= static_cast<double>(map.nx - 1) &&
-        fj <= static_cast<double>(map.nz - 1))) {
-    return std::nullopt;
-  }
-  const std::size_t i = std::min(static_cast<std::size_t>(fi), map.nx - 2);
-  const std::size_t j = std::min(static_cast<std::size_t>(fj), map.nz - 2);
-  const double u = fi - static_cast<double>(i), v = fj - static_cast<double>(j);
-  const auto mix = [&](const std::vector<float>& b) {
-    const std::size_t k = j * map.nx + i;
-    return (1 - v) * ((1 - u) * b[k] + u * b[k + 1]) +
-           v * ((1 - u) * b[k + map.nx] + u * b[k + map.nx + 1]);
-  };
-  const Vector b{mix(map.bx), mix(map.bz)};
-  if (!std::isfinite(b.x) || !std::isfinite(b.z)) {
-    return std::nullopt;
-  }
-  return b;
-}
 
 // How |B| is coloured: viridis from lo to hi, on a logarithmic scale when the values span more
 // than a decade and a half. The highest values, at the magnets' edges, are left out of the
@@ -168,159 +138,13 @@ void DrawColours(QPainter& p, const FieldMap& map, const Layout& layout, const C
     const double z = layout.PlaneZ(area.top() + (row + 0.5) / pixels);
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
     for (int column = 0; column < image.width(); ++column) {
-      const std::optional<Vector> b =
+      const std::optional<Point> b =
           FieldAt(map, layout.PlaneX(area.left() + (column + 0.5) / pixels), z);
-      line[column] = (b ? scale.Colour(std::hypot(b->x, b->z)) : kNoValue).rgb();
+      line[column] = (b ? scale.Colour(std::hypot(b->x, b->y)) : kNoValue).rgb();
     }
   }
   p.drawImage(area, image);
 }
-
-// Field lines spaced about evenly (after Jobard and Lefer): each starts where no line passes
-// yet and ends where it comes too close to another, leaves the map or reaches a point without
-// a field. Traced in pixels, where x and z have their own scales.
-class FieldLines {
- public:
-  FieldLines(const FieldMap& map, const Layout& layout, double spacing)
-      : map_(map),
-        layout_(layout),
-        spacing_(spacing),
-        columns_(static_cast<int>(layout.Area().width() / spacing) + 1),
-        rows_(static_cast<int>(layout.Area().height() / spacing) + 1),
-        cells_(static_cast<std::size_t>(columns_ * rows_)) {}
-
-  // Seeds on a lattice, the strongest field first, so that the lines through and between the
-  // magnets come before those of the weak far field.
-  std::vector<QPolygonF> Trace() {
-    struct Seed {
-      QPointF at;
-      double strength;
-    };
-    std::vector<Seed> seeds;
-    const QRectF area = layout_.Area();
-    for (double y = area.top() + spacing_ / 2; y < area.bottom(); y += spacing_) {
-      for (double x = area.left() + spacing_ / 2; x < area.right(); x += spacing_) {
-        if (const std::optional<QPointF> d = Direction({x, y}, nullptr)) {
-          const std::optional<Vector> b = FieldAt(map_, layout_.PlaneX(x), layout_.PlaneZ(y));
-          seeds.push_back({{x, y}, std::hypot(b->x, b->z)});
-        }
-      }
-    }
-    std::stable_sort(seeds.begin(), seeds.end(),
-                     [](const Seed& a, const Seed& b) { return a.strength > b.strength; });
-    std::vector<QPolygonF> lines;
-    for (const Seed& seed : seeds) {
-      if (!Free(seed.at, spacing_)) {
-        continue;
-      }
-      QPolygonF backward = Follow(seed.at, -1);
-      const QPolygonF forward = Follow(seed.at, +1);
-      std::reverse(backward.begin(), backward.end());
-      backward.pop_back();  // the seed, which forward starts with
-      QPolygonF line = backward + forward;
-      if (Length(line) < 2 * spacing_) {
-        continue;
-      }
-      for (const QPointF& point : line) {
-        Occupy(point);
-      }
-      lines.push_back(std::move(line));
-    }
-    return lines;
-  }
-
- private:
-  static constexpr double kStep = 1.0;  // pixels
-  static constexpr int kMaxSteps = 6000;
-
-  // The unit direction of B at a pixel, in pixels (z upward is y downward).
-  std::optional<QPointF> Direction(QPointF at, const QPointF* previous) const {
-    const std::optional<Vector> b = FieldAt(map_, layout_.PlaneX(at.x()), layout_.PlaneZ(at.y()));
-    if (!b) {
-      return std::nullopt;
-    }
-    const double dx = b->x * layout_.ScaleX(), dy = -b->z * layout_.ScaleZ();
-    const double length = std::hypot(dx, dy);
-    if (!(length > 0)) {
-      return std::nullopt;
-    }
-    QPointF d(dx / length, dy / length);
-    // Near a sign change of the interpolated field the direction may flip between steps.
-    if (previous != nullptr && QPointF::dotProduct(d, *previous) < -0.5) {
-      return std::nullopt;
-    }
-    return d;
-  }
-
-  QPolygonF Follow(QPointF from, double sign) const {
-    QPolygonF line{from};
-    QPointF at = from, heading(0, 0);
-    const QRectF area = layout_.Area();
-    for (int step = 0; step < kMaxSteps; ++step) {
-      const std::optional<QPointF> d1 = Direction(at, step > 0 ? &heading : nullptr);
-      if (!d1) {
-        break;
-      }
-      const QPointF mid = at + *d1 * (sign * kStep / 2);
-      const std::optional<QPointF> d2 = Direction(mid, &*d1);
-      if (!d2) {
-        break;
-      }
-      heading = *d2;
-      at += *d2 * (sign * kStep);
-      if (!area.contains(at) || !Free(at, spacing_ / 2)) {
-        break;
-      }
-      // Back at its start: a closed line.
-      if (step * kStep > 3 * spacing_ && QLineF(at, from).length() < kStep) {
-        line << at;
-        break;
-      }
-      line << at;
-    }
-    return line;
-  }
-
-  static double Length(const QPolygonF& line) {
-    double length = 0;
-    for (int i = 1; i < line.size(); ++i) {
-      length += QLineF(line[i - 1], line[i]).length();
-    }
-    return length;
-  }
-
-  int Cell(double v, double origin, int count) const {
-    return std::clamp(static_cast<int>((v - origin) / spacing_), 0, count - 1);
-  }
-
-  void Occupy(QPointF point) {
-    const int c = Cell(point.x(), layout_.Area().left(), columns_);
-    const int r = Cell(point.y(), layout_.Area().top(), rows_);
-    cells_[static_cast<std::size_t>(r * columns_ + c)].push_back(point);
-  }
-
-  // No point of an accepted line lies within `distance` of `at`.
-  bool Free(QPointF at, double distance) const {
-    const int c = Cell(at.x(), layout_.Area().left(), columns_);
-    const int r = Cell(at.y(), layout_.Area().top(), rows_);
-    for (int rr = std::max(0, r - 1); rr <= std::min(rows_ - 1, r + 1); ++rr) {
-      for (int cc = std::max(0, c - 1); cc <= std::min(columns_ - 1, c + 1); ++cc) {
-        for (const QPointF& q : cells_[static_cast<std::size_t>(rr * columns_ + cc)]) {
-          if (QLineF(at, q).length() < distance) {
-            return false;
-          }
-        }
-      }
-    }
-    return true;
-  }
-
-  const FieldMap& map_;
-  const Layout& layout_;
-  double spacing_;
-  int columns_, rows_;
-  std::vector<std::vector<QPointF>> cells_;
-};
 
 // A small arrowhead at the middle of each line, pointing along B.
 void DrawFieldLines(QPainter& p, const std::vector<QPolygonF>& lines) {
@@ -550,7 +374,16 @@ void Draw(QPainter& p, const FieldMap& map, const Layout& layout) {
   DrawColours(p, map, layout, scale);
   p.save();
   p.setClipRect(layout.Area());
-  DrawFieldLines(p, FieldLines(map, layout, 16).Trace());
+  const QRectF area = layout.Area();
+  std::vector<QPolygonF> lines;
+  for (const std::vector<Point>& traced :
+       TraceFieldLines(map, {area.left(), area.top(), area.width(), area.height()}, 16)) {
+    QPolygonF& line = lines.emplace_back();
+    for (const Point& point : traced) {
+      line << QPointF(point.x, point.y);
+    }
+  }
+  DrawFieldLines(p, lines);
   // Hatching under the magnets and clipped out of them, so that their poles' labels stay
   // readable where a zone covers a short magnet whole.
   QPainterPath outsideMagnets;
