@@ -9,6 +9,7 @@
 
 #include "charts/axis_ticks.h"
 #include "charts/chart_files.h"
+#include "charts/chart_frame.h"
 #include "charts/field_lines.h"
 #include "charts/picture_scale.h"
 #include "charts/viridis.h"
@@ -222,45 +223,15 @@ void DrawAxes(QPainter& p, const FieldMap& map, const Layout& layout) {
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(area);
-  // A narrow map gets fewer ticks, so that their labels never run into each other.
-  std::vector<double> xTicks;
-  for (int intervals = 6; intervals >= 1; --intervals) {
-    xTicks = Ticks(layout.X().lo, layout.X().hi, intervals);
-    double labels = 0;
-    for (const double t : xTicks) {
-      labels += metrics.horizontalAdvance(TickLabel(t)) + metrics.averageCharWidth() * 2;
-    }
-    if (labels <= area.width()) {
-      break;
-    }
-  }
-  for (const double t : xTicks) {
-    const double x = layout.PixelX(t);
-    p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
-    const QString label = TickLabel(t);
-    p.drawText(
-        QPointF(x - metrics.horizontalAdvance(label) / 2, area.bottom() + 8 + metrics.ascent()),
-        label);
-  }
-  for (const double t : Ticks(layout.Z().lo, layout.Z().hi,
-                              std::clamp(static_cast<int>(area.height() / 40), 2, 6))) {
-    const double y = layout.PixelZ(t);
-    p.drawLine(QPointF(area.left() - 5, y), QPointF(area.left(), y));
-    const QString label = TickLabel(t);
-    p.drawText(
-        QPointF(area.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1),
-        label);
-  }
-  const QString xLabel = QString::fromStdString(map.xLabel);
-  p.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(xLabel) / 2,
-                     area.bottom() + 14 + 2 * metrics.height()),
-             xLabel);
-  const QString zLabel = QString::fromStdString(map.zLabel);
-  p.save();
-  p.translate(area.left() - 56, area.center().y() + metrics.horizontalAdvance(zLabel) / 2);
-  p.rotate(-90);
-  p.drawText(QPointF(0, 0), zLabel);
-  p.restore();
+  DrawXTicks(
+      p, area, XTicks(layout.X().lo, layout.X().hi, area.width(), metrics),
+      [&](double v) { return layout.PixelX(v); }, true, false);
+  DrawYTicks(
+      p, area, YTicks(layout.Z().lo, layout.Z().hi, area.height()),
+      [&](double v) { return layout.PixelZ(v); }, false);
+  DrawXLabel(p, area, QString::fromStdString(map.xLabel),
+             area.bottom() + 14 + 2 * metrics.height());
+  DrawYLabel(p, area, QString::fromStdString(map.zLabel), area.left() - 56);
 }
 
 void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
@@ -311,42 +282,19 @@ void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
   p.restore();
 }
 
-void DrawTitle(QPainter& p, const FieldMap& map, const Layout& layout) {
-  const QStringList lines = QString::fromStdString(map.title).split('\n');
-  QFont font = p.font();
-  double y = 10;
-  for (int i = 0; i < lines.size(); ++i) {
-    QFont lineFont = font;
-    lineFont.setBold(i == 0);
-    lineFont.setPixelSize(14);
-    p.save();
-    p.setFont(lineFont);
-    p.setPen(Qt::black);
-    const QFontMetricsF metrics(lineFont);
-    p.drawText(QRectF(0, y, layout.Size().width(), metrics.height()), Qt::AlignHCenter, lines[i]);
-    y += metrics.height() + 3;
-    p.restore();
-  }
-}
-
-// Swatches and their words in rows under the plot, as many to a row as fit.
+// Swatches and their words in rows under the plot.
 void DrawLegend(QPainter& p, const FieldMap& map, const Layout& layout) {
   const QFontMetricsF metrics(p.font());
-  const double left = layout.Area().left(), right = layout.Size().width() - 10;
-  double x = left, y = layout.Area().bottom() + 22 + 2 * metrics.height();
+  LegendRows rows(layout.Area().left(), layout.Size().width() - 10,
+                  layout.Area().bottom() + 22 + 2 * metrics.height(), metrics.height() + 8);
   const auto item = [&](const QString& text, const auto& swatch) {
-    const double width = 28 + metrics.horizontalAdvance(text);
-    if (x > left && x + width > right) {
-      x = left;
-      y += metrics.height() + 8;
-    }
-    const QRectF box(x, y, 22, 14);
+    const QPointF at = rows.Place(28 + metrics.horizontalAdvance(text));
+    const QRectF box(at.x(), at.y(), 22, 14);
     swatch(box);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
     p.drawText(QPointF(box.right() + 6, box.center().y() + metrics.ascent() / 2 - 1), text);
-    x += width + 22;
   };
   item("north pole (N1 of magnet 1)", [&](const QRectF& box) { p.fillRect(box, kNorth); });
   item("south pole", [&](const QRectF& box) { p.fillRect(box, kSouth); });
@@ -365,10 +313,7 @@ void DrawLegend(QPainter& p, const FieldMap& map, const Layout& layout) {
 }
 
 void Draw(QPainter& p, const FieldMap& map, const Layout& layout) {
-  QFont font = p.font();
-  font.setFamily("Liberation Sans");  // installed with the package
-  font.setPixelSize(13);
-  p.setFont(font);
+  p.setFont(ChartFont(13));
   p.fillRect(QRectF(QPointF(0, 0), layout.Size()), Qt::white);
   const ColourScale scale(map);
   DrawColours(p, map, layout, scale);
@@ -405,7 +350,7 @@ void Draw(QPainter& p, const FieldMap& map, const Layout& layout) {
   p.restore();
   DrawAxes(p, map, layout);
   DrawColourBar(p, map, layout, scale);
-  DrawTitle(p, map, layout);
+  DrawTitle(p, QString::fromStdString(map.title), layout.Size().width(), 10);
   DrawLegend(p, map, layout);
 }
 
