@@ -195,33 +195,51 @@ void DrawSeries(QPainter& p, const LineChart& chart, const LinePanel& panel, con
   p.restore();
 }
 
-// The magnets' spans, shaded lightly under the grid and the curves, darker where two overlap;
-// their names at the top of the first panel, magnet 2's a line below magnet 1's so that
-// overlapping spans keep both readable.
-void DrawSpans(QPainter& p, const LineChart& chart, const Frame& f, bool names) {
+// Where the magnets' spans lie across the area, clamped to it.
+std::vector<QRectF> SpanRects(const LineChart& chart, const Frame& f) {
   const QRectF area = f.Area();
-  std::vector<QRectF> shaded;
+  std::vector<QRectF> rects;
   for (const XSpan& span : chart.spans) {
     const double left = std::clamp(f.X(std::min(span.from, span.to)), area.left(), area.right());
     const double right = std::clamp(f.X(std::max(span.from, span.to)), area.left(), area.right());
-    shaded.emplace_back(left, area.top(), right - left, area.height());
-    if (right > left) {
-      p.fillRect(shaded.back(), QColor(0xb0, 0x80, 0x30, 40));
+    rects.emplace_back(left, area.top(), right - left, area.height());
+  }
+  return rects;
+}
+
+// The magnets' spans, shaded lightly under the grid and the curves, darker where two overlap.
+void DrawSpans(QPainter& p, const LineChart& chart, const Frame& f) {
+  const QRectF area = f.Area();
+  for (const QRectF& r : SpanRects(chart, f)) {
+    if (!(r.width() > 0)) {
+      continue;
+    }
+    p.fillRect(r, QColor(0xb0, 0x80, 0x30, 40));
+    // Edges, so that touching magnets still show where one ends.
+    p.setPen(QPen(QColor(0xb0, 0x80, 0x30, 110), 1));
+    for (const double x : {r.left(), r.right()}) {
+      if (x > area.left() && x < area.right()) {
+        p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+      }
     }
   }
-  if (!names) {
-    return;
-  }
+}
+
+// The spans' names at the top of the panel, magnet 2's a line below magnet 1's so that
+// overlapping spans keep both readable; over the curves on a light ground of their own.
+void DrawSpanNames(QPainter& p, const LineChart& chart, const Frame& f) {
   const QFontMetricsF metrics(p.font());
-  p.setPen(QColor(0x70, 0x50, 0x10));
+  const std::vector<QRectF> rects = SpanRects(chart, f);
   for (std::size_t i = 0; i < chart.spans.size(); ++i) {
     const QString name = QString::fromStdString(chart.spans[i].name);
     const int line = chart.spans[i].name == chart.spans.front().name ? 0 : 1;
-    const QRectF r = shaded[i];
-    if (metrics.horizontalAdvance(name) + 4 <= r.width()) {
-      p.drawText(
-          QRectF(r.left(), r.top() + 2 + line * metrics.height(), r.width(), metrics.height()),
-          Qt::AlignHCenter, name);
+    const double width = metrics.horizontalAdvance(name) + 4;
+    if (width <= rects[i].width()) {
+      const QRectF box(rects[i].center().x() - width / 2,
+                       rects[i].top() + 2 + line * metrics.height(), width, metrics.height());
+      p.fillRect(box, QColor(255, 255, 255, 200));
+      p.setPen(QColor(0x70, 0x50, 0x10));
+      p.drawText(box, Qt::AlignCenter, name);
     }
   }
 }
@@ -252,9 +270,12 @@ void Draw(QPainter& p, const LineChart& chart, const Layout& layout) {
     const LinePanel& panel = chart.panels[i];
     const Range yr = YRange(panel);
     const Frame f(layout.panels[i], xr, yr);
-    DrawSpans(p, chart, f, i == 0);
+    DrawSpans(p, chart, f);
     DrawAxes(p, f, xr, yr, panel.yLabel, i + 1 == chart.panels.size());
     DrawSeries(p, chart, panel, f);
+    if (i == 0) {
+      DrawSpanNames(p, chart, f);
+    }
   }
   if (!layout.panels.empty()) {
     DrawXLabel(p, layout.panels.back(), QString::fromStdString(chart.xLabel), layout.xLabelY);
