@@ -23,6 +23,13 @@ bool LooksLikeGrade(std::string_view text) {
          std::isdigit(static_cast<unsigned char>(trimmed[letters]));
 }
 
+// The grade a remanence text names, as the table spells it; empty for a number.
+std::string GradeName(const InputValue& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  const auto grade = text != nullptr ? FindGrade(*text) : std::nullopt;
+  return grade ? grade->grade : std::string();
+}
+
 }  // namespace
 
 std::optional<Input> LikelyTypo(std::string_view name) {
@@ -160,11 +167,13 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
   m.D12 = number(Input::kD12);
   m.h1 = number(Input::kH1);
   m.Br1 = number(Input::kBr1);
+  c.grade1 = GradeName(given(Input::kBr1));
   m.Orient1 = orientation();
   m.D21 = number(Input::kD21);
   m.D22 = number(Input::kD22);
   m.h2 = number(Input::kH2);
   m.Br2 = number(Input::kBr2);
+  c.grade2 = GradeName(given(Input::kBr2));
   if (IsGiven(given(Input::kDZ))) {
     c.mode = calculation::DistanceMode::kCentreDistance;
     c.entered = number(Input::kDZ);

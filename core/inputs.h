@@ -73,6 +73,8 @@ struct Configuration {
   long double entered = 0;
   // What the reading wants the user to know: the remanence taken for a grade.
   std::vector<std::string> notes;
+  // The grades named for Br1 and Br2, for the charts' titles; empty for a number.
+  std::string grade1, grade2;
 };
 
 // A text that cannot be read: the message names its input, written as `prefix` + name (the

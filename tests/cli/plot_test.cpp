@@ -36,7 +36,7 @@ TEST(Plot, ForceSweepMakesAnSvgWithForceStiffnessTitleAndLegend) {
   EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 80);
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
   for (const char* text : {"F12 on magnet 2 and its stiffness k against s",
-                           "magnet 1: D11 10, D12 30, h1 20 mm, Br1 1300 mT, north pole up",
+                           "magnet 1: D11 10, D12 30, h1 20 mm, Br1 N42 1300 mT, north pole up",
                            "magnet 2: D21 10, D22 30, h2 20 mm, Br2 900 mT, north pole up", "s, mm",
                            "F12, N", "k, N/mm", "10"}) {
     EXPECT_NE(svg.find(text), std::string::npos) << text;
@@ -59,6 +59,26 @@ TEST(Plot, AxesInTheChosenUnits) {
   }
 }
 
+// A sweep over a field coordinate shades where the magnets lie along it and names them; one
+// that moves magnet 2 has no such place.
+TEST(Plot, FieldSweepsShowTheMagnetsExtent) {
+  struct Case {
+    const char* variable;
+    const char* from;
+    bool named;
+  };
+  for (const Case c : {Case{"z", "-0.05", true}, Case{"x", "-0.05", true}, Case{"s", "0", false}}) {
+    const std::string file = ScratchDir() + "/extent-" + c.variable + ".svg";
+    const Outcome o =
+        RunInProcess({"sweep", c.variable, c.from, "0.05", "21", "--units", "mm", "--plot", file});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string svg = ReadFile(file);
+    for (const char* name : {">magnet 1<", ">magnet 2<"}) {
+      EXPECT_EQ(svg.find(name) != std::string::npos, c.named) << c.variable << " " << name;
+    }
+  }
+}
+
 TEST(Plot, FieldSweepMakesAPngThatQtReads) {
   const std::string file = ScratchDir() + "/field.PNG";
   const Outcome o =
@@ -77,6 +97,40 @@ TEST(Plot, FieldSweepMakesAPngThatQtReads) {
     }
   }
   EXPECT_GT(colours.size(), 10u);
+}
+
+// --size sets the picture's pixels, from the narrowest to the largest, for charts and maps;
+// a size out of range or without --plot is refused before anything is calculated.
+TEST(Plot, SizeSetsThePicturesPixels) {
+  for (const auto& [width, height] : {std::pair{480, 360}, std::pair{4000, 2500}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"sweep", "s", "0", "0.02", "11"},
+          std::vector<std::string>{"map", "0", "0.03", "11", "-0.03", "0.03", "21"}}) {
+      const std::string file = ScratchDir() + "/sized-" + args[0] + size + ".png";
+      std::vector<std::string> line = args;
+      line.insert(line.end(), {"--plot", file, "--size", size});
+      const Outcome o = RunInProcess(line);
+      ASSERT_EQ(o.status, 0) << o.err;
+      const QImage image(QString::fromStdString(file), "PNG");
+      EXPECT_EQ(image.size(), QSize(width, height)) << args[0] << " " << size;
+    }
+  }
+  const std::string svg = ScratchDir() + "/sized.svg";
+  ASSERT_EQ(RunInProcess({"sweep", "z", "-0.05", "0.05", "11", "--plot", svg, "--size", "800x600"})
+                .status,
+            0);
+  EXPECT_NE(ReadFile(svg).find("viewBox=\"0 0 800 600\""), std::string::npos)
+      << ReadFile(svg).substr(0, 400);
+  for (const char* size : {"479x600", "800x359", "4001x600", "800", "800x", "x600", "8e2x600"}) {
+    const Outcome o =
+        RunInProcess({"sweep", "s", "0", "0.02", "11", "--plot", svg, "--size", size});
+    EXPECT_EQ(o.status, 2) << size;
+    EXPECT_NE(o.err.find("tovirel-cli: option --size: '"), std::string::npos) << o.err;
+  }
+  const Outcome alone = RunInProcess({"sweep", "s", "0", "0.02", "11", "--size", "800x600"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.err.find("--size"), std::string::npos) << alone.err;
 }
 
 TEST(Plot, UnwritableFileIsReportedAfterTheCsv) {
