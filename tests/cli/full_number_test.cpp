@@ -87,18 +87,21 @@ TEST(FullNumber, HalfwayCasesRoundToEven) {
 }
 
 // Random bit patterns of every encoding class the arithmetic makes: normal numbers of any
-// exponent and sign, and subnormals.
+// exponent and sign, half of them of the common magnitudes, and subnormals.
 TEST(FullNumber, RandomBitPatternsAndSubnormals) {
   std::mt19937_64 random(2024);
   std::vector<long double> values;
   for (int k = 0; k < 20000; ++k) {
     const std::uint64_t bits = random();
-    const unsigned signAndExponent = static_cast<unsigned>(random() % 0xFFFF);
+    unsigned signAndExponent = static_cast<unsigned>(random() % 0xFFFF);
+    if (k % 2 == 0) {  // the common magnitudes, 1e-40 to 1e25
+      signAndExponent = (signAndExponent & 0x8000) | (16383 - 133 + signAndExponent % 217);
+    }
     if ((signAndExponent & 0x7FFF) == 0x7FFF) {
       continue;
     }
-    const bool subnormal = k % 10 == 0;
-    values.push_back(subnormal ? FromBits(bits >> (k % 64 + 1), signAndExponent & 0x8000)
+    const bool subnormal = k % 10 == 1;
+    values.push_back(subnormal ? FromBits(bits >> (1 + k % 63), signAndExponent & 0x8000)
                                : FromBits(bits | 1ull << 63, signAndExponent));
   }
   EXPECT_EQ(Mismatches(values), 0);
