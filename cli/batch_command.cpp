@@ -124,6 +124,10 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     double fraction = NAN;
   };
   std::vector<Slot> slots(kWindow);
+  // A regular file never keeps a reader waiting; a pipe may, once its buffered input is read.
+  const auto takeIsReady = [&] {
+    return size.has_value() || (name == "-" ? in : file).rdbuf()->in_avail() > 0;
+  };
   try {
     RunInOrder({.take =
                     [&](std::size_t i) {
@@ -165,7 +169,8 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                       failures.Add(slot.result, "line " + std::to_string(slot.row.line));
                       live.RowWritten(slot.fraction);
                     },
-                .idle = [&] { live.Idle(); }},
+                .idle = [&] { live.Idle(); },
+                .takeIsReady = takeIsReady},
                kWindow);
   } catch (const core::InputError& error) {
     live.End();  // the rows before the failed read stay written

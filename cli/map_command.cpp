@@ -167,8 +167,12 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                          WriteRow(p, line.exact, units, out);
                          live.RowWritten();
                          notices.Add(p);
-                         failures.Add(p, units.Equation("x", Quantity::kLength, p.m.x0) + ", " +
-                                             units.Equation("z", Quantity::kLength, p.m.z0));
+                         // The point's name only where it may be told: its text costs as
+                         // much as a row.
+                         failures.Add(
+                             p, p.error ? units.Equation("x", Quantity::kLength, p.m.x0) + ", " +
+                                              units.Equation("z", Quantity::kLength, p.m.z0)
+                                        : "");
                          if (picture) {
                            AddToPicture(*picture, p, line.exact, units);
                          }

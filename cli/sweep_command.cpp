@@ -274,8 +274,10 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       .use =
           [&](std::size_t i, PointResult& p) {
             notices.Add(p);
-            failures.Add(
-                p, units.Equation(SweepVariableName(line.variable), Quantity::kLength, value(i)));
+            // The point's name only where it may be told: its text costs as much as a row.
+            failures.Add(p, p.error ? units.Equation(SweepVariableName(line.variable),
+                                                     Quantity::kLength, value(i))
+                                    : "");
             kept.push_back(MakeSweepPoint(value(i), std::move(p)));
             if (!stiffness) {
               write(nullptr, kept.back(), nullptr);

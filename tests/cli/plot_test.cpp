@@ -1,4 +1,5 @@
 // sweep --plot writes a real SVG or PNG chart, without a display.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -131,6 +132,22 @@ TEST(Plot, SizeSetsThePicturesPixels) {
   const Outcome alone = RunInProcess({"sweep", "s", "0", "0.02", "11", "--size", "800x600"});
   EXPECT_EQ(alone.status, 2);
   EXPECT_NE(alone.err.find("--size"), std::string::npos) << alone.err;
+}
+
+// The program loads Qt only to draw a chart: a point starts without it, and a plot still draws.
+// The dynamic loader's log on standard error names every library that the program loads.
+TEST(Plot, QtIsLoadedOnlyForAChart) {
+  setenv("LD_DEBUG", "libs", 1);
+  const Outcome point = RunProgram({"point"});
+  const std::string file = ScratchDir() + "/loaded.svg";
+  const Outcome plot = RunProgram({"sweep", "x", "0", "0.01", "3", "--plot", file});
+  unsetenv("LD_DEBUG");
+  ASSERT_EQ(point.status, 0) << point.err;
+  EXPECT_NE(point.err.find("libstdc++"), std::string::npos) << "no loader log";
+  EXPECT_EQ(point.err.find("libQt"), std::string::npos) << point.err;
+  ASSERT_EQ(plot.status, 0) << plot.err;
+  EXPECT_NE(plot.err.find("libQt6Gui"), std::string::npos);
+  EXPECT_NE(ReadFile(file).find("<svg"), std::string::npos);
 }
 
 TEST(Plot, UnwritableFileIsReportedAfterTheCsv) {
