@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/calculation.h"
 #include "core/fp_environment.h"
 #include "model/model.h"
 #include "tests/support/magnet_systems.h"
@@ -342,3 +343,53 @@ TEST(Tolerance, RejectsPlansItCannotSample) {
 }
 
 }  // namespace
+
+// The holder's question on the model: rings touching face to face with +-0.1 mm on the gap, the
+// height and a remanence grade below its nominal. Half the samples overlap; their input check's
+// messages, each with its own heights, are counted to the last sample.
+TEST(Tolerance, TouchingRingsWithToleratedGapReportTheOverlappingSamples) {
+  InitFloatingPointEnvironment();
+  using calculation::DistanceMode;
+  core::TolerancePlan plan;
+  plan.inputs = {{"s", 0, 1e-4L, 1e-4L, Distribution::kUniform},
+                 {"h2", 0.02L, 1e-4L, 1e-4L, Distribution::kUniform},
+                 {"Br1", 0.9L, 0.05L, 0.02L, Distribution::kNormal}};
+  plan.resultNames = {"F12"};
+  plan.samples = 400;
+  plan.threads = 2;
+  const core::ToleranceReport report = core::RunTolerance(
+      plan, [](std::span<const long double> x, std::span<long double> out, std::string& failure) {
+        model::MagnetSystem m = test_systems::TouchingRings();
+        m.h2 = x[1];
+        m.Br1 = x[2];
+        calculation::StoreDistance(m, DistanceMode::kGap, x[0]);
+        if (const auto check = calculation::FirstFailedCheck(m, DistanceMode::kGap, ".")) {
+          failure = *check;
+          return false;
+        }
+        out[0] = CalculationStep([&] { return model::F12(m); });
+        return true;
+      });
+  EXPECT_NEAR(static_cast<long double>(report.failedSamples) / plan.samples, 0.5L, 0.1L);
+  EXPECT_EQ(report.failureReasons.size(), core::kMaxFailureReasons);
+  std::uint64_t counted = report.otherFailedSamples;
+  for (const core::FailureCount& f : report.failureReasons) {
+    EXPECT_EQ(f.reason.rfind("Введите s >= 0 или s <= -0.0", 0), 0u) << f.reason;
+    counted += f.samples;
+  }
+  EXPECT_EQ(counted, report.failedSamples);
+
+  const core::ResultSummary& force = report.results[0];
+  EXPECT_TRUE(report.nominalEvaluated);
+  EXPECT_LT(force.maximum, 0);  // attraction in every sample
+  const core::Sensitivity& gap =
+      *std::find_if(force.sensitivities.begin(), force.sensitivities.end(),
+                    [](const core::Sensitivity& s) { return s.input == 0; });
+  EXPECT_TRUE(gap.oneSided);
+  EXPECT_GT(gap.change, 0);  // a wider gap: a weaker pull
+  // The strongest pull needs the gap's lower end, where the magnets overlap.
+  EXPECT_FALSE(force.lowest.evaluated);
+  EXPECT_NE(force.lowest.failure.find("s"), std::string::npos);
+  EXPECT_TRUE(force.highest.evaluated);
+  EXPECT_GT(force.highest.value, force.maximum);
+}
