@@ -9,7 +9,8 @@ namespace cli {
 namespace {
 
 bool Blank(const CsvRecord& record) {
-  return std::all_of(record.fields.begin(), record.fields.end(),
+  return !record.textBeyond &&
+         std::all_of(record.fields.begin(), record.fields.end(),
                      [](const std::string& f) { return TrimFieldText(f).empty(); });
 }
 
@@ -33,28 +34,44 @@ std::vector<Input> ReadHeader(const CsvRecord& header) {
 
 }  // namespace
 
-BatchReader::BatchReader(std::istream& in) : csv_(in) {
-  std::optional<CsvRecord> header = csv_.Next();
+BatchReader::BatchReader(std::istream& in, std::optional<std::uintmax_t> size)
+    : csv_(in), size_(size) {
+  // One column past the inputs is already an error: the others are only counted.
+  csv_.KeepFields(kInputCount + 1);
+  std::optional<CsvRecord> header = NextRecord();
   while (header && Blank(*header)) {
-    header = csv_.Next();
+    header = NextRecord();
   }
   if (!header) {
     throw InputError("no header row naming the columns");
   }
   columns_ = ReadHeader(*header);
+  csv_.KeepFields(columns_.size());
+}
+
+std::optional<CsvRecord> BatchReader::NextRecord() {
+  std::optional<CsvRecord> record = csv_.Next();
+  // A file that ends before its size when opened has shrunk under the reader: its last record
+  // may be a piece of a row.
+  if ((!record || !record->ended) && size_ && csv_.BytesRead() < *size_) {
+    throw InputError("the file was cut while being read: it ended after " +
+                     std::to_string(csv_.BytesRead()) + " of its " + std::to_string(*size_) +
+                     " bytes");
+  }
+  return record;
 }
 
 std::optional<BatchRow> BatchReader::Next() {
-  std::optional<CsvRecord> record = csv_.Next();
+  std::optional<CsvRecord> record = NextRecord();
   while (record && Blank(*record)) {
-    record = csv_.Next();
+    record = NextRecord();
   }
   if (!record) {
     return std::nullopt;
   }
   BatchRow row{.line = record->line, .configuration = std::nullopt, .error = {}};
-  if (record->fields.size() != columns_.size()) {
-    row.error = "the row has " + std::to_string(record->fields.size()) + " cells, the header " +
+  if (record->cells != columns_.size()) {
+    row.error = "the row has " + std::to_string(record->cells) + " cells, the header " +
                 std::to_string(columns_.size());
     return row;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -24,13 +25,19 @@ struct BatchRow {
 class BatchReader {
  public:
   // Reads the header: throws InputError when there is none, or for an unknown or repeated column.
-  explicit BatchReader(std::istream& in);
+  // `size`: the file's size when it was opened, for a regular file; an input that ends short of
+  // it was cut while being read.
+  explicit BatchReader(std::istream& in, std::optional<std::uintmax_t> size = std::nullopt);
   // The next row, or nothing at the end of the file; a row's own faults go into its `error`.
+  // Throws InputError when the file was cut: a row cut short is never read.
   std::optional<BatchRow> Next();
   std::size_t BytesRead() const { return csv_.BytesRead(); }
 
  private:
+  std::optional<CsvRecord> NextRecord();
+
   CsvReader csv_;
+  std::optional<std::uintmax_t> size_;
   std::vector<Input> columns_;
 };
 

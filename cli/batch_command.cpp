@@ -80,6 +80,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
   const std::string& name = line.batchFile;
   std::ifstream file;
   std::optional<BatchReader> reader;
+  std::optional<std::uintmax_t> size;
   const auto refuse = [&](const InputError& error) {
     err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << error.what()
         << '\n';
@@ -96,14 +97,14 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
         throw InputError(std::string("cannot open it: ") + std::strerror(errno));
       }
     }
-    Reading([&] { reader.emplace(name == "-" ? in : file); });
+    size = FileSize(name);
+    Reading([&] { reader.emplace(name == "-" ? in : file, size); });
   } catch (const InputError& error) {
     return refuse(error);
   }
 
   const OutputUnits units(line.units);
   WriteHeader(line.exact, units, out);
-  const std::optional<std::uintmax_t> size = FileSize(name);
   LiveOutput live(out, line.progress ? &err : nullptr, 0, "rows");
   ProximityNotices notices("rows");
   FailureSummary failures("batch", "rows");
