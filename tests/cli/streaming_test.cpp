@@ -18,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -417,6 +418,36 @@ TEST_P(FullDisk, StopsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FullDisk, kLongRuns, LongRunName);
+
+// A batch from a pipe that stays open: the failed output ends the run at once, without waiting
+// for input that may never come.
+TEST(FullDisk, StopsABatchWaitingForItsInput) {
+  const std::string err = ScratchDir() + "/full-batch.err";
+  Child child({"batch", "-"}, true, "/dev/full", err);
+  std::string rows = "s,x\n";
+  for (int i = 0; i < 5; ++i) {  // few: the failure shows only when the output is flushed
+    rows += "0.01,0.002\n";
+  }
+  child.Write(rows);
+  // The input is closed after five seconds at the latest, so that a run that waits still ends.
+  std::atomic<bool> ended = false;
+  std::thread closer([&] {
+    for (int i = 0; i < 250 && !ended; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    child.CloseInput();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const int status = child.Wait().first;
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ended = true;
+  closer.join();
+  EXPECT_EQ(status, 1);
+  EXPECT_LT(waited, std::chrono::seconds(3)) << "it waited for input after its output failed";
+  std::ifstream in(err);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "tovirel-cli: cannot write the output\n");
+}
 
 }  // namespace
 }  // namespace cli_test
