@@ -140,6 +140,9 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
     err << "tovirel-cli: --plot: this build of the tool draws no charts\n";
     return kExitFault;
   }
+  if (line.plotFile && !PlotFileWritable(*line.plotFile, err)) {
+    return kExitFault;
+  }
   // The magnets' checks do not depend on the field point: a failed one refuses the whole map.
   SharedForce shared;
   const PointResult first = Evaluate(at(0), false, &shared);

@@ -243,6 +243,9 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       err << "tovirel-cli: --plot: this build of the tool draws no charts\n";
       return kExitFault;
     }
+    if (!PlotFileWritable(*line.plotFile, err)) {
+      return kExitFault;
+    }
     chart.emplace(base, line.variable, line.exact, units);
   }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <QImage>
@@ -150,13 +151,57 @@ TEST(Plot, QtIsLoadedOnlyForAChart) {
   EXPECT_NE(ReadFile(file).find("<svg"), std::string::npos);
 }
 
-TEST(Plot, UnwritableFileIsReportedAfterTheCsv) {
-  const Outcome o =
-      RunInProcess({"sweep", "x", "0", "0.01", "3", "--plot", "/nonexistent/dir/field.svg"});
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(ParseCsv(o.out).rows.size(), 3u);
-  EXPECT_NE(o.err.find("\ntovirel-cli: cannot write /nonexistent/dir/field.svg"), std::string::npos)
-      << o.err;
+// The picture's file is tried before the run: a long map learns at once that it would be lost.
+TEST(Plot, UnwritableFileIsRefusedBeforeComputing) {
+  const std::string dir = ScratchDir() + "/folder.svg";
+  std::filesystem::create_directory(dir);
+  const struct {
+    std::vector<std::string> args;
+    std::string file, reason;
+  } cases[] = {
+      {{"sweep", "x", "0", "0.01", "3"}, "/nonexistent/dir/field.svg", "No such file or directory"},
+      {{"map", "0", "0.03", "1000", "-0.04", "0.04", "1000"},
+       "/nonexistent/m.png",
+       "No such file or directory"},
+      {{"map", "0", "0.03", "3", "-0.04", "0.04", "3"}, dir, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--plot", c.file});
+    const Outcome o = RunInProcess(args);
+    EXPECT_EQ(o.status, 1) << c.file;
+    EXPECT_TRUE(o.out.empty()) << c.file;
+    EXPECT_EQ(o.err, "tovirel-cli: cannot write " + c.file + ": " + c.reason + "\n");
+  }
+}
+
+// A full disk: the command fails with the system's reason, and leaves no file, not even a part
+// of one, behind.
+TEST(Plot, FullDiskLeavesNoFileAndSaysWhy) {
+  const std::string disk = ScratchDir() + "/small-disk";
+  std::filesystem::create_directory(disk);
+  if (std::system(("mount -t tmpfs -o size=8k tmpfs " + disk + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  }
+  const struct {
+    std::vector<std::string> args;
+    std::string file;
+  } cases[] = {
+      {{"sweep", "s", "0", "0.02", "101"}, disk + "/s.svg"},
+      {{"map", "0", "0.03", "21", "-0.04", "0.04", "21"}, disk + "/m.png"},
+      {{"map", "0", "0.03", "21", "-0.04", "0.04", "21"}, disk + "/m.svg"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--plot", c.file});
+    const Outcome o = RunProgram(args);
+    EXPECT_EQ(o.status, 1) << c.file;
+    EXPECT_NE(o.err.find("tovirel-cli: cannot write " + c.file + ": No space left on device\n"),
+              std::string::npos)
+        << o.err;
+    EXPECT_TRUE(std::filesystem::is_empty(disk)) << c.file;
+  }
+  std::system(("umount " + disk).c_str());
 }
 
 }  // namespace

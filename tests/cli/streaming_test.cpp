@@ -14,13 +14,17 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cli/csv.h"
 #include "cli/live_output.h"
 #include "cli_harness.h"
 
@@ -243,6 +247,47 @@ TEST(Batch, WritesEachRowBeforeTheInputEnds) {
   EXPECT_EQ(ParseCsv(all).rows.size(), 2u);
 }
 
+// One wide line needs no more memory than a short one: its cells past the header are counted,
+// not kept, and a line past the bound is refused by its number. Unbounded, a 10 MB line of
+// commas took over 500 MB.
+TEST(Batch, AWideLineNeedsLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP()
+      << "AddressSanitizer's quarantine holds freed memory: the bound is the normal build's";
+#endif
+  // Written piece by piece: the child's peak counts this process's memory at its start.
+  const auto run = [](const std::string& cell, int count) {
+    const std::string input = ScratchDir() + "/wide.csv", err = ScratchDir() + "/wide.err";
+    {
+      std::ofstream file(input);
+      file << "s,x\n";
+      for (int i = 0; i < count; ++i) {
+        file << cell;
+      }
+      file << "\n0.01,0\n";
+    }
+    Child child({"batch", input}, false, "/dev/null", err);
+    const auto [status, peakKilobytes] = child.Wait();
+    std::ifstream in(err);
+    return std::make_tuple(status, peakKilobytes,
+                           std::string(std::istreambuf_iterator<char>(in), {}));
+  };
+  const long baseline = std::get<1>(run("0.02,0", 1));
+  const struct {
+    std::string cell;
+    int count;
+    int status;
+  } cases[] = {{",", 1'000'000, 0}, {",", 10'000'000, 2}, {"0,", 5'000'000, 2}};
+  for (const auto& c : cases) {
+    const auto [status, peakKilobytes, err] = run(c.cell, c.count);
+    EXPECT_LT(peakKilobytes, baseline + 16 * 1024) << c.count << " times " << c.cell;
+    EXPECT_EQ(status, c.status) << err;
+    if (c.status == 2) {
+      EXPECT_NE(err.find(": line 2 is longer than 1048576 bytes\n"), std::string::npos) << err;
+    }
+  }
+}
+
 // A million rows, most of them failing a check at once, so that the run is quick; without
 // streaming their records and results alone took several hundred megabytes.
 TEST(Batch, AMillionRowsNeedLittleMemory) {
@@ -285,6 +330,36 @@ TEST_P(FullDisk, StopsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FullDisk, kLongRuns, LongRunName);
+
+// A batch from a pipe that stays open: the failed output ends the run at once, without waiting
+// for input that may never come.
+TEST(FullDisk, StopsABatchWaitingForItsInput) {
+  const std::string err = ScratchDir() + "/full-batch.err";
+  Child child({"batch", "-"}, true, "/dev/full", err);
+  std::string rows = "s,x\n";
+  for (int i = 0; i < 5; ++i) {  // few: the failure shows only when the output is flushed
+    rows += "0.01,0.002\n";
+  }
+  child.Write(rows);
+  // The input is closed after five seconds at the latest, so that a run that waits still ends.
+  std::atomic<bool> ended = false;
+  std::thread closer([&] {
+    for (int i = 0; i < 250 && !ended; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    child.CloseInput();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const int status = child.Wait().first;
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ended = true;
+  closer.join();
+  EXPECT_EQ(status, 1);
+  EXPECT_LT(waited, std::chrono::seconds(3)) << "it waited for input after its output failed";
+  std::ifstream in(err);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "tovirel-cli: cannot write the output\n");
+}
 
 }  // namespace
 }  // namespace cli_test
