@@ -1,16 +1,13 @@
-// The process-wide decimal separator and the one of the user's regional settings.
+// The decimal separator of the user's regional settings, and a character's UTF-8 text.
 #include <langinfo.h>
 #include <locale.h>
 
-#include <atomic>
 #include <optional>
 #include <string>
 
 #include "core/number_text.h"
 
 namespace {
-
-std::atomic<char32_t> gDecimalSeparator{U'.'};
 
 bool IsScalarValue(char32_t c) {
   return c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
@@ -59,16 +56,10 @@ std::optional<char32_t> SingleUtf8Character(const std::string& text) {
 
 }  // namespace
 
-void SetDecimalSeparator(char32_t separator) {
-  gDecimalSeparator.store(IsScalarValue(separator) ? separator : U'.', std::memory_order_relaxed);
-}
-
-char32_t DecimalSeparator() {
-  return gDecimalSeparator.load(std::memory_order_relaxed);
-}
-
-std::string DecimalSeparatorText() {
-  const char32_t c = DecimalSeparator();
+std::optional<std::string> Utf8Text(char32_t c) {
+  if (!IsScalarValue(c)) {
+    return std::nullopt;
+  }
   std::string text;
   if (c < 0x80) {
     text += static_cast<char>(c);

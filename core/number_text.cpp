@@ -143,10 +143,6 @@ std::string TrimFieldText(std::string_view text) {
 InvalidNumberError::InvalidNumberError(const std::string& trimmedText)
     : message_("'" + trimmedText + "' is not a valid floating point value") {}
 
-long double ParseFieldNumber(const std::string& text) {
-  return ParseFieldNumber(text, DecimalSeparatorText());
-}
-
 std::optional<ScannedNumber> ScanFieldNumber(std::string_view trimmedText,
                                              std::string_view separator) {
   ScannedNumber number;
@@ -187,10 +183,6 @@ long double ParseFieldNumber(const std::string& text, std::string_view separator
     throw InvalidNumberError(trimmed);
   }
   return *value;
-}
-
-std::string FormatGeneralNumber(long double value, int digits, int exponentDigits) {
-  return FormatGeneralNumber(value, digits, exponentDigits, DecimalSeparatorText());
 }
 
 std::string FormatGeneralNumber(long double value, int digits, int exponentDigits,
@@ -254,16 +246,8 @@ std::string FormatGeneralNumber(long double value, int digits, int exponentDigit
   return text;
 }
 
-std::string MessageNumberFormat(long double value) {
-  return FormatGeneralNumber(value, 15, 0);
-}
-
 std::string MessageNumberFormat(long double value, std::string_view separator) {
   return FormatGeneralNumber(value, 15, 0, separator);
-}
-
-std::string ResultNumberFormat(long double value) {
-  return FormatGeneralNumber(value, 4, 4);
 }
 
 std::string ResultNumberFormat(long double value, std::string_view separator) {

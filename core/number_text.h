@@ -1,11 +1,9 @@
 // Conversions between the texts of the window's number fields and extended reals.
 //
-// Texts are UTF-8. The window's reading and writing share one process-wide decimal separator,
-// "." until its start-up code sets the one of the user's regional settings:
-//   SetDecimalSeparator(RegionalDecimalSeparator());
-// Every conversion also has an overload that takes the separator (one UTF-8 character) instead,
-// for front ends with a separator of their own. Neither depends on the C library's locale.
-// No thousands separator is read or written.
+// Texts are UTF-8. Every conversion takes the decimal separator (one UTF-8 character) from its
+// caller: each front end keeps its own (the window the one of the user's regional settings, the
+// command line "."). None depends on the C library's locale. No thousands separator is read or
+// written.
 //
 // The separator is expected to be neither a digit, a sign, a blank nor "E"/"e"; such a separator
 // would make some texts ambiguous.
@@ -37,7 +35,6 @@ class InvalidNumberError : public std::exception {
 // normal range becomes subnormal or zero silently, a value beyond the range is invalid.
 // Throws InvalidNumberError. Runs with every floating-point condition masked and leaves the
 // floating-point environment (control settings and condition flags) exactly as it found it.
-long double ParseFieldNumber(const std::string& text);
 long double ParseFieldNumber(const std::string& text, std::string_view separator);
 
 // A number text read as sign, significant digits and decimal exponent, before any rounding:
@@ -69,26 +66,18 @@ std::string TrimFieldText(std::string_view text);
 // notation, others as "1.5E-6": "E", "-" only for a negative exponent, never "+".
 // Infinities give "INF" / "-INF", a not-a-number "NAN". Leaves the floating-point environment
 // as it found it.
-std::string FormatGeneralNumber(long double value, int digits, int exponentDigits);
 std::string FormatGeneralNumber(long double value, int digits, int exponentDigits,
                                 std::string_view separator);
 
 // Numbers inside status messages: 15 digits, exponent unpadded ("1E-5").
-std::string MessageNumberFormat(long double value);
 std::string MessageNumberFormat(long double value, std::string_view separator);
 
 // Numbers in result fields: 4 digits, exponent padded to 4 digits ("1E-0005").
-std::string ResultNumberFormat(long double value);
 std::string ResultNumberFormat(long double value, std::string_view separator);
 
-// The process-wide decimal separator, a Unicode code point. Set it from the user-interface thread
-// only (at start-up and when the regional settings change). A value that is not a Unicode scalar
-// value (0, a surrogate, above U+10FFFF) sets ".".
-void SetDecimalSeparator(char32_t separator);
-char32_t DecimalSeparator();
-
-// DecimalSeparator() encoded as UTF-8.
-std::string DecimalSeparatorText();
+// A character encoded as UTF-8; nothing for a code that is not a Unicode scalar value (0, a
+// surrogate, above U+10FFFF).
+std::optional<std::string> Utf8Text(char32_t c);
 
 // The decimal separator of the user's regional settings: the radix character of the numeric
 // locale named by the environment (LC_ALL, then LC_NUMERIC, then LANG). The process's global

@@ -11,6 +11,7 @@
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "ui/app_icon.h"
+#include "ui/decimal_separator.h"
 #include "ui/tftovirel10.h"
 
 void ConfigureApplication(QApplication& app) {

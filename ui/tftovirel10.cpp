@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "ui/app_icon.h"
 #include "ui/clickable_label.h"
+#include "ui/decimal_separator.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/calculation.h"
 #include "core/number_text.h"
 #include "ui/contact_info.h"
+#include "ui/decimal_separator.h"
 #include "ui/magnet_system_record.h"
 #include "ui/tftovirel10.h"
 #include "ui/window_texts.h"
@@ -16,7 +17,7 @@
 namespace {
 
 long double ReadField(const QLineEdit* field) {
-  return ParseFieldNumber(field->text().toStdString());
+  return ParseFieldNumber(field->text().toStdString(), DecimalSeparatorText());
 }
 
 QString Text(const std::string& utf8) {
@@ -54,7 +55,8 @@ void TfTovirel10::bCalcClick() {
   }
 
   eReady->setText(Text(kWaitMessage));
-  edZ->setText(Text(ResultNumberFormat(calculation::OtherDistance(m, mode))));
+  edZ->setText(
+      Text(ResultNumberFormat(calculation::OtherDistance(m, mode), DecimalSeparatorText())));
   ldZ->setText(Text(OtherDistanceCaption(mode)));
   const long double force = calculation::ComputeResults(
       m,

@@ -29,19 +29,19 @@ std::string WindowShows(const Fields& f) {
   using calculation::DistanceMode;
   InitFloatingPointEnvironment();
   model::MagnetSystem m;
-  m.D11 = ParseFieldNumber(f.D11);
-  m.D12 = ParseFieldNumber(f.D12);
-  m.h1 = ParseFieldNumber(f.h1);
-  m.Br1 = ParseFieldNumber(f.Br1);
+  m.D11 = ParseFieldNumber(f.D11, ".");
+  m.D12 = ParseFieldNumber(f.D12, ".");
+  m.h1 = ParseFieldNumber(f.h1, ".");
+  m.Br1 = ParseFieldNumber(f.Br1, ".");
   m.Orient1 = f.north1Up ? 1 : -1;
-  m.D21 = ParseFieldNumber(f.D21);
-  m.D22 = ParseFieldNumber(f.D22);
-  m.h2 = ParseFieldNumber(f.h2);
-  m.Br2 = ParseFieldNumber(f.Br2);
+  m.D21 = ParseFieldNumber(f.D21, ".");
+  m.D22 = ParseFieldNumber(f.D22, ".");
+  m.h2 = ParseFieldNumber(f.h2, ".");
+  m.Br2 = ParseFieldNumber(f.Br2, ".");
   const DistanceMode mode = f.centreDistance ? DistanceMode::kCentreDistance : DistanceMode::kGap;
-  calculation::StoreDistance(m, mode, ParseFieldNumber(f.es));
-  m.x0 = ParseFieldNumber(f.x0);
-  m.z0 = ParseFieldNumber(f.z0);
+  calculation::StoreDistance(m, mode, ParseFieldNumber(f.es, "."));
+  m.x0 = ParseFieldNumber(f.x0, ".");
+  m.z0 = ParseFieldNumber(f.z0, ".");
   if (auto message = calculation::FirstFailedCheck(m, mode, ".")) {
     return *message + "\n";
   }

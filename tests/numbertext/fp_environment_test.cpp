@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "model/model.h"
 #include "core/number_text.h"
+#include "model/model.h"
 
 namespace {
 
@@ -202,12 +202,12 @@ TEST_F(FloatingPointTest, NumberTextsLeaveTheEnvironmentAsTheyFoundIt) {
       long double value = 0;
       bool valid = true;
       try {
-        value = ParseFieldNumber(r.text);
+        value = ParseFieldNumber(r.text, ".");
       } catch (const InvalidNumberError&) {
         valid = false;
       }
       const std::string written =
-          FormatGeneralNumber(twoThirds, 18, 0) + " " + MessageNumberFormat(-1e-4940L);
+          FormatGeneralNumber(twoThirds, 18, 0, ".") + " " + MessageNumberFormat(-1e-4940L, ".");
       const Environment after = CurrentEnvironment();
       InitFloatingPointEnvironment();  // the checks below run under the usual settings
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -290,7 +291,7 @@ TEST_P(NumberTextTest, WrittenTextsReadBackCloseToTheValue) {
 TEST(NumberTextReadingTest, TrimsControlCharactersAndBlanksOnly) {
   for (const std::string text :
        {" 0.02", "0.02 ", "\t0.02\t", "\r\n0.02\r\n", "\x01\x1f 0.02 \n"}) {
-    EXPECT_TRUE(SameValue(ParseFieldNumber(text), 0.02L)) << text;
+    EXPECT_TRUE(SameValue(ParseFieldNumber(text, "."), 0.02L)) << text;
   }
   // A non-breaking space and DEL (127) are not trimmed, and the message shows them.
   for (const std::string text : {"\u00A00.02", "0.02\u00A0",
@@ -318,28 +319,28 @@ TEST(NumberTextReadingTest, MessageHoldsTheTrimmedTextUnchanged) {
   }
 }
 
-TEST(DecimalSeparatorTest, KeepsScalarValuesOnlyAndEncodesUtf8) {
-  const char32_t saved = DecimalSeparator();
+TEST(Utf8TextTest, EncodesScalarValuesOnly) {
   const struct {
-    char32_t set;
-    const char* text;
+    char32_t c;
+    std::optional<std::string> text;
   } cases[] = {
-      {U',', ","},           {U'\u066B', "\u066B"},
-      {U'\u2396', "\u2396"}, {U'\U0001F4A7', "\U0001F4A7"},
-      {0xD800, "."},  // a surrogate
-      {0x110000, "."},       {0, "."},
+      {U',', ","},
+      {U'\u066B', "\u066B"},
+      {U'\u2396', "\u2396"},
+      {U'\U0001F4A7', "\U0001F4A7"},
+      {0xD800, std::nullopt},  // a surrogate
+      {0x110000, std::nullopt},
+      {0, std::nullopt},
   };
   for (const auto& c : cases) {
-    SetDecimalSeparator(c.set);
-    EXPECT_EQ(DecimalSeparatorText(), c.text);
+    EXPECT_EQ(Utf8Text(c.c), c.text);
   }
-  // The conversions without a separator argument use the process-wide one.
-  SetDecimalSeparator(U'\U0001F4A7');
-  EXPECT_TRUE(SameValue(ParseFieldNumber("2\U0001F4A725"), 2.25L));
-  EXPECT_EQ(ResultNumberFormat(-2.25L), "-2\U0001F4A725");
-  EXPECT_EQ(MessageNumberFormat(0.5L), "0\U0001F4A75");
-  EXPECT_EQ(FormatGeneralNumber(1.0625L, 3, 0), "1\U0001F4A706");
-  SetDecimalSeparator(saved);
+  // A four-byte separator is read and written like any other.
+  const std::string drop = "\U0001F4A7";
+  EXPECT_TRUE(SameValue(ParseFieldNumber("2\U0001F4A725", drop), 2.25L));
+  EXPECT_EQ(ResultNumberFormat(-2.25L, drop), "-2\U0001F4A725");
+  EXPECT_EQ(MessageNumberFormat(0.5L, drop), "0\U0001F4A75");
+  EXPECT_EQ(FormatGeneralNumber(1.0625L, 3, 0, drop), "1\U0001F4A706");
 }
 
 }  // namespace

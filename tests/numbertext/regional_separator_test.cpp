@@ -112,11 +112,9 @@ TEST_F(RegionalSeparatorTest, FollowsLcAllThenLcNumericThenLang) {
 TEST_F(RegionalSeparatorTest, ReadsAndWritesWithTheRegionalSeparator) {
   const ScopedEnv locpath("LOCPATH", directory_.string());
   const ScopedEnv lcAll("LC_ALL", "xx_ARABIC.UTF-8");
-  const char32_t saved = DecimalSeparator();
-  SetDecimalSeparator(RegionalDecimalSeparator());
-  EXPECT_EQ(ParseFieldNumber("0\u066B02"), 0.02L);
-  EXPECT_EQ(MessageNumberFormat(1.0L / 3), "0\u066B333333333333333");
-  SetDecimalSeparator(saved);
+  const std::string regional = Utf8Text(RegionalDecimalSeparator()).value();
+  EXPECT_EQ(ParseFieldNumber("0\u066B02", regional), 0.02L);
+  EXPECT_EQ(MessageNumberFormat(1.0L / 3, regional), "0\u066B333333333333333");
 }
 
 // The window's QApplication calls setlocale(LC_ALL, ""), so the C library's own conversions take
@@ -145,12 +143,10 @@ TEST_F(RegionalSeparatorTest, NumberTextsIgnoreTheProcessLocale) {
   EXPECT_EQ(ResultNumberFormat(0.02L, "."), "0.02");
   EXPECT_EQ(ParseFieldNumber("0.02", "."), 0.02L);
 
-  // The window's process-wide separator, read from the same settings.
-  const char32_t saved = DecimalSeparator();
-  SetDecimalSeparator(RegionalDecimalSeparator());
-  EXPECT_EQ(ResultNumberFormat(-0.153128250131L), "-0\u066B1531");
-  EXPECT_EQ(ParseFieldNumber("0\u066B02"), 0.02L);
-  SetDecimalSeparator(saved);
+  // The separator of the same settings, as the window takes it.
+  const std::string regional = Utf8Text(RegionalDecimalSeparator()).value();
+  EXPECT_EQ(ResultNumberFormat(-0.153128250131L, regional), "-0\u066B1531");
+  EXPECT_EQ(ParseFieldNumber("0\u066B02", regional), 0.02L);
 }
 
 }  // namespace

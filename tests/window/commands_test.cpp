@@ -7,12 +7,13 @@
 #include <QTest>
 #include <memory>
 
+#include "core/number_text.h"
 #include "model/model.h"
 #include "tests/window/error_box_watcher.h"
 #include "tests/window/window_test_main.h"
-#include "core/number_text.h"
 #include "ui/clickable_label.h"
 #include "ui/contact_info.h"
+#include "ui/decimal_separator.h"
 #include "ui/error_box.h"
 #include "ui/magnet_system_record.h"
 #include "ui/tftovirel10.h"
@@ -290,6 +291,19 @@ class CommandsTest : public QObject {
     Click(w().bCalc);
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(Shown(), kDefaultResults);
+  }
+
+  void separatorKeepsScalarValuesOnly() {
+    for (const char32_t c : {U'\u066B', U'\U0001F4A7'}) {
+      SetDecimalSeparator(c);
+      QCOMPARE(DecimalSeparator(), c);
+    }
+    QCOMPARE(DecimalSeparatorText(), std::string("\U0001F4A7"));
+    for (const char32_t c : {char32_t{0xD800}, char32_t{0x110000}, char32_t{0}}) {
+      SetDecimalSeparator(U',');
+      SetDecimalSeparator(c);
+      QCOMPARE(DecimalSeparatorText(), std::string("."));
+    }
   }
 
   void commaSeparatorReadsAndWrites() {

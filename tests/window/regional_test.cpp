@@ -15,6 +15,7 @@
 #include "tests/support/compiled_locales.h"
 #include "tests/window/error_box_watcher.h"
 #include "ui/app_startup.h"
+#include "ui/decimal_separator.h"
 #include "ui/magnet_system_record.h"
 #include "ui/tftovirel10.h"
 

@@ -14,11 +14,12 @@
 #include <memory>
 #include <random>
 
+#include "core/number_text.h"
 #include "model/model.h"
 #include "tests/window/error_box_watcher.h"
 #include "tests/window/window_test_main.h"
-#include "core/number_text.h"
 #include "ui/clickable_label.h"
+#include "ui/decimal_separator.h"
 #include "ui/magnet_system_record.h"
 #include "ui/tftovirel10.h"
 
