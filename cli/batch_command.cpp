@@ -207,7 +207,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                     [&](std::size_t i) {
                       Slot& slot = slots[i % kWindow];
                       if (slot.row.configuration) {
-                        slot.result = Evaluate(*slot.row.configuration, line.exact);
+                        slot.result = Evaluate(*slot.row.configuration, line.exact, line.style);
                       } else {
                         slot.result = PointResult{};
                         slot.result.error = slot.row.error;

@@ -41,13 +41,14 @@ ExactValues ExactAt(const model::MagnetSystem& m, SharedForce* shared) {
 
 }  // namespace
 
-PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared) {
+PointResult Evaluate(const core::Configuration& c, bool withExact, const core::MessageStyle& style,
+                     SharedForce* shared) {
   PointResult r;
   r.m = c.m;
   try {
     calculation::StoreDistance(r.m, c.mode, c.entered);
     r.distancesKnown = true;
-    if (auto failed = core::FailedCheckMessage(r.m, c.mode)) {
+    if (auto failed = core::FailedCheckMessage(r.m, c.mode, style)) {
       r.error = std::move(*failed);
       return r;
     }
@@ -67,7 +68,7 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* 
     return r;
   }
   if (!r.Lost(Result::kF12)) {
-    r.verdict = core::FrontEndVerdict(r.Value(Result::kF12), r.m.dZ);
+    r.verdict = core::VerdictText(r.Value(Result::kF12), r.m.dZ, style.language);
   }
   if (withExact) {
     r.exact = ExactAt(r.m, shared);

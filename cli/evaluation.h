@@ -9,8 +9,9 @@
 #include "cli/output_units.h"
 #include "cli/shared_force.h"
 #include "core/calculation.h"
-#include "core/result_values.h"
 #include "core/inputs.h"
+#include "core/messages.h"
+#include "core/result_values.h"
 #include "model/model.h"
 
 namespace cli {
@@ -89,7 +90,8 @@ struct PointResult {
 // window's bits, in the calling thread's floating-point environment. A fault loses the results
 // that depend on it and no others; faults and failed checks never throw. Points
 // of one system that differ only in the field point may share their forces through `shared`.
-PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared = nullptr);
+PointResult Evaluate(const core::Configuration& c, bool withExact, const core::MessageStyle& style,
+                     SharedForce* shared = nullptr);
 
 // How far a fixed-rule value is from the exact one, relative to the exact one; 0 when equal, -1
 // for a finite value where the exact one is infinite.

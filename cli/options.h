@@ -45,6 +45,8 @@ struct CommandLine {
   UnitSystem units = UnitSystem::kSi;  // of the output
   // Of the messages: --lang, else TOVIREL_LANG, else English (read by Run).
   std::optional<core::Language> language;
+  // Set by Run: the messages' language, and their lengths in the output's units.
+  core::MessageStyle style;
   std::optional<std::string> plotFile;
   int plotWidth = 0, plotHeight = 0;  // --size WxH in pixels; 0: the chart's own size
   // sweep VAR FROM TO N; solve VAR --from FROM --to TO --steps N

@@ -194,7 +194,7 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   for (const std::string& note : c.notes) {
     err << "tovirel-cli: " << note << '\n';
   }
-  const PointResult r = Evaluate(c, line.exact);
+  const PointResult r = Evaluate(c, line.exact, line.style);
   if (r.error) {
     err << "tovirel-cli: " << *r.error << '\n';
     return r.fault ? kExitFault : kExitRefused;

@@ -13,7 +13,7 @@ namespace cli {
 namespace {
 
 // Check messages and verdicts in the language asked for, lengths in the output's units.
-void UseMessageStyle(const CommandLine& line) {
+core::MessageStyle MessageStyleOf(const CommandLine& line) {
   core::Language language = core::Language::kEnglish;
   try {
     language = line.language ? *line.language : core::LanguageFromEnvironment();
@@ -21,9 +21,9 @@ void UseMessageStyle(const CommandLine& line) {
     throw UsageError(error.what());
   }
   const OutputUnits units(line.units);
-  core::SetFrontEndStyle({.language = language, .length = [units](long double si) {
-                            return units.Equation("", Quantity::kLength, si).substr(3);
-                          }});
+  return {.language = language, .length = [units](long double si) {
+            return units.Equation("", Quantity::kLength, si).substr(3);
+          }};
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   try {
     CommandLine line = ParseCommandLine(args);
     if (!line.help && !line.version) {
-      UseMessageStyle(line);
+      line.style = MessageStyleOf(line);
     }
     line.progress = errIsTerminal && !line.quiet;
     int status = kExitDone;

@@ -18,10 +18,11 @@ struct Sample {
 
 class Solver {
  public:
-  Solver(const core::Configuration& base, const SolveRange& range) : base_(base), range_(range) {}
+  Solver(const core::Configuration& base, const SolveRange& range, const core::MessageStyle& style)
+      : base_(base), range_(range), style_(style) {}
 
   PointResult At(long double value, bool exact) const {
-    return Evaluate(AtSweepValue(base_, range_.variable, value), exact);
+    return Evaluate(AtSweepValue(base_, range_.variable, value), exact, style_);
   }
 
   Sample SampleAt(long double value) const {
@@ -68,6 +69,7 @@ class Solver {
  private:
   const core::Configuration& base_;
   SolveRange range_;
+  const core::MessageStyle& style_;
 };
 
 // Bisection of a sign change of F12 - target down to neighbouring extended reals.
@@ -136,8 +138,8 @@ Sample Refine(const Solver& solver, Sample best, long double lo, long double hi,
 }  // namespace
 
 SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& range,
-                           long double target, bool exact) {
-  const Solver solver(base, range);
+                           long double target, bool exact, const core::MessageStyle& style) {
+  const Solver solver(base, range, style);
   SolveOutcome outcome;
   const std::vector<Sample> grid = solver.Grid(outcome);
 
@@ -166,8 +168,9 @@ SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& ra
   return outcome;
 }
 
-SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact) {
-  const Solver solver(base, range);
+SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact,
+                           const core::MessageStyle& style) {
+  const Solver solver(base, range, style);
   SolveOutcome outcome;
   const std::vector<Sample> grid = solver.Grid(outcome);
 

@@ -39,11 +39,12 @@ struct SolveOutcome {
 // midpoint whose force equals the target exactly is a solution itself. Two crossings within one
 // grid step can cancel out and be missed.
 SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& range,
-                           long double target, bool exact);
+                           long double target, bool exact, const core::MessageStyle& style);
 
 // The strongest attraction and the strongest repulsion in the range (as the verdict judges them
 // from the signs of F12 and dZ): the grid's best point, refined by golden-section search between
 // its neighbours. A kind that does not occur in the range has no solution.
-SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact);
+SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact,
+                           const core::MessageStyle& style);
 
 }  // namespace cli

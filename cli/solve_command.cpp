@@ -65,8 +65,9 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
     err << "tovirel-cli: " << note << '\n';
   }
   const SolveRange range{line.variable, line.from, line.to, line.count};
-  const SolveOutcome outcome = line.peak ? SolveForPeaks(base, range, line.exact)
-                                         : SolveForForce(base, range, *line.target, line.exact);
+  const SolveOutcome outcome =
+      line.peak ? SolveForPeaks(base, range, line.exact, line.style)
+                : SolveForForce(base, range, *line.target, line.exact, line.style);
   const OutputUnits units(line.units);
   const calculation::DistanceMode mode = line.variable == SweepVariable::kS
                                              ? calculation::DistanceMode::kGap

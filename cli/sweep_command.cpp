@@ -272,6 +272,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       .count = line.count,
       .at = [&](std::size_t i) { return AtSweepValue(base, line.variable, value(i)); },
       .exact = line.exact,
+      .style = line.style,
       // Moving the field point leaves the force as it is: computed once.
       .sharedForce = MovesMagnet2(line.variable) ? nullptr : &shared,
       .use =

@@ -11,11 +11,6 @@ namespace {
 
 using calculation::DistanceMode;
 
-MessageStyle& Style() {
-  static MessageStyle style;
-  return style;
-}
-
 std::string RussianOverlap(const FailedCheck& f, std::string_view separator) {
   const auto M = [separator](long double value) { return MessageNumberFormat(value, separator); };
   const std::string nesting = " или D11 >= " + M(f.outer2) + " или D21 >= " + M(f.outer1);
@@ -128,23 +123,12 @@ std::string VerdictText(long double force, long double dZ, Language language) {
   return verdict;
 }
 
-void SetFrontEndStyle(MessageStyle style) {
-  Style() = std::move(style);
-}
-
-const MessageStyle& FrontEndStyle() {
-  return Style();
-}
-
-std::optional<std::string> FailedCheckMessage(const model::MagnetSystem& m, DistanceMode mode) {
+std::optional<std::string> FailedCheckMessage(const model::MagnetSystem& m, DistanceMode mode,
+                                              const MessageStyle& style) {
   if (const std::optional<FailedCheck> failed = FindFailedCheck(m, mode)) {
-    return CheckMessage(*failed, Style());
+    return CheckMessage(*failed, style);
   }
   return std::nullopt;
-}
-
-std::string FrontEndVerdict(long double force, long double dZ) {
-  return VerdictText(force, dZ, Style().language);
 }
 
 }  // namespace core

@@ -37,15 +37,10 @@ std::string CheckMessage(const FailedCheck& failed, const MessageStyle& style);
 // centre distance.
 std::string VerdictText(long double force, long double dZ, Language language);
 
-// The style of the command line's and the Python package's messages, process-wide: set it before
-// any calculation starts (at start-up, or under the Python lock between calls).
-void SetFrontEndStyle(MessageStyle style);
-const MessageStyle& FrontEndStyle();
-
-// The message of the first failed check in the front ends' style, or nothing.
+// The message of the first failed check in `style`, or nothing. Each front end passes the
+// style of its own call (the command line's options, the Python call's lang=).
 std::optional<std::string> FailedCheckMessage(const model::MagnetSystem& m,
-                                              calculation::DistanceMode mode);
-// The verdict in the front ends' language.
-std::string FrontEndVerdict(long double force, long double dZ);
+                                              calculation::DistanceMode mode,
+                                              const MessageStyle& style);
 
 }  // namespace core

@@ -75,7 +75,8 @@ long double ExactForce(const model::MagnetSystem& m) {
 
 std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const long double* x,
                                             const long double* z, std::size_t count,
-                                            const FieldOutputs& out, unsigned threads) {
+                                            const FieldOutputs& out,
+                                            const core::MessageStyle& style, unsigned threads) {
   FirstRefusal refusals;
   ForEach(
       count,
@@ -87,7 +88,7 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
         m.x0 = x[i];
         m.z0 = z[i];
         try {
-          if (auto failed = core::FailedCheckMessage(m, system.mode)) {
+          if (auto failed = core::FailedCheckMessage(m, system.mode, style)) {
             refusals.Offer(i, Refusal{std::move(*failed)});
             return;
           }
@@ -124,7 +125,8 @@ long double Force(const CheckedSystem& system, long double* exact) {
 }
 
 void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
-                  std::vector<std::optional<std::string>>& messages, unsigned threads) {
+                  std::vector<std::optional<std::string>>& messages,
+                  const core::MessageStyle& style, unsigned threads) {
   messages.assign(rows, std::nullopt);
   ForEach(
       rows,
@@ -143,7 +145,7 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
           exact[row] = kNaN;
         }
         CheckedSystem system;
-        std::optional<Refusal> refusal = ReadSystem(given, system);
+        std::optional<Refusal> refusal = ReadSystem(given, system, style);
         if (!refusal) {
           try {
             forces[row] = Force(system, exact != nullptr ? &exact[row] : nullptr);

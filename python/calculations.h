@@ -27,10 +27,11 @@ struct IndexedRefusal {
 // The field of `system` at the points (x[i], z[i]), each result kept or lost (NaN) on its own;
 // the angle of a field of 0 is NaN, having no direction. A point that fails the window's checks
 // (x >= 0) or loses both components to floating-point faults leaves its outputs unspecified;
-// the first such point is returned. `threads` 0: one per core.
+// the first such point is returned, its message in `style`. `threads` 0: one per core.
 std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const long double* x,
                                             const long double* z, std::size_t count,
-                                            const FieldOutputs& out, unsigned threads);
+                                            const FieldOutputs& out,
+                                            const core::MessageStyle& style, unsigned threads);
 
 // The force of magnet 1 on magnet 2 and, when `exact` is not null, its exact value.
 // Throws ArithmeticFault.
@@ -44,9 +45,10 @@ struct Column {
 };
 using Columns = std::array<Column, kInputCount>;
 
-// The force of every row; a row that cannot be calculated gets NaN and its message. `exact` may
-// be null.
+// The force of every row; a row that cannot be calculated gets NaN and its message, in `style`.
+// `exact` may be null.
 void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
-                  std::vector<std::optional<std::string>>& messages, unsigned threads);
+                  std::vector<std::optional<std::string>>& messages,
+                  const core::MessageStyle& style, unsigned threads);
 
 }  // namespace package

@@ -8,7 +8,8 @@
 
 namespace package {
 
-std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& system) {
+std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& system,
+                                  const core::MessageStyle& style) {
   core::InputTexts inputs;  // x and z stay at the initial 0: the point is given elsewhere
   std::copy(given.begin(), given.end(), inputs.begin());
   model::MagnetSystem& m = system.m;
@@ -20,7 +21,7 @@ std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& syste
     system.mode = c.mode;
     system.notes = std::move(c.notes);
     calculation::StoreDistance(m, system.mode, c.entered);
-    if (auto failed = core::FailedCheckMessage(m, system.mode)) {
+    if (auto failed = core::FailedCheckMessage(m, system.mode, style)) {
       return Refusal{std::move(*failed)};
     }
   } catch (const core::InputError& error) {

@@ -12,6 +12,7 @@
 
 #include "core/calculation.h"
 #include "core/inputs.h"
+#include "core/messages.h"
 #include "model/model.h"
 
 namespace package {
@@ -41,8 +42,9 @@ struct Refusal {
 
 // Reads the inputs like the command line (core::ReadConfiguration; orient1 also +1 or -1), derives
 // the other distance and runs the window's checks. Fills `system` and returns nothing, or returns
-// the first refusal. Runs in the calling thread's floating-point environment, which must be the
-// calculation's.
-std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& system);
+// the first refusal, its check message in `style`. Runs in the calling thread's floating-point
+// environment, which must be the calculation's.
+std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& system,
+                                  const core::MessageStyle& style);
 
 }  // namespace package

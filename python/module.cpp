@@ -38,6 +38,15 @@ using CalculationEnvironment = MaskedFloatingPointScope;
   Raise(refusal.fault ? PyExc_FloatingPointError : PyExc_ValueError, refusal.message);
 }
 
+// The style of one call's messages: "en" or "ru" (the window's texts), lengths in metres.
+core::MessageStyle StyleOf(const std::string& lang) {
+  const std::optional<core::Language> language = core::FindLanguage(lang);
+  if (!language) {
+    Raise(PyExc_ValueError, "lang: '" + lang + "' is not en or ru");
+  }
+  return {.language = *language, .length = {}};
+}
+
 // A value given from Python: None is not given, a text is read as a field, an int exactly (or
 // rounded like its decimal text), a float or numpy number exactly, a Decimal by its text.
 Given ToGiven(py::handle value, const char* name) {
@@ -108,7 +117,8 @@ unsigned Threads(int threads) {
 // The inputs by name: reads and checks them; returns the system's eleven members (D11 .. Br2,
 // s, dZ, in the model's order), whether the separation given was dZ, and the notes of the
 // reading (the remanence taken for a grade).
-py::tuple ReadSystemWithNotes(const py::dict& inputs) {
+py::tuple ReadSystemWithNotes(const py::dict& inputs, const std::string& lang) {
+  const core::MessageStyle style = StyleOf(lang);
   GivenInputs given;
   for (std::size_t i = 0; i < kInputCount; ++i) {
     if (inputs.contains(InputName(i))) {
@@ -117,7 +127,7 @@ py::tuple ReadSystemWithNotes(const py::dict& inputs) {
   }
   const CalculationEnvironment environment;
   CheckedSystem system;
-  if (const std::optional<Refusal> refusal = ReadSystem(given, system)) {
+  if (const std::optional<Refusal> refusal = ReadSystem(given, system, style)) {
     Raise(*refusal);
   }
   const model::MagnetSystem& m = system.m;
@@ -130,8 +140,8 @@ py::tuple ReadSystemWithNotes(const py::dict& inputs) {
                         py::cast(system.notes));
 }
 
-py::tuple ReadSystemInputs(const py::dict& inputs) {
-  const py::tuple read = ReadSystemWithNotes(inputs);
+py::tuple ReadSystemInputs(const py::dict& inputs, const std::string& lang) {
+  const py::tuple read = ReadSystemWithNotes(inputs, lang);
   return py::make_tuple(read[0], read[1]);
 }
 
@@ -217,17 +227,9 @@ FieldOutputs Offset(const FieldOutputs& out, std::size_t first) {
           at(out.exactB12x), at(out.exactB12z), at(out.exactB12), at(out.exactFi12)};
 }
 
-// The language of the check messages and verdicts: "en" or "ru" (the window's texts).
-void SetLanguage(const std::string& name) {
-  const std::optional<core::Language> language = core::FindLanguage(name);
-  if (!language) {
-    Raise(PyExc_ValueError, "lang: '" + name + "' is not en or ru");
-  }
-  core::SetFrontEndStyle({.language = *language, .length = {}});
-}
-
-std::string Language() {
-  return core::FrontEndStyle().language == core::Language::kRussian ? "ru" : "en";
+// The language named by TOVIREL_LANG: "en" when it is unset or empty. Throws for an unknown one.
+std::string EnvironmentLanguage() {
+  return core::LanguageFromEnvironment() == core::Language::kRussian ? "ru" : "en";
 }
 
 py::object RefusalTuple(const std::optional<IndexedRefusal>& refusal) {
@@ -238,7 +240,8 @@ py::object RefusalTuple(const std::optional<IndexedRefusal>& refusal) {
 }
 
 py::tuple FieldBinding(const LongDoubles& systemValues, bool centreDistance, const LongDoubles& x,
-                       const LongDoubles& z, bool exact, int threads) {
+                       const LongDoubles& z, bool exact, int threads, const std::string& lang) {
+  const core::MessageStyle style = StyleOf(lang);
   const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
   const auto count = x.size();
   if (z.size() != count) {
@@ -259,7 +262,7 @@ py::tuple FieldBinding(const LongDoubles& systemValues, bool centreDistance, con
   std::optional<IndexedRefusal> refusal;
   InChunks(static_cast<std::size_t>(count), [&](std::size_t begin, std::size_t end) {
     refusal = FieldAtPoints(system, x.data() + begin, z.data() + begin, end - begin,
-                            Offset(out, begin), threadCount);
+                            Offset(out, begin), style, threadCount);
     if (refusal) {
       refusal->index += begin;  // the earlier chunks had none
     }
@@ -294,7 +297,9 @@ py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, boo
 }
 
 // columns: name -> one-dimensional array of long doubles or of objects, `rows` long each.
-py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads) {
+py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads,
+                        const std::string& lang) {
+  const core::MessageStyle style = StyleOf(lang);
   const unsigned threadCount = Threads(threads);
   if (columns.contains("s") && columns.contains("dZ")) {
     Raise(PyExc_ValueError, "columns s and dZ exclude each other: give one of them");
@@ -345,7 +350,8 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
     }
     std::vector<std::optional<std::string>> chunkMessages;
     ForcesOfRows(chunk, end - begin, forces.mutable_data() + begin,
-                 exactOut != nullptr ? exactOut + begin : nullptr, chunkMessages, threadCount);
+                 exactOut != nullptr ? exactOut + begin : nullptr, chunkMessages, style,
+                 threadCount);
     std::move(chunkMessages.begin(), chunkMessages.end(), std::back_inserter(messages));
     return true;
   });
@@ -363,18 +369,16 @@ PYBIND11_MODULE(_core, module) {
   }
   module.attr("INPUT_NAMES") = py::tuple(names);
   module.attr("VERSION") = TOVIREL_VERSION;
-  module.def("read_system", &package::ReadSystemInputs, py::arg("inputs"));
-  // TOVIREL_LANG chooses the messages' language; an unknown one fails the import, naming it.
-  core::SetFrontEndStyle({.language = core::LanguageFromEnvironment(), .length = {}});
-  module.def("set_language", &package::SetLanguage, py::arg("lang"));
-  module.def("language", &package::Language);
-  module.def("read_system_with_notes", &package::ReadSystemWithNotes, py::arg("inputs"));
+  module.def("read_system", &package::ReadSystemInputs, py::arg("inputs"), py::arg("lang"));
+  module.def("environment_language", &package::EnvironmentLanguage);
+  module.def("read_system_with_notes", &package::ReadSystemWithNotes, py::arg("inputs"),
+             py::arg("lang"));
   module.def("likely_typo", &package::LikelyTypo, py::arg("name"));
   module.def("read_numbers", &package::ReadNumbers, py::arg("values"), py::arg("name"));
   module.def("field", &package::FieldBinding, py::arg("system"), py::arg("centre_distance"),
-             py::arg("x"), py::arg("z"), py::arg("exact"), py::arg("threads"));
+             py::arg("x"), py::arg("z"), py::arg("exact"), py::arg("threads"), py::arg("lang"));
   module.def("force", &package::ForceBinding, py::arg("system"), py::arg("centre_distance"),
              py::arg("exact"));
   module.def("forces", &package::ForcesBinding, py::arg("columns"), py::arg("rows"),
-             py::arg("exact"), py::arg("threads"));
+             py::arg("exact"), py::arg("threads"), py::arg("lang"));
 }

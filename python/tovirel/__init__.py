@@ -32,7 +32,6 @@ zero and overflows raise ``FloatingPointError`` with the window's message.
 
 from __future__ import annotations
 
-import contextlib
 import sys
 import warnings
 from decimal import Decimal
@@ -55,18 +54,13 @@ _MEMBERS = ("D11", "D12", "h1", "Br1", "Orient1", "D21", "D22", "h2", "Br2", "s"
 _INPUTS = _core.INPUT_NAMES  # D11 D12 h1 Br1 orient1 D21 D22 h2 Br2 s dZ
 
 
-@contextlib.contextmanager
-def _speaking(lang: str | None):
-    """Messages in `lang` ("en" or "ru") for one call; None keeps TOVIREL_LANG's (English)."""
-    if lang is None:
-        yield
-        return
-    previous = _core.language()
-    _core.set_language(lang)
-    try:
-        yield
-    finally:
-        _core.set_language(previous)
+# TOVIREL_LANG chooses the messages' language; an unknown one fails the import, naming it.
+_LANG = _core.environment_language()
+
+
+def _language(lang: str | None) -> str:
+    """The language of one call's messages: `lang` ("en" or "ru"), or TOVIREL_LANG's (English)."""
+    return _LANG if lang is None else lang
 
 
 class System:
@@ -135,8 +129,7 @@ class System:
     ) -> None:
         given = dict(D11=D11, D12=D12, h1=h1, Br1=Br1, orient1=orient1, D21=D21, D22=D22,
                      h2=h2, Br2=Br2, s=s, dZ=dZ)
-        with _speaking(lang):
-            values, centre_distance, notes = _core.read_system_with_notes(given)
+        values, centre_distance, notes = _core.read_system_with_notes(given, _language(lang))
         self.notes: tuple[str, ...] = tuple(notes)
         values.flags.writeable = False
         self._values = values
@@ -328,10 +321,9 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     result_type = _result_type(dtype)
     xs, zs = np.broadcast_arrays(_as_numbers(x, "x"), _as_numbers(z, "z"))
     shape = xs.shape
-    with _speaking(lang):
-        bx, bz, b, fi, exact_values, refusal = _core.field(
-            system._values, system._centre_distance, np.ascontiguousarray(xs).ravel(),
-            np.ascontiguousarray(zs).ravel(), bool(exact), _threads(threads))
+    bx, bz, b, fi, exact_values, refusal = _core.field(
+        system._values, system._centre_distance, np.ascontiguousarray(xs).ravel(),
+        np.ascontiguousarray(zs).ravel(), bool(exact), _threads(threads), _language(lang))
     if refusal is not None:
         index, message, fault = refusal
         error = (FloatingPointError if fault else ValueError)(message)
@@ -480,8 +472,8 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
         for row in np.flatnonzero(absent):
             missing.setdefault(int(row), name)
         columns[name] = column
-    with _speaking(lang):
-        F12, exact_F12, messages = _core.forces(columns, rows, bool(exact), _threads(threads))
+    F12, exact_F12, messages = _core.forces(columns, rows, bool(exact), _threads(threads),
+                                            _language(lang))
     for row, name in sorted(missing.items()):
         F12[row] = np.nan
         if exact_F12 is not None:

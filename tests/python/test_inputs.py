@@ -6,6 +6,7 @@ import os
 import pickle
 import subprocess
 import sys
+import threading
 
 import numpy as np
 import pytest
@@ -58,6 +59,29 @@ def test_messages_in_english_or_the_windows_russian(inputs, russian, english):
         tovirel.System(**inputs)
     assert str(raised.value) == english
 
+
+def test_threads_calling_at_once_keep_their_own_languages():
+    # Each call carries its language to its worker threads: another Python thread calling at the
+    # same time in another language changes nothing.
+    table = {"h1": np.zeros(20_000)}
+    expected = {"ru": "Введите h1 > 0", "en": "h1 must be greater than 0"}
+    seen = {lang: set() for lang in expected}
+
+    def call(lang):
+        for _ in range(20):
+            _, messages = tovirel.forces(table, errors=True, lang=lang)
+            seen[lang].update(messages)
+            with pytest.raises(ValueError) as raised:
+                tovirel.field(tovirel.System(), np.full(20_000, -1.0), 0.0, lang=lang)
+            seen[lang].add(str(raised.value))
+
+    workers = [threading.Thread(target=call, args=(lang,)) for lang in ("ru", "en", "ru", "en")]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    assert seen == {"ru": {expected["ru"], "Введите x >= 0"},
+                    "en": {expected["en"], "x must be 0 or more"}}
 
 def test_language_from_the_environment_and_unknown_ones():
     script = ("import tovirel\ntry:\n    tovirel.System(h1='0')\nexcept ValueError as e:\n"
