@@ -13,8 +13,8 @@
 #include "cli/failure_summary.h"
 #include "cli/live_output.h"
 #include "cli/output_units.h"
+#include "cli/point_notices.h"
 #include "cli/point_stream.h"
-#include "cli/proximity.h"
 #include "cli/result_columns.h"
 #include "cli/sweep.h"
 
@@ -217,7 +217,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
 
   WriteHeader(line.variable, mode, line.exact, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, line.count, "points");
-  ProximityNotices notices;
+  core::AccuracyNotices notices;
   FailureSummary failures("sweep", "points");
   // The points whose rows wait for a neighbour's force: the newest and the one before it.
   std::deque<SweepPoint> kept;
@@ -242,7 +242,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       .sharedForce = MovesMagnet2(line.variable) ? nullptr : &shared,
       .use =
           [&](std::size_t i, PointResult& p) {
-            notices.Add(p);
+            AddToNotices(notices, p);
             failures.Add(
                 p, units.Equation(SweepVariableName(line.variable), Quantity::kLength, value(i)));
             kept.push_back(MakeSweepPoint(value(i), std::move(p)));
