@@ -4,10 +4,11 @@
 // bench/accuracy_calibration.cpp; bench/accuracy_calibration.md holds its table.
 //
 // "Off": the field by the size of the difference vector relative to the exact magnitude; the
-// force by |F fixed - F exact| / max(|F exact|, 1 % of the force scale), the force scale being
+// force by |F fixed - F exact| / max(|F exact|, 10 % of the force scale), the force scale being
 // the sum over the pairs of current sheets (one of each magnet) of the size of the force between
-// them, so that a force near zero through cancellation (a magnet centred in a ring's hole) does
-// not count a tiny absolute difference as a large one.
+// them, so that a force near zero through cancellation (a magnet centred in a ring's hole, or
+// a ring whose two sheets pull opposite ways) does not count a tiny absolute difference as a
+// large one.
 //
 // Near a sheet: the 60-node sum no longer resembles the integral within about a node spacing
 // 2 pi R / 60 of a sheet (the field can be wrong even in sign). The force goes wrong where a

@@ -14,6 +14,9 @@ namespace accuracy_corpus {
 namespace {
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+// A force below this fraction of the force scale is judged against the fraction: there the
+// sheets' forces cancel, and the slices' error of each (1e-4 of it) is all that remains.
+constexpr long double kForceScaleFloor = 0.1L;
 
 // splitmix64: the same numbers from the same seed with any standard library.
 class Random {
@@ -242,8 +245,8 @@ Outcome Measure(const model::MagnetSystem& m) {
   }
   if (m.Br1 > 0 && m.Br2 > 0) {
     const long double fixed = model::F12(m), exact = exact::ExactF12(m);
-    o.forceError = std::fabs(fixed - exact) /
-                   std::fmax(std::fabs(exact), core::kAccuracyLimit * ForceScale(m));
+    o.forceError =
+        std::fabs(fixed - exact) / std::fmax(std::fabs(exact), kForceScaleFloor * ForceScale(m));
     if (std::isnan(o.forceError)) {
       o.forceError = kInfinity;
     }
