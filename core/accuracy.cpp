@@ -87,11 +87,15 @@ void AddFieldErrors(FieldErrors& e, const std::vector<Sheet>& sheets, long doubl
   for (const Sheet& sheet : sheets) {
     const long double spacings = ToSheet(sheet, x, z) / NodeSpacing(sheet.radius);
     e.beside += remanence * kBesideScale * std::exp(-kBesideDecay * spacings);
-    const long double base = x * x + sheet.radius * sheet.radius;
+    // The nodes leave out a sliver |S| of the turn next to angle 0, where the sheet passes
+    // nearest, at the distance `across` (no nearer than a spacing, where the sum fails anyway).
+    const long double across = std::fmax(std::fabs(x - sheet.radius), NodeSpacing(sheet.radius));
+    const long double nearest = across * across;
     const long double a = sheet.top - z, b = z - sheet.bottom;
-    const long double radial = std::fabs(1 / std::sqrt(base + a * a) - 1 / std::sqrt(base + b * b));
+    const long double radial =
+        std::fabs(1 / std::sqrt(nearest + a * a) - 1 / std::sqrt(nearest + b * b));
     const long double axial =
-        x * std::fabs(a / std::sqrt(base + a * a) + b / std::sqrt(base + b * b)) / base;
+        std::fabs(a / std::sqrt(nearest + a * a) + b / std::sqrt(nearest + b * b)) / across;
     e.leak += Leak() * remanence / (8 * kTruePi) * (2 * sheet.radius) * (radial + axial);
   }
 }
