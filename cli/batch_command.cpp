@@ -17,12 +17,11 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/command_run.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
-#include "cli/failure_summary.h"
 #include "cli/full_number.h"
 #include "cli/live_output.h"
-#include "cli/point_notices.h"
 #include "cli/result_columns.h"
 #include "core/inputs.h"
 #include "core/parallel.h"
@@ -164,9 +163,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
   }
   WriteHeader(reader->ExtraColumns(), line.exact, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, 0, "rows");
-  core::AccuracyNotices notices("rows");
-  FailureSummary failures("batch", "rows");
-  std::set<std::string> notes;  // each grade's remanence is told once, however many rows name it
+  CommandRun run(line, err, "batch", "rows");
   // The rows on their way, each in slot line % kWindow with its result and how far the file had
   // been read when it was taken.
   struct Slot {
@@ -217,16 +214,10 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                     [&](std::size_t i) {
                       const Slot& slot = slots[i % kWindow];
                       if (slot.row.configuration) {
-                        for (const std::string& note : slot.row.configuration->notes) {
-                          if (notes.insert(note).second) {
-                            live.ClearBar();
-                            err << "tovirel-cli: " << note << '\n';
-                          }
-                        }
+                        run.TellNotes(*slot.row.configuration, &live);
                       }
                       WriteRow(slot.row, slot.result, line.exact, units, out);
-                      AddToNotices(notices, slot.result);
-                      failures.Add(slot.result, "line " + std::to_string(slot.row.line));
+                      run.Add(slot.result, "line " + std::to_string(slot.row.line));
                       watching([&] { live.RowWritten(slot.fraction); });
                     },
                 .idle = [&] { watching([&] { live.Idle(); }); },
@@ -237,10 +228,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     return refuse(error);
   }
   live.End();
-  for (const std::string& notice : notices.Lines()) {
-    err << "tovirel-cli: " << notice << '\n';
-  }
-  return failures.Report(err).value_or(kExitDone);
+  return run.Finish();
 }
 
 }  // namespace cli

@@ -8,12 +8,11 @@
 
 #include "charts/field_map.h"
 #include "cli/chart_title.h"
+#include "cli/command_run.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
-#include "cli/failure_summary.h"
 #include "cli/live_output.h"
 #include "cli/output_units.h"
-#include "cli/point_notices.h"
 #include "cli/point_stream.h"
 #include "cli/result_columns.h"
 #include "cli/sweep.h"
@@ -127,7 +126,8 @@ void AddToPicture(charts::FieldMap& map, const PointResult& p, bool exact,
 
 int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
            std::ostream& err) {
-  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
+  CommandRun run(line, err, "map");
+  const core::Configuration base = run.ReadInputs();
   const OutputUnits units(line.units);
   const MapGrid grid{line.mapX, line.mapZ};
   const auto at = [&](std::size_t i) {
@@ -136,11 +136,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
     c.m.z0 = grid.Z(i);
     return c;
   };
-  if (line.plotFile && !charts.map) {
-    err << "tovirel-cli: --plot: this build of the tool draws no charts\n";
-    return kExitFault;
-  }
-  if (line.plotFile && !PlotFileWritable(*line.plotFile, err)) {
+  if (!run.ChartPossible(bool(charts.map))) {
     return kExitFault;
   }
   // The magnets' checks do not depend on the field point: a failed one refuses the whole map.
@@ -159,8 +155,6 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
 
   WriteHeader(line.exact, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, grid.Count(), "points");
-  core::AccuracyNotices notices;
-  FailureSummary failures("map", "points");
   CalculatePoints({.count = grid.Count(),
                    .at = at,
                    .exact = line.exact,
@@ -170,11 +164,10 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                        [&](std::size_t, PointResult& p) {
                          WriteRow(p, line.exact, units, out);
                          live.RowWritten();
-                         AddToNotices(notices, p);
                          // The point's name only where it may be told: its text costs as
                          // much as a row.
-                         failures.Add(
-                             p, p.error ? units.Equation("x", Quantity::kLength, p.m.x0) + ", " +
+                         run.Add(p, p.error
+                                        ? units.Equation("x", Quantity::kLength, p.m.x0) + ", " +
                                               units.Equation("z", Quantity::kLength, p.m.z0)
                                         : "");
                          if (picture) {
@@ -185,21 +178,10 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                    .threads = 0});
   live.End();
 
-  for (const std::string& notice : notices.Lines()) {
-    err << "tovirel-cli: " << notice << '\n';
+  if (!picture) {
+    return run.Finish();
   }
-  if (const std::optional<int> status = failures.Report(err)) {
-    return *status;  // and no empty picture
-  }
-  if (picture) {
-    try {
-      charts.map(*picture, *line.plotFile);
-    } catch (const charts::ChartError& error) {
-      err << "tovirel-cli: " << error.what() << '\n';
-      return kExitFault;
-    }
-  }
-  return kExitDone;
+  return run.Finish([&] { charts.map(*picture, *line.plotFile); });
 }
 
 }  // namespace cli

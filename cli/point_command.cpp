@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_run.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "cli/evaluation.h"
 #include "cli/full_number.h"
-#include "cli/point_notices.h"
 #include "cli/result_columns.h"
 #include "core/calculation.h"
 #include "core/number_text.h"
@@ -190,10 +190,8 @@ void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
 }  // namespace
 
 int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const core::Configuration c = core::ReadConfiguration(line.inputs, "--");
-  for (const std::string& note : c.notes) {
-    err << "tovirel-cli: " << note << '\n';
-  }
+  CommandRun run(line, err, "point");
+  const core::Configuration c = run.ReadInputs();
   const PointResult r = Evaluate(c, line.exact, line.style);
   if (r.error) {
     err << "tovirel-cli: " << *r.error << '\n';
@@ -211,11 +209,8 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
       WriteCsv(r, c.mode, line.exact, units, out);
       break;
   }
-  core::AccuracyNotices notices;
-  AddToNotices(notices, r);
-  for (const std::string& notice : notices.Lines()) {
-    err << "tovirel-cli: " << notice << '\n';
-  }
+  run.Add(r);
+  const int status = run.Finish();
   // The results that were kept are written; each lost one is reported.
   bool lost = false;
   for (const ResultInfo& info : kResultInfo) {
@@ -224,7 +219,7 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
       lost = true;
     }
   }
-  return lost ? kExitFault : kExitDone;
+  return lost ? kExitFault : status;
 }
 
 }  // namespace cli

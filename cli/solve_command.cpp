@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_run.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "cli/full_number.h"
-#include "cli/point_notices.h"
 #include "cli/solve.h"
 #include "core/number_text.h"
 
@@ -60,10 +60,8 @@ std::string RangeText(const CommandLine& line, const OutputUnits& units) {
 }  // namespace
 
 int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
-  for (const std::string& note : base.notes) {
-    err << "tovirel-cli: " << note << '\n';
-  }
+  CommandRun run(line, err, "solve");
+  const core::Configuration base = run.ReadInputs();
   const SolveRange range{line.variable, line.from, line.to, line.count};
   const SolveOutcome outcome =
       line.peak ? SolveForPeaks(base, range, line.exact, line.style)
@@ -88,10 +86,9 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   }
 
   WriteHeader(line, mode, units, out);
-  core::AccuracyNotices notices;
   for (const Solution& s : outcome.solutions) {
     WriteRow(line, s, mode, units, out);
-    AddToNotices(notices, s.point);
+    run.Add(s.point);
   }
   if (outcome.failedPoints > 0) {
     err << "tovirel-cli: solve: " << outcome.failedPoints << " of the " << outcome.gridPoints
@@ -103,10 +100,7 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
                       : "F12 = " + MessageNumberFormat(*line.target, ".") + " N nowhere")
         << " in " << RangeText(line, units) << " (on a grid of " << line.count << " steps)\n";
   }
-  for (const std::string& notice : notices.Lines()) {
-    err << "tovirel-cli: " << notice << '\n';
-  }
-  return kExitDone;
+  return run.Finish();
 }
 
 }  // namespace cli

@@ -9,12 +9,11 @@
 
 #include "charts/line_chart.h"
 #include "cli/chart_title.h"
+#include "cli/command_run.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
-#include "cli/failure_summary.h"
 #include "cli/live_output.h"
 #include "cli/output_units.h"
-#include "cli/point_notices.h"
 #include "cli/point_stream.h"
 #include "cli/result_columns.h"
 #include "cli/sweep.h"
@@ -229,30 +228,22 @@ class SweepChart {
 
 int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
              std::ostream& err) {
-  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
-  for (const std::string& note : base.notes) {
-    err << "tovirel-cli: " << note << '\n';
-  }
+  CommandRun run(line, err, "sweep");
+  const core::Configuration base = run.ReadInputs();
   const calculation::DistanceMode mode = AtSweepValue(base, line.variable, 0).mode;
   const bool stiffness = MovesMagnet2(line.variable);
   const auto value = [&](std::size_t i) { return GridValue(line.from, line.to, line.count, i); };
   const OutputUnits units(line.units);
   std::optional<SweepChart> chart;
+  if (!run.ChartPossible(bool(charts.line))) {
+    return kExitFault;
+  }
   if (line.plotFile) {
-    if (!charts.line) {
-      err << "tovirel-cli: --plot: this build of the tool draws no charts\n";
-      return kExitFault;
-    }
-    if (!PlotFileWritable(*line.plotFile, err)) {
-      return kExitFault;
-    }
     chart.emplace(base, line.variable, line.exact, units);
   }
 
   WriteHeader(line.variable, mode, line.exact, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, line.count, "points");
-  core::AccuracyNotices notices;
-  FailureSummary failures("sweep", "points");
   // The points whose rows wait for a neighbour's force: the newest and the one before it.
   std::deque<SweepPoint> kept;
   SharedForce shared;
@@ -277,11 +268,10 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       .sharedForce = MovesMagnet2(line.variable) ? nullptr : &shared,
       .use =
           [&](std::size_t i, PointResult& p) {
-            AddToNotices(notices, p);
             // The point's name only where it may be told: its text costs as much as a row.
-            failures.Add(p, p.error ? units.Equation(SweepVariableName(line.variable),
-                                                     Quantity::kLength, value(i))
-                                    : "");
+            run.Add(p, p.error ? units.Equation(SweepVariableName(line.variable), Quantity::kLength,
+                                                value(i))
+                               : "");
             kept.push_back(MakeSweepPoint(value(i), std::move(p)));
             if (!stiffness) {
               write(nullptr, kept.back(), nullptr);
@@ -303,24 +293,15 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   }
   live.End();
 
-  for (const std::string& notice : notices.Lines()) {
-    err << "tovirel-cli: " << notice << '\n';
+  if (!chart) {
+    return run.Finish();
   }
-  if (const std::optional<int> status = failures.Report(err)) {
-    return *status;  // and no empty chart
-  }
-  if (chart) {
-    try {
-      charts::LineChart drawn = std::move(*chart).Chart();
-      drawn.width = line.plotWidth;
-      drawn.height = line.plotHeight;
-      charts.line(drawn, *line.plotFile);
-    } catch (const charts::ChartError& error) {
-      err << "tovirel-cli: " << error.what() << '\n';
-      return kExitFault;
-    }
-  }
-  return kExitDone;
+  return run.Finish([&] {
+    charts::LineChart drawn = std::move(*chart).Chart();
+    drawn.width = line.plotWidth;
+    drawn.height = line.plotHeight;
+    charts.line(drawn, *line.plotFile);
+  });
 }
 
 }  // namespace cli

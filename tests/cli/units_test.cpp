@@ -152,5 +152,23 @@ TEST(InputUnits, CommandsTakeUnitsAndGrades) {
   EXPECT_EQ(batch.err.find("typical", 30), std::string::npos) << "once: " << batch.err;
 }
 
+// Every command tells the remanence taken for a grade first, once.
+TEST(InputUnits, EveryCommandTellsAGradesRemanence) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"point"},
+      {"sweep", "s", "1mm", "2mm", "3"},
+      {"map", "0", "30mm", "3", "-35mm", "35mm", "3", "--s", "5mm"},
+      {"solve", "s", "--from", "1mm", "--to", "20mm", "--steps", "10", "--F12", "-20"},
+  };
+  for (std::vector<std::string> args : commands) {
+    SCOPED_TRACE(args[0]);
+    args.insert(args.end(), {"--Br1", "N42", "--quiet"});
+    const Outcome run = RunInProcess(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("tovirel-cli: --Br1 N42: typical remanence 1.30 T\n"), 0u) << run.err;
+    EXPECT_EQ(run.err.find("typical", 30), std::string::npos) << "once: " << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace cli_test
