@@ -12,10 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "cli/evaluation.h"
-#include "cli/full_number.h"
+#include "cli/calculation/evaluation.h"
+#include "cli/calculation/sweep.h"
+#include "cli/output/full_number.h"
 #include "cli/run.h"
-#include "cli/sweep.h"
 #include "tests/support/magnet_systems.h"
 
 namespace {

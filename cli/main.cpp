@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/chart_module_loader.h"
+#include "cli/output/chart_module_loader.h"
 #include "cli/run.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "cli/commands.h"
-#include "cli/options.h"
+#include "cli/commands/commands.h"
+#include "cli/input/options.h"
 #include "core/fp_environment.h"
 #include "core/messages.h"
 #include "core/number_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/chart_writers.h"
+#include "cli/output/chart_writers.h"
 
 namespace cli {
 

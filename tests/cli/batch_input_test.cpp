@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/batch.h"
-#include "cli/csv.h"
+#include "cli/input/batch.h"
+#include "cli/input/csv.h"
 
 namespace cli_test {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "charts/chart_files.h"
 #include "charts/offscreen_gui.h"
-#include "cli/csv.h"
+#include "cli/input/csv.h"
 #include "cli/run.h"
 
 extern char** environ;

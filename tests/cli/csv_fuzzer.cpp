@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "cli/batch.h"
-#include "cli/csv.h"
+#include "cli/input/batch.h"
+#include "cli/input/csv.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/evaluation.h"
+#include "cli/calculation/evaluation.h"
 #include "cli_harness.h"
 #include "exact/exact.h"
 #include "model/model.h"

@@ -1,5 +1,5 @@
 // The full numbers' own conversion against the C library's "%.20Le", value by value.
-#include "cli/full_number.h"
+#include "cli/output/full_number.h"
 
 #include <cfloat>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/output_units.h"
+#include "cli/input/options.h"
+#include "cli/output/output_units.h"
 #include "core/grades.h"
 #include "core/unit_number.h"
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/evaluation.h"
-#include "cli/sweep.h"
+#include "cli/calculation/evaluation.h"
+#include "cli/calculation/sweep.h"
 #include "cli_harness.h"
 
 namespace cli_test {

@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/csv.h"
-#include "cli/live_output.h"
+#include "cli/input/csv.h"
+#include "cli/output/live_output.h"
 #include "cli_harness.h"
 
 extern char** environ;

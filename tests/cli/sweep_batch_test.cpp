@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/evaluation.h"
-#include "cli/point_stream.h"
-#include "cli/sweep.h"
+#include "cli/calculation/evaluation.h"
+#include "cli/calculation/point_stream.h"
+#include "cli/calculation/sweep.h"
 #include "cli_harness.h"
 #include "core/fp_environment.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/output_units.h"
+#include "cli/output/output_units.h"
 #include "cli_harness.h"
 #include "core/number_text.h"
 #include "core/unit_number.h"

@@ -1,0 +1,141 @@
+#include "cli/calculation/evaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/calculation.h"
+#include "core/fp_environment.h"
+#include "core/messages.h"
+#include "exact/exact.h"
+
+namespace cli {
+namespace {
+
+ExactValues ExactAt(const model::MagnetSystem& m, SharedForce* shared) {
+  ExactValues e;
+  // Boost reports inputs beyond its range by exceptions; such a point has no exact value.
+  constexpr long double kNone = std::numeric_limits<long double>::quiet_NaN();
+  const ExactValues none{kNone, kNone, kNone, kNone, kNone, std::nullopt};
+  try {
+    e.B12x = exact::ExactB12x(m, m.x0, m.z0);
+    e.B12z = exact::ExactB12z(m, m.x0, m.z0);
+    e.B12 = std::hypot(e.B12x, e.B12z);
+    // ExactFi12 gives 360, as the model does, where there is no field: no direction.
+    e.Fi12 = e.B12x == 0 && e.B12z == 0 ? kNone : exact::ExactFi12(e.B12x, e.B12z);
+    if (shared != nullptr) {
+      const std::optional<long double> force = shared->Exact(m);
+      if (!force) {
+        return none;
+      }
+      e.F12 = *force;
+    } else {
+      e.F12 = exact::ExactF12(m);
+      e.K12 = exact::ExactK12(m);
+    }
+  } catch (const std::exception&) {
+    e = none;
+  }
+  return e;
+}
+
+}  // namespace
+
+PointResult Evaluate(const core::Configuration& c, bool withExact, const core::MessageStyle& style,
+                     SharedForce* shared) {
+  PointResult r;
+  r.m = c.m;
+  try {
+    calculation::StoreDistance(r.m, c.mode, c.entered);
+    r.distancesKnown = true;
+    if (auto failed = core::FailedCheckMessage(r.m, c.mode, style)) {
+      r.error = std::move(*failed);
+      return r;
+    }
+  } catch (const ArithmeticFault& fault) {
+    r.error = fault.what();
+    r.fault = true;
+    return r;
+  }
+  r.values = core::ComputeResultValues(
+      r.m, true,
+      shared == nullptr ? calculation::ForceSource()
+                        : [shared](const model::MagnetSystem& s) { return shared->Fixed(s); });
+  const auto& faults = r.values.fault;
+  if (std::all_of(faults.begin(), faults.end(), [](const auto& f) { return f.has_value(); })) {
+    r.error = ArithmeticFault(*faults[0]).what();
+    r.fault = true;
+    return r;
+  }
+  if (!r.Lost(Result::kF12)) {
+    r.verdict = core::VerdictText(r.Value(Result::kF12), r.m.dZ, style.language);
+  }
+  if (withExact) {
+    r.exact = ExactAt(r.m, shared);
+  }
+  return r;
+}
+
+std::string PointResult::Problems(bool withForce) const {
+  if (error) {
+    return *error;
+  }
+  std::string problems;
+  for (const ResultInfo& info : kResultInfo) {
+    const auto& kind = values.fault[static_cast<std::size_t>(info.which)];
+    if (kind && (withForce || info.which != Result::kF12)) {
+      problems += (problems.empty() ? "" : "; ") + std::string(info.name) + ": " +
+                  ArithmeticFault(*kind).what();
+    }
+  }
+  return problems;
+}
+
+std::optional<long double> ExactValues::Of(Result which) const {
+  switch (which) {
+    case Result::kB12x:
+      return B12x;
+    case Result::kB12z:
+      return B12z;
+    case Result::kB12:
+      return B12;
+    case Result::kFi12:
+      return Fi12;
+    case Result::kF12:
+      return F12;
+  }
+  return std::nullopt;
+}
+
+long double RelativeDifference(long double fixed, long double exact) {
+  if (fixed == exact) {
+    return 0;
+  }
+  if (std::isinf(exact)) {
+    return fixed / exact - 1;  // the limit of (fixed - exact) / exact
+  }
+  return (fixed - exact) / exact;
+}
+
+Difference FixedRulesDifference(Result which, long double fixed, long double exact) {
+  if (which == Result::kFi12) {
+    if (std::isnan(fixed) || std::isnan(exact)) {
+      // A field of 0 has no direction: where only one of the two has one, they are as far
+      // apart as two directions can be.
+      return {false, std::isnan(fixed) == std::isnan(exact) ? 0.0L : 180.0L};
+    }
+    long double d = fixed - exact;
+    if (d > 180) {
+      d -= 360;
+    } else if (d <= -180) {
+      d += 360;
+    }
+    return {false, d};
+  }
+  if (exact == 0) {
+    return {false, fixed - exact};
+  }
+  return {true, RelativeDifference(fixed, exact)};
+}
+
+}  // namespace cli

@@ -1,0 +1,30 @@
+#include "cli/calculation/point_stream.h"
+
+#include <vector>
+
+#include "core/parallel.h"
+
+namespace cli {
+namespace {
+
+// Enough points ahead of the one awaited that a slow point (an exact force near a rim) keeps no
+// core idle, few enough to need little memory.
+constexpr std::size_t kWindow = 1024;
+
+}  // namespace
+
+void CalculatePoints(const PointStream& stream) {
+  std::vector<PointResult> slots(kWindow);
+  RunInOrder({.take = [&](std::size_t i) { return i < stream.count; },
+              .run =
+                  [&](std::size_t i) {
+                    slots[i % kWindow] =
+                        Evaluate(stream.at(i), stream.exact, stream.style, stream.sharedForce);
+                  },
+              .finish = [&](std::size_t i) { stream.use(i, slots[i % kWindow]); },
+              .idle = stream.idle,
+              .takeIsReady = {}},
+             kWindow, stream.threads);
+}
+
+}  // namespace cli

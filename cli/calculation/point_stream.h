@@ -1,0 +1,32 @@
+// Many points calculated on every core and used in order, each as soon as it and every point
+// before it are done: the engine of sweeps and maps.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "cli/calculation/evaluation.h"
+#include "core/inputs.h"
+
+namespace cli {
+
+struct PointStream {
+  std::size_t count = 0;
+  std::function<core::Configuration(std::size_t i)>
+      at;  // point i's configuration; called on a worker
+  bool exact = false;
+  core::MessageStyle style;  // of the points' messages
+  // When the points differ only in the field point: their force (and exact force), computed once.
+  SharedForce* sharedForce = nullptr;
+  // Point i's result, on the calling thread, in order of i; it may be moved from.
+  std::function<void(std::size_t i, PointResult& result)> use;
+  // While the calling thread waits for the next point (may be empty): see OrderedJobs::idle.
+  std::function<void()> idle;
+  unsigned threads = 0;  // as for ParallelFor
+};
+
+// Holds a bounded window of results whatever the count. Exceptions from the functions stop the
+// run and are rethrown.
+void CalculatePoints(const PointStream& stream);
+
+}  // namespace cli

@@ -1,0 +1,50 @@
+// Solving for a distance: where the force on magnet 2 takes a value, or is strongest, as the
+// gap s or the centre distance dZ runs over a range.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/calculation/evaluation.h"
+#include "cli/input/options.h"
+#include "core/inputs.h"
+
+namespace cli {
+
+struct SolveRange {
+  SweepVariable variable;  // s or dZ
+  long double from, to;
+  std::size_t steps;  // of the grid on which sign changes and peaks are first looked for
+};
+
+struct Solution {
+  std::string peak;  // "attraction" or "repulsion" for a peak; empty for a root
+  long double value = 0;
+  PointResult point;                     // the whole calculation there
+  std::optional<long double> stiffness;  // k = -dF12/dvalue, by central differences
+};
+
+struct SolveOutcome {
+  std::vector<Solution> solutions;  // in increasing value
+  std::size_t gridPoints = 0;
+  std::size_t failedPoints = 0;  // grid points without a force
+  std::optional<PointResult> firstFailure;
+};
+
+// Every value in the range where F12 equals `target`: each sign change of F12 - target between
+// neighbouring grid points with a force is narrowed by bisection until its ends are neighbouring
+// extended reals, and the end whose force is nearer the target is taken; a grid point or a
+// midpoint whose force equals the target exactly is a solution itself. Two crossings within one
+// grid step can cancel out and be missed.
+SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& range,
+                           long double target, bool exact, const core::MessageStyle& style);
+
+// The strongest attraction and the strongest repulsion in the range (as the verdict judges them
+// from the signs of F12 and dZ): the grid's best point, refined by golden-section search between
+// its neighbours. A kind that does not occur in the range has no solution.
+SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact,
+                           const core::MessageStyle& style);
+
+}  // namespace cli

@@ -1,0 +1,307 @@
+// sweep: CSV of the results over the grid, the stiffness, and optionally a chart of them. Each
+// row is written as soon as its point and every point before it are done (a row with a
+// stiffness waits for the point after it too).
+#include <cmath>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/line_chart.h"
+#include "cli/calculation/point_stream.h"
+#include "cli/calculation/sweep.h"
+#include "cli/commands/command_run.h"
+#include "cli/commands/commands.h"
+#include "cli/input/csv.h"
+#include "cli/output/chart_title.h"
+#include "cli/output/live_output.h"
+#include "cli/output/output_units.h"
+#include "cli/output/result_columns.h"
+#include "model/frame.h"
+
+namespace cli {
+namespace {
+
+bool MovesMagnet2(SweepVariable v) {
+  return v == SweepVariable::kS || v == SweepVariable::kDZ;
+}
+
+// A calculated point with what its neighbours' stiffness needs: its fixed-rule force.
+struct SweepPoint {
+  PointResult p;
+  ForceAt force;
+};
+
+SweepPoint MakeSweepPoint(long double v, PointResult&& p) {
+  SweepPoint point{std::move(p), {v, std::nullopt}};
+  if (!point.p.error && !point.p.Lost(Result::kF12)) {
+    point.force.force = point.p.Value(Result::kF12);
+  }
+  return point;
+}
+
+std::string Optional(const std::optional<long double>& value, const OutputUnits& units) {
+  return value ? units.Full(Quantity::kStiffness, *value) : "";
+}
+
+void WriteHeader(SweepVariable variable, calculation::DistanceMode mode, bool exact,
+                 const OutputUnits& units, std::ostream& out) {
+  const bool gap = mode == calculation::DistanceMode::kGap;
+  std::vector<std::string> header{units.Column(SweepVariableName(variable), Quantity::kLength),
+                                  units.Column(gap ? "dZ" : "s", Quantity::kLength)};
+  AppendFixedHeader(header, units);
+  // The fixed rules' k is the difference quotient between grid neighbours, so it depends on the
+  // grid, and is named for it; the exact k is the exact force's derivative at each point.
+  header.push_back(units.Column("grid k", Quantity::kStiffness));
+  if (exact) {
+    AppendExactHeader(header, units);
+    header.push_back(units.Column("exact k", Quantity::kStiffness));
+  }
+  header.push_back("error");
+  out << CsvRow(header);
+}
+
+// The row of a point, with its grid stiffness where the sweep has one.
+void WriteRow(const SweepPoint& at, bool stiffness, const std::optional<long double>& gridK,
+              calculation::DistanceMode mode, bool exact, const OutputUnits& units,
+              std::ostream& out) {
+  const PointResult& p = at.p;
+  std::vector<std::string> row{
+      units.Full(Quantity::kLength, at.force.v),
+      p.distancesKnown ? units.Full(Quantity::kLength, calculation::OtherDistance(p.m, mode)) : ""};
+  AppendFixedValues(row, p, units);
+  row.push_back(stiffness ? Optional(gridK, units) : "");
+  if (exact) {
+    AppendExactValues(row, p, units);
+    row.push_back(stiffness && p.exact ? Optional(p.exact->K12, units) : "");
+  }
+  row.push_back(p.Problems());
+  out << CsvRow(row);
+}
+
+using Value = std::optional<long double>;
+
+// A line of the chart: its panel, and the value it takes from a row.
+struct ChartLine {
+  std::size_t panel;
+  charts::LineSeries series;
+  Quantity quantity;
+  Value (*value)(const PointResult&, const Value& gridK);
+};
+
+Value Fixed(const PointResult& p, Result which) {
+  // Nothing where the result is lost, and for the angle of a field of 0.
+  return p.error || std::isnan(p.Value(which)) ? std::nullopt : Value(p.Value(which));
+}
+
+Value Exact(const PointResult& p, long double ExactValues::*member) {
+  return p.exact ? Value((*p.exact).*member) : std::nullopt;
+}
+
+// A force sweep draws the force and, below it, the stiffness; a field sweep the field's
+// components. Exact values are dashed, in the colour of their fixed-rule line.
+std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
+  std::vector<ChartLine> lines;
+  const auto add = [&](std::size_t panel, const char* name, int color, bool exactLine,
+                       Quantity quantity, Value (*value)(const PointResult&, const Value&)) {
+    lines.push_back({panel, {name, {}, color, exactLine}, quantity, value});
+  };
+  if (MovesMagnet2(variable)) {
+    add(0, "F12", 0, false, Quantity::kForce,
+        [](const PointResult& p, const Value&) { return Fixed(p, Result::kF12); });
+    add(1, "grid k", 2, false, Quantity::kStiffness,
+        [](const PointResult&, const Value& k) { return k; });
+    if (exact) {
+      add(0, "F12 exact", 0, true, Quantity::kForce,
+          [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::F12); });
+      add(1, "k exact", 2, true, Quantity::kStiffness,
+          [](const PointResult& p, const Value&) { return p.exact ? p.exact->K12 : std::nullopt; });
+    }
+    return lines;
+  }
+  add(0, "B12x", 0, false, Quantity::kInduction,
+      [](const PointResult& p, const Value&) { return Fixed(p, Result::kB12x); });
+  add(0, "B12z", 1, false, Quantity::kInduction,
+      [](const PointResult& p, const Value&) { return Fixed(p, Result::kB12z); });
+  add(0, "B12", 2, false, Quantity::kInduction,
+      [](const PointResult& p, const Value&) { return Fixed(p, Result::kB12); });
+  if (exact) {
+    add(0, "B12x exact", 0, true, Quantity::kInduction,
+        [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::B12x); });
+    add(0, "B12z exact", 1, true, Quantity::kInduction,
+        [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::B12z); });
+    add(0, "B12 exact", 2, true, Quantity::kInduction,
+        [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::B12); });
+  }
+  return lines;
+}
+
+// What the chart shows, and for which configuration: the magnets, and for a field sweep where
+// the field point moves and how far apart the magnets are.
+std::string ChartTitle(const core::Configuration& base, SweepVariable variable,
+                       const OutputUnits& units) {
+  std::string what;
+  if (MovesMagnet2(variable)) {
+    what =
+        std::string("F12 on magnet 2 and its stiffness k against ") + SweepVariableName(variable);
+  } else {
+    const bool alongX = variable == SweepVariable::kX;
+    what = std::string("B12 against ") + SweepVariableName(variable) + " at " +
+           (alongX ? "z = " : "x = ") + LengthText(alongX ? base.m.z0 : base.m.x0, units);
+    model::MagnetSystem m = base.m;
+    try {
+      calculation::StoreDistance(m, base.mode, base.entered);
+      what += ", s = " + LengthText(m.s, units) + ", dZ = " + LengthText(m.dZ, units);
+    } catch (const ArithmeticFault&) {
+      // Distances beyond the extended range: the points' error column says so.
+    }
+  }
+  return what + "\n" + MagnetLines(base.m, units, base.grade1, base.grade2);
+}
+
+// Where the magnets lie along a field coordinate: their height spans along z, the rings' radial
+// spans (on both sides of the axis) along x; nothing for a sweep that moves magnet 2.
+std::vector<charts::XSpan> MagnetSpans(const core::Configuration& base, SweepVariable variable,
+                                       const OutputUnits& units) {
+  const auto c = [&](long double v) {
+    return static_cast<double>(units.Convert(Quantity::kLength, v));
+  };
+  if (variable == SweepVariable::kX) {
+    const model::MagnetSystem& m = base.m;
+    return {{c(m.D11 / 2), c(m.D12 / 2), "magnet 1"},
+            {c(-m.D12 / 2), c(-m.D11 / 2), "magnet 1"},
+            {c(m.D21 / 2), c(m.D22 / 2), "magnet 2"},
+            {c(-m.D22 / 2), c(-m.D21 / 2), "magnet 2"}};
+  }
+  if (variable == SweepVariable::kZ) {
+    model::MagnetSystem m = base.m;
+    try {
+      calculation::StoreDistance(m, base.mode, base.entered);
+    } catch (const ArithmeticFault&) {
+      return {};
+    }
+    return {{c(model::frame::Magnet1Bottom(m)), c(model::frame::Magnet1Top(m)), "magnet 1"},
+            {c(model::frame::Magnet2Bottom(m)), c(model::frame::Magnet2Top(m)), "magnet 2"}};
+  }
+  return {};
+}
+
+// The chart's data, gathered row by row.
+class SweepChart {
+ public:
+  SweepChart(const core::Configuration& base, SweepVariable variable, bool exact,
+             const OutputUnits& units)
+      : lines_(ChartLines(variable, exact)), units_(units) {
+    chart_.title = ChartTitle(base, variable, units);
+    chart_.xLabel = units.Axis(SweepVariableName(variable), Quantity::kLength);
+    chart_.spans = MagnetSpans(base, variable, units);
+    chart_.panels.push_back({MovesMagnet2(variable) ? units.Axis("F12", Quantity::kForce)
+                                                    : units.Axis("B", Quantity::kInduction),
+                             {}});
+    if (MovesMagnet2(variable)) {
+      chart_.panels.push_back({units.Axis("k", Quantity::kStiffness), {}});
+    }
+  }
+  void Add(long double v, const PointResult& p, const Value& gridK) {
+    chart_.x.push_back(static_cast<double>(units_.Convert(Quantity::kLength, v)));
+    for (ChartLine& line : lines_) {
+      const Value value = line.value(p, gridK);
+      line.series.y.push_back(
+          value ? std::optional(static_cast<double>(units_.Convert(line.quantity, *value)))
+                : std::nullopt);
+    }
+  }
+  charts::LineChart Chart() && {
+    for (ChartLine& line : lines_) {
+      chart_.panels[line.panel].series.push_back(std::move(line.series));
+    }
+    return std::move(chart_);
+  }
+
+ private:
+  std::vector<ChartLine> lines_;
+  OutputUnits units_;
+  charts::LineChart chart_;
+};
+
+}  // namespace
+
+int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+             std::ostream& err) {
+  CommandRun run(line, err, "sweep");
+  const core::Configuration base = run.ReadInputs();
+  const calculation::DistanceMode mode = AtSweepValue(base, line.variable, 0).mode;
+  const bool stiffness = MovesMagnet2(line.variable);
+  const auto value = [&](std::size_t i) { return GridValue(line.from, line.to, line.count, i); };
+  const OutputUnits units(line.units);
+  std::optional<SweepChart> chart;
+  if (!run.ChartPossible(bool(charts.line))) {
+    return kExitFault;
+  }
+  if (line.plotFile) {
+    chart.emplace(base, line.variable, line.exact, units);
+  }
+
+  WriteHeader(line.variable, mode, line.exact, units, out);
+  LiveOutput live(out, line.progress ? &err : nullptr, line.count, "points");
+  // The points whose rows wait for a neighbour's force: the newest and the one before it.
+  std::deque<SweepPoint> kept;
+  SharedForce shared;
+  // The row of `at`, its stiffness from the points beside it (nullptr at an end).
+  const auto write = [&](const SweepPoint* before, const SweepPoint& at, const SweepPoint* after) {
+    const Value gridK = stiffness
+                            ? StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
+                                          after != nullptr ? &after->force : nullptr)
+                            : std::nullopt;
+    WriteRow(at, stiffness, gridK, mode, line.exact, units, out);
+    live.RowWritten();
+    if (chart) {
+      chart->Add(at.force.v, at.p, gridK);
+    }
+  };
+  CalculatePoints({
+      .count = line.count,
+      .at = [&](std::size_t i) { return AtSweepValue(base, line.variable, value(i)); },
+      .exact = line.exact,
+      .style = line.style,
+      // Moving the field point leaves the force as it is: computed once.
+      .sharedForce = MovesMagnet2(line.variable) ? nullptr : &shared,
+      .use =
+          [&](std::size_t i, PointResult& p) {
+            // The point's name only where it may be told: its text costs as much as a row.
+            run.Add(p, p.error ? units.Equation(SweepVariableName(line.variable), Quantity::kLength,
+                                                value(i))
+                               : "");
+            kept.push_back(MakeSweepPoint(value(i), std::move(p)));
+            if (!stiffness) {
+              write(nullptr, kept.back(), nullptr);
+              kept.pop_front();
+              return;
+            }
+            if (kept.size() >= 2) {
+              const std::size_t n = kept.size();
+              write(n == 3 ? &kept[0] : nullptr, kept[n - 2], &kept[n - 1]);
+            }
+            if (kept.size() == 3) {
+              kept.pop_front();
+            }
+          },
+      .idle = [&] { live.Idle(); },
+  });
+  if (!kept.empty()) {
+    write(kept.size() == 2 ? &kept[0] : nullptr, kept.back(), nullptr);
+  }
+  live.End();
+
+  if (!chart) {
+    return run.Finish();
+  }
+  return run.Finish([&] {
+    charts::LineChart drawn = std::move(*chart).Chart();
+    drawn.width = line.plotWidth;
+    drawn.height = line.plotHeight;
+    charts.line(drawn, *line.plotFile);
+  });
+}
+
+}  // namespace cli

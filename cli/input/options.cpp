@@ -1,0 +1,342 @@
+#include "cli/input/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <set>
+#include <string_view>
+
+#include "core/echo_text.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/unit_number.h"
+
+namespace cli {
+namespace {
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() &&
+         std::equal(
+             tail.begin(), tail.end(), text.end() - static_cast<long>(tail.size()),
+             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool LooksLikeOption(std::string_view arg) {
+  return arg.starts_with("--");
+}
+
+SweepVariable ReadSweepVariable(const std::string& text) {
+  for (SweepVariable v :
+       {SweepVariable::kS, SweepVariable::kDZ, SweepVariable::kX, SweepVariable::kZ}) {
+    if (text == SweepVariableName(v)) {
+      return v;
+    }
+  }
+  throw UsageError("sweep VAR: '" + core::EchoText(text) + "' is not one of s, dZ, x, z");
+}
+
+long double ReadQuantity(const std::string& what, const std::string& text, Quantity q) {
+  try {
+    return core::ReadNumberWithUnit(text, q);
+  } catch (const core::NumberTextError& error) {
+    throw UsageError(what + ": " + error.what());
+  }
+}
+
+long double ReadSweepEnd(const char* what, const std::string& text) {
+  return ReadQuantity(std::string("sweep ") + what, text, Quantity::kLength);
+}
+
+std::size_t ReadCount(const std::string& what, const std::string& text, std::size_t largest,
+                      std::size_t least = 1) {
+  const auto fail = [&] {
+    return UsageError(what + ": '" + core::EchoText(text) + "' is not a whole number from " +
+                      std::to_string(least) + " to " + std::to_string(largest));
+  };
+  if (text.empty() || text.size() > 6 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    throw fail();
+  }
+  const std::size_t count = std::stoul(text);
+  if (count < least || count > largest) {
+    throw fail();
+  }
+  return count;
+}
+
+std::size_t ReadSweepCount(const std::string& text) {
+  return ReadCount("sweep N", text, kMaxSweepPoints);
+}
+
+// map's XFROM XTO NX ZFROM ZTO NZ: a grid of two points a side at least, so that it has an area
+// to draw, and of radii that are not negative.
+void ReadMapGrid(const std::vector<std::string>& args, CommandLine& line) {
+  const auto end = [&](const char* what, const std::string& text) {
+    return ReadQuantity(std::string("map ") + what, text, Quantity::kLength);
+  };
+  line.mapX = {end("XFROM", args[1]), end("XTO", args[2]),
+               ReadCount("map NX", args[3], kMaxSweepPoints, 2)};
+  line.mapZ = {end("ZFROM", args[4]), end("ZTO", args[5]),
+               ReadCount("map NZ", args[6], kMaxSweepPoints, 2)};
+  if (line.mapX.from < 0 || line.mapX.to < 0) {
+    throw UsageError("map XFROM, XTO: radii from the axis, not negative");
+  }
+  if (line.mapX.from == line.mapX.to || line.mapZ.from == line.mapZ.to) {
+    throw UsageError(std::string("map ") +
+                     (line.mapX.from == line.mapX.to ? "XFROM, XTO" : "ZFROM, ZTO") +
+                     ": the same value, so the map has no area");
+  }
+  if (line.mapX.count * line.mapZ.count > kMaxMapPoints) {
+    throw UsageError("map NX x NZ: " + std::to_string(line.mapX.count * line.mapZ.count) +
+                     " points, more than " + std::to_string(kMaxMapPoints));
+  }
+}
+
+// The command and its own arguments; returns the index of the first option.
+std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line) {
+  const std::string& name = args[0];
+  if (name == "point") {
+    line.command = Command::kPoint;
+    return 1;
+  }
+  if (name == "sweep") {
+    line.command = Command::kSweep;
+    if (args.size() < 5 || std::any_of(args.begin() + 1, args.begin() + 5,
+                                       [](auto& a) { return LooksLikeOption(a); })) {
+      throw UsageError("sweep needs VAR FROM TO N, as in: sweep s 0 0.02 101");
+    }
+    line.variable = ReadSweepVariable(args[1]);
+    line.from = ReadSweepEnd("FROM", args[2]);
+    line.to = ReadSweepEnd("TO", args[3]);
+    line.count = ReadSweepCount(args[4]);
+    return 5;
+  }
+  if (name == "solve") {
+    line.command = Command::kSolve;
+    if (args.size() < 2 || LooksLikeOption(args[1])) {
+      throw UsageError("solve needs VAR, as in: solve s --F12 -50 --from 0 --to 0.02");
+    }
+    line.variable = ReadSweepVariable(args[1]);
+    if (line.variable != SweepVariable::kS && line.variable != SweepVariable::kDZ) {
+      throw UsageError("solve VAR: '" + core::EchoText(args[1]) + "' is not s or dZ");
+    }
+    line.count = kDefaultSolveSteps;
+    return 2;
+  }
+  if (name == "map") {
+    line.command = Command::kMap;
+    if (args.size() < 7 || std::any_of(args.begin() + 1, args.begin() + 7,
+                                       [](auto& a) { return LooksLikeOption(a); })) {
+      throw UsageError("map needs XFROM XTO NX ZFROM ZTO NZ, as in: map 0 0.03 61 -0.04 0.04 161");
+    }
+    ReadMapGrid(args, line);
+    return 7;
+  }
+  if (name == "batch") {
+    line.command = Command::kBatch;
+    if (args.size() < 2 || LooksLikeOption(args[1])) {
+      throw UsageError("batch needs FILE.csv, or - for standard input");
+    }
+    line.batchFile = args[1];
+    return 2;
+  }
+  if (name.starts_with("-")) {
+    throw UsageError("missing command: point, sweep, map, solve or batch (see --help)");
+  }
+  throw UsageError("unknown command '" + core::EchoText(name) +
+                   "': use point, sweep, map, solve or batch (see --help)");
+}
+
+// --size WxH: a width of 480 to 4000 pixels, a height of 360 to 4000.
+void ReadPictureSize(const std::string& value, CommandLine& line) {
+  const std::size_t x = value.find_first_of("xX");
+  const auto side = [&](std::string_view text, int lo, int& to) {
+    int v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || v < lo ||
+        v > 4000) {
+      return false;
+    }
+    to = v;
+    return true;
+  };
+  const std::string_view text(value);
+  if (x == std::string::npos || !side(text.substr(0, x), 480, line.plotWidth) ||
+      !side(text.substr(x + 1), 360, line.plotHeight)) {
+    throw UsageError("option --size: '" + core::EchoText(value) +
+                     "' is not WIDTHxHEIGHT in pixels, 480 to 4000 wide and 360 to 4000 high");
+  }
+}
+
+// The options after the command: each at most once.
+void ReadOptions(const std::vector<std::string>& args, std::size_t first, CommandLine& line,
+                 std::set<std::string>& seen) {
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!LooksLikeOption(arg)) {
+      throw UsageError("unexpected argument '" + core::EchoText(arg) + "'");
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name =
+        arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    const std::string option = "--" + name;
+    const std::optional<core::Input> input = core::FindInput(name);
+    static const std::set<std::string> kOthers = {"exact", "quiet", "format", "plot",
+                                                  "units", "lang",  "F12",    "peak",
+                                                  "from",  "to",    "steps",  "size"};
+    if (!input && !kOthers.contains(name)) {
+      throw UsageError("unknown option " + core::EchoText(option));
+    }
+    if (!seen.insert(name).second) {
+      throw UsageError("option " + option + " is given twice");
+    }
+    if (name == "exact" || name == "peak" || name == "quiet") {
+      if (equals != std::string::npos) {
+        throw UsageError("option " + option + " takes no value");
+      }
+      (name == "exact" ? line.exact : name == "peak" ? line.peak : line.quiet) = true;
+      continue;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
+      value = args[++i];
+    } else {
+      throw UsageError("option " + option + " needs a value");
+    }
+    if (input) {
+      line.inputs[static_cast<std::size_t>(*input)] = std::move(value);
+    } else if (name == "format") {
+      if (value == "text") {
+        line.format = Format::kText;
+      } else if (value == "json") {
+        line.format = Format::kJson;
+      } else if (value == "csv") {
+        line.format = Format::kCsv;
+      } else {
+        throw UsageError("option --format: '" + core::EchoText(value) +
+                         "' is not text, json or csv");
+      }
+    } else if (name == "F12") {
+      line.target = ReadQuantity("option --F12", value, Quantity::kForce);
+    } else if (name == "from" || name == "to") {
+      (name == "from" ? line.from : line.to) = ReadQuantity(option, value, Quantity::kLength);
+    } else if (name == "steps") {
+      line.count = ReadCount("option --steps", value, kMaxSolveSteps);
+    } else if (name == "lang") {
+      line.language = core::FindLanguage(value);
+      if (!line.language) {
+        throw UsageError("option --lang: '" + core::EchoText(value) + "' is not en or ru");
+      }
+    } else if (name == "units") {
+      if (value == "si") {
+        line.units = UnitSystem::kSi;
+      } else if (value == "mm") {
+        line.units = UnitSystem::kMm;
+      } else {
+        throw UsageError("option --units: '" + core::EchoText(value) + "' is not si or mm");
+      }
+    } else if (name == "size") {
+      ReadPictureSize(value, line);
+    } else {
+      if (!EndsWithIgnoringCase(value, ".svg") && !EndsWithIgnoringCase(value, ".png")) {
+        throw UsageError("option --plot: '" + core::EchoText(value) +
+                         "' does not end in .svg or .png");
+      }
+      line.plotFile = std::move(value);
+    }
+  }
+}
+
+// Options that the command does not take.
+void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>& seen) {
+  const auto refuse = [&](const std::string& name, const std::string& why) {
+    if (seen.contains(name)) {
+      throw UsageError("option --" + name + " " + why);
+    }
+  };
+  if (line.command != Command::kPoint) {
+    refuse("format", "applies to point only: sweep, map, solve and batch write CSV");
+  }
+  if (line.command != Command::kSweep && line.command != Command::kMap) {
+    refuse("plot", "applies to sweep and map only");
+  }
+  if (!line.plotFile) {
+    refuse("size", "sizes the picture of --plot, which is not given");
+  }
+  if (line.command == Command::kMap) {
+    for (const char* name : {"x", "z"}) {
+      refuse(name, "cannot be given with map: the map sets it");
+    }
+  }
+  if (line.command == Command::kBatch) {
+    for (const core::InputInfo& info : core::kInputInfo) {
+      refuse(info.name, "cannot be given with batch: the file's columns give the inputs");
+    }
+  }
+  if (line.command != Command::kSolve) {
+    for (const char* name : {"F12", "peak", "from", "to", "steps"}) {
+      refuse(name, "applies to solve only");
+    }
+  } else {
+    const std::string solved = SweepVariableName(line.variable);
+    for (const char* name : {"s", "dZ"}) {
+      refuse(name, "cannot be given with solve " + solved + ": the solve sets it");
+    }
+    if (line.target.has_value() == line.peak) {
+      throw UsageError("solve needs one of --F12 TARGET and --peak");
+    }
+    if (!seen.contains("from") || !seen.contains("to")) {
+      throw UsageError("solve needs the range --from A --to B");
+    }
+    if (!(line.from < line.to)) {
+      throw UsageError("solve: --from must be below --to");
+    }
+  }
+  if (line.command == Command::kSweep) {
+    const std::string swept = SweepVariableName(line.variable);
+    const bool distance = line.variable == SweepVariable::kS || line.variable == SweepVariable::kDZ;
+    for (const std::string& name :
+         distance ? std::vector<std::string>{"s", "dZ"} : std::vector<std::string>{swept}) {
+      refuse(name, "cannot be given with sweep " + swept + ": the sweep sets it");
+    }
+  }
+}
+
+}  // namespace
+
+const char* SweepVariableName(SweepVariable variable) {
+  switch (variable) {
+    case SweepVariable::kS:
+      return "s";
+    case SweepVariable::kDZ:
+      return "dZ";
+    case SweepVariable::kX:
+      return "x";
+    case SweepVariable::kZ:
+      return "z";
+  }
+  return "s";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  if (std::any_of(args.begin(), args.end(), [](auto& a) { return a == "--help" || a == "-h"; })) {
+    line.help = true;
+    return line;
+  }
+  if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+    line.version = true;
+    return line;
+  }
+  if (args.empty()) {
+    throw UsageError("missing command: point, sweep, map, solve or batch (see --help)");
+  }
+  std::set<std::string> seen;
+  ReadOptions(args, ReadCommand(args, line), line, seen);
+  CheckOptionsFitCommand(line, seen);
+  return line;
+}
+
+}  // namespace cli

@@ -1,0 +1,79 @@
+// The command line of tovirel-cli: a command, its arguments and options.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/output/output_units.h"
+#include "core/inputs.h"
+#include "core/messages.h"
+
+namespace cli {
+
+enum class Command { kPoint, kSweep, kMap, kBatch, kSolve };
+enum class Format { kText, kJson, kCsv };
+// What a sweep varies: a distance (s or dZ), or the field point's radius x or height z.
+enum class SweepVariable { kS, kDZ, kX, kZ };
+
+// The largest number of points of a sweep, and along each side of a map: no curve needs more.
+inline constexpr std::size_t kMaxSweepPoints = 100'000;
+// The grid on which solve looks for sign changes, unless --steps says otherwise, and its largest.
+inline constexpr std::size_t kDefaultSolveSteps = 1000;
+inline constexpr std::size_t kMaxSolveSteps = 100'000;
+// The largest number of points of a map: a picture keeps two numbers of each.
+inline constexpr std::size_t kMaxMapPoints = 4'000'000;
+
+// Evenly spaced values from `from` to `to`, both ends included.
+struct GridAxis {
+  long double from = 0, to = 0;
+  std::size_t count = 0;
+};
+
+struct CommandLine {
+  bool help = false;     // then nothing else is set
+  bool version = false;  // the same
+  Command command = Command::kPoint;
+  core::InputTexts inputs;  // the input options given, as texts; read by core::ReadConfiguration
+  bool exact = false;
+  bool quiet = false;  // no progress bar
+  // Set by Run, not read from the arguments: a progress bar goes to standard error.
+  bool progress = false;
+  Format format = Format::kText;
+  UnitSystem units = UnitSystem::kSi;  // of the output
+  // Of the messages: --lang, else TOVIREL_LANG, else English (read by Run).
+  std::optional<core::Language> language;
+  // Set by Run: the messages' language, and their lengths in the output's units.
+  core::MessageStyle style;
+  std::optional<std::string> plotFile;
+  int plotWidth = 0, plotHeight = 0;  // --size WxH in pixels; 0: the chart's own size
+  // sweep VAR FROM TO N; solve VAR --from FROM --to TO --steps N
+  SweepVariable variable = SweepVariable::kS;
+  long double from = 0, to = 0;
+  std::size_t count = 0;
+  // solve: the force sought (--F12), or the peaks (--peak)
+  std::optional<long double> target;
+  bool peak = false;
+  // map XFROM XTO NX ZFROM ZTO NZ
+  GridAxis mapX, mapZ;
+  // batch FILE
+  std::string batchFile;
+};
+
+// A command line that cannot be run; the message is one line naming the culprit.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// `args` without the program's name. Options take their value as the next argument or after
+// "=" ("--s -0.01", "--s=-0.01"). Throws UsageError for an unknown, repeated or valueless
+// option, a bad command argument, or an option the command does not take. The input options'
+// texts are not read here.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+const char* SweepVariableName(SweepVariable variable);
+
+}  // namespace cli

@@ -1,0 +1,106 @@
+#include "cli/output/result_columns.h"
+
+#include <cmath>
+
+#include "cli/output/full_number.h"
+
+namespace cli {
+namespace {
+
+bool Included(const ResultInfo& info, Columns columns) {
+  return columns == Columns::kAll || info.which != Result::kF12;
+}
+
+}  // namespace
+
+void AppendFixedHeader(std::vector<std::string>& header, const OutputUnits& units,
+                       Columns columns) {
+  for (const ResultInfo& info : kResultInfo) {
+    if (Included(info, columns)) {
+      header.push_back(units.Column(info.name, info.quantity));
+    }
+  }
+}
+
+void AppendFixedValues(std::vector<std::string>& row, const PointResult& r,
+                       const OutputUnits& units, Columns columns) {
+  for (const ResultInfo& info : kResultInfo) {
+    if (Included(info, columns)) {
+      // Empty where the result is lost (the error column says why), and for the angle of a
+      // field of 0, which has no direction.
+      const long double value = r.Value(info.which);
+      row.push_back(r.error || std::isnan(value) ? "" : units.Full(info.quantity, value));
+    }
+  }
+}
+
+void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& units,
+                       Columns columns) {
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact && Included(info, columns)) {
+      header.push_back(units.Column(std::string("exact ") + info.name, info.quantity));
+    }
+  }
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact && info.quantity != Quantity::kAngle && Included(info, columns)) {
+      header.push_back(std::string(info.name) + " relative difference");
+    }
+  }
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact && Included(info, columns)) {
+      header.push_back(units.Column(std::string(info.name) + " difference", info.quantity));
+    }
+  }
+}
+
+void AppendExactValues(std::vector<std::string>& row, const PointResult& r,
+                       const OutputUnits& units, Columns columns) {
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact && Included(info, columns)) {
+      const std::optional<long double> exact = r.Exact(info.which);
+      row.push_back(exact && !(info.which == Result::kFi12 && r.exact->B12 == 0)
+                        ? units.Full(info.quantity, *exact)
+                        : "");
+    }
+  }
+  // The relative difference is left empty where the exact value is 0: the absolute one says it.
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact && info.quantity != Quantity::kAngle && Included(info, columns)) {
+      const std::optional<long double> exact = r.Exact(info.which);
+      row.push_back(exact && *exact != 0 && !r.Lost(info.which)
+                        ? FullNumber(RelativeDifference(r.Value(info.which), *exact))
+                        : "");
+    }
+  }
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact && Included(info, columns)) {
+      const std::optional<long double> exact = r.Exact(info.which);
+      if (!exact || r.Lost(info.which)) {
+        row.push_back("");
+        continue;
+      }
+      const long double fixed = r.Value(info.which);
+      const long double difference = info.quantity == Quantity::kAngle
+                                         ? FixedRulesDifference(info.which, fixed, *exact).value
+                                         : fixed - *exact;
+      row.push_back(units.Full(info.quantity, difference));
+    }
+  }
+}
+
+void AppendResultHeader(std::vector<std::string>& header, bool exact, const OutputUnits& units) {
+  AppendFixedHeader(header, units);
+  if (exact) {
+    AppendExactHeader(header, units);
+  }
+}
+
+void AppendResultValues(std::vector<std::string>& row, const PointResult& r, bool exact,
+                        const OutputUnits& units) {
+  AppendFixedValues(row, r, units);
+  if (exact) {
+    AppendExactValues(row, r, units);
+  }
+}
+
+}  // namespace cli
