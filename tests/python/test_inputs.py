@@ -36,7 +36,7 @@ def test_refusals_carry_the_command_lines_message(name):
     assert str(raised.value) == expected.removeprefix("tovirel-cli: ").replace("--", "")
 
 
-# The window's own texts (tests/window check them in the window), with lang="ru", --lang ru and
+# The window's own texts (tests/ui check them in the window), with lang="ru", --lang ru and
 # TOVIREL_LANG=ru alike; English by default.
 CHECK_MESSAGES = [
     ({"D12": "0.01"}, "Введите D12 > 0.01", "D12 must be greater than D11 = 0.01 m"),

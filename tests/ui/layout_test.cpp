@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/window/window_test_main.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/clickable_label.h"
 #include "ui/contact_info.h"
 #include "ui/tftovirel10.h"

@@ -8,16 +8,15 @@
 #include <QTest>
 #include <memory>
 
-#include "tests/window/window_test_main.h"
+#include "tests/support/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/clickable_label.h"
 #include "ui/tftovirel10.h"
 
-class WindowKeyboardTest : public QObject {
+class WindowKeyboardTest : public QObject, public WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TfTovirel10> window_;
-
   QString FocusName() const {
     const QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? focus->objectName() : QString("(none)");
@@ -36,14 +35,9 @@ class WindowKeyboardTest : public QObject {
   }
 
  private slots:
-  void init() {
-    window_ = std::make_unique<TfTovirel10>();
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-  }
+  void init() { QVERIFY(Open()); }
 
-  void cleanup() { window_.reset(); }
+  void cleanup() { Close(); }
 
   void tabOrder_data() {
     QTest::addColumn<QString>("selectBy");

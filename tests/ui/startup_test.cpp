@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QTest>
 
-#include "tests/window/window_test_main.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/tftovirel10.h"
 
 class StartupTest : public QObject {

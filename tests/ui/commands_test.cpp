@@ -9,8 +9,9 @@
 
 #include "core/number_text.h"
 #include "model/model.h"
-#include "tests/window/error_box_watcher.h"
-#include "tests/window/window_test_main.h"
+#include "tests/support/window_fixture.h"
+#include "tests/ui/error_box_watcher.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/clickable_label.h"
 #include "ui/contact_info.h"
 #include "ui/decimal_separator.h"
@@ -33,13 +34,10 @@ const QStringList kDefaultResults{"0.02", "0", "-0.1531", "0.1531", "-180", "-14
 
 }  // namespace
 
-class CommandsTest : public QObject {
+class CommandsTest : public QObject, public WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TfTovirel10> window_;
-  TfTovirel10& w() { return *window_; }
-
   QLineEdit* Field(const QString& name) { return w().findChild<QLineEdit*>(name); }
 
   void Type(const QString& field, const QString& text) {
@@ -53,26 +51,14 @@ class CommandsTest : public QObject {
 
   void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 
-  QStringList Shown() {
-    QStringList texts;
-    for (QLineEdit* field :
-         {w().edZ, w().eB12x, w().eB12z, w().eB12, w().eFi12, w().eF, w().eReady})
-      texts << field->text();
-    return texts;
-  }
-
  private slots:
   void init() {
     SetDecimalSeparator(U'.');
-    ProgramMagnetSystem() = {};
-    window_ = std::make_unique<TfTovirel10>();
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(Open());
   }
 
   void cleanup() {
-    window_.reset();
+    Close();
     SetDecimalSeparator(U'.');
   }
 
@@ -308,8 +294,7 @@ class CommandsTest : public QObject {
 
   void commaSeparatorReadsAndWrites() {
     SetDecimalSeparator(U',');
-    window_ = std::make_unique<TfTovirel10>();
-    window_->show();
+    Open(false);
     QCOMPARE(w().eD11->text(), QString("0,01"));  // the defaults compute at once
     Type("ex0", "0,01");
     Type("ez0", "0,005");

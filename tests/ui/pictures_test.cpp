@@ -5,7 +5,7 @@
 #include <QTest>
 #include <utility>
 
-#include "tests/window/window_test_main.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/app_icon.h"
 #include "ui/system_picture.h"
 #include "ui/tftovirel10.h"

@@ -16,8 +16,9 @@
 
 #include "core/number_text.h"
 #include "model/model.h"
-#include "tests/window/error_box_watcher.h"
-#include "tests/window/window_test_main.h"
+#include "tests/support/window_fixture.h"
+#include "tests/ui/error_box_watcher.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/clickable_label.h"
 #include "ui/decimal_separator.h"
 #include "ui/magnet_system_record.h"
@@ -100,13 +101,10 @@ class RandomTexts {
 
 }  // namespace
 
-class RobustnessTest : public QObject {
+class RobustnessTest : public QObject, public WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TfTovirel10> window_;
-  TfTovirel10& w() { return *window_; }
-
   QStringList Results() {
     return {w().edZ->text(),  w().eB12x->text(), w().eB12z->text(),
             w().eB12->text(), w().eFi12->text(), w().eF->text()};
@@ -133,9 +131,7 @@ class RobustnessTest : public QObject {
     qInfo("seed %llu, %llu steps", static_cast<unsigned long long>(seed), steps);
     RandomTexts random(seed);
     SetDecimalSeparator(U'.');
-    ProgramMagnetSystem() = {};
-    window_ = std::make_unique<TfTovirel10>();
-    window_->show();
+    Open(false);
     ErrorBoxWatcher boxes;
     const QRegularExpression invalidNumber("^'.*' is not a valid floating point value\\.$",
                                            QRegularExpression::DotMatchesEverythingOption);

@@ -13,7 +13,8 @@
 #include "core/fp_environment.h"
 #include "core/number_text.h"
 #include "tests/support/compiled_locales.h"
-#include "tests/window/error_box_watcher.h"
+#include "tests/support/window_fixture.h"
+#include "tests/ui/error_box_watcher.h"
 #include "ui/app_startup.h"
 #include "ui/decimal_separator.h"
 #include "ui/magnet_system_record.h"
@@ -27,21 +28,10 @@ const QString kAttract = "F < 0, dZ > 0, магниты притягиваютс
 
 }  // namespace
 
-class RegionalTest : public QObject {
+class RegionalTest : public QObject, public WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TfTovirel10> window_;
-  TfTovirel10& w() { return *window_; }
-
-  QStringList Shown() {
-    QStringList texts;
-    for (QLineEdit* field :
-         {w().edZ, w().eB12x, w().eB12z, w().eB12, w().eFi12, w().eF, w().eReady})
-      texts << field->text();
-    return texts;
-  }
-
  private slots:
   void initTestCase() {
     if (!pashtoCompiled)
@@ -52,15 +42,9 @@ class RegionalTest : public QObject {
     QCOMPARE(DecimalSeparatorText(), std::string("\u066B"));
   }
 
-  void init() {
-    ProgramMagnetSystem() = {};
-    window_ = std::make_unique<TfTovirel10>();
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-  }
+  void init() { QVERIFY(Open()); }
 
-  void cleanup() { window_.reset(); }
+  void cleanup() { Close(); }
 
   void defaultsComputeWithTheRegionalSeparator() {
     QCOMPARE(w().eD11->text(), QString("0\u066B01"));
