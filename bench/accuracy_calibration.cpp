@@ -12,7 +12,7 @@
 #include "tests/support/accuracy_corpus.h"
 
 int main(int argc, char** argv) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   const std::size_t count = argc > 1 ? std::stoul(argv[1]) : 100000;
   const std::uint64_t seed = argc > 2 ? std::stoull(argv[2]) : 1;
   const accuracy_corpus::Tally t =

@@ -23,13 +23,14 @@ model::MagnetSystem DefaultSystem() {
 }
 
 void BM_Calculate(benchmark::State& state) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   const model::MagnetSystem m = DefaultSystem();
   std::string shown;
   for (auto _ : state) {
     shown.clear();
-    calculation::ComputeResults(
-        m, [&](calculation::Result, long double, const std::string& text) { shown += text; }, ".");
+    core::calculation::ComputeResults(
+        m, [&](core::calculation::Result, long double, const std::string& text) { shown += text; },
+        ".");
     benchmark::DoNotOptimize(shown.data());
   }
 }
@@ -37,25 +38,26 @@ BENCHMARK(BM_Calculate)->Unit(benchmark::kMicrosecond);
 
 // The same steps, zero rules and texts, with every result asked of the model's operations.
 void BM_CalculateWithSixFieldEvaluations(benchmark::State& state) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   const model::MagnetSystem m = DefaultSystem();
   const long double x = m.x0, z = m.z0;
   std::string shown;
   const auto component = [&](long double value, long double magnitude) {
-    const bool negligible = CalculationStep([&] { return std::fabs(value / magnitude) <= 1e-5L; });
-    shown += negligible ? "0" : ResultNumberFormat(value, ".");
+    const bool negligible =
+        core::CalculationStep([&] { return std::fabs(value / magnitude) <= 1e-5L; });
+    shown += negligible ? "0" : core::ResultNumberFormat(value, ".");
   };
   for (auto _ : state) {
     shown.clear();
-    const long double bx = CalculationStep([&] { return model::B12x(m, x, z); });
-    const long double b = CalculationStep([&] { return model::B12(m, x, z); });
+    const long double bx = core::CalculationStep([&] { return model::B12x(m, x, z); });
+    const long double b = core::CalculationStep([&] { return model::B12(m, x, z); });
     component(bx, b);
-    const long double bz = CalculationStep([&] { return model::B12z(m, x, z); });
+    const long double bz = core::CalculationStep([&] { return model::B12z(m, x, z); });
     component(bz, b);
-    shown += ResultNumberFormat(b, ".");
-    const long double fi = CalculationStep([&] { return model::Fi12(m, x, z); });
-    shown += std::fabs(fi) <= 0.001L ? "0" : ResultNumberFormat(fi, ".");
-    shown += ResultNumberFormat(CalculationStep([&] { return model::F12(m); }), ".");
+    shown += core::ResultNumberFormat(b, ".");
+    const long double fi = core::CalculationStep([&] { return model::Fi12(m, x, z); });
+    shown += std::fabs(fi) <= 0.001L ? "0" : core::ResultNumberFormat(fi, ".");
+    shown += core::ResultNumberFormat(core::CalculationStep([&] { return model::F12(m); }), ".");
     benchmark::DoNotOptimize(shown.data());
   }
 }

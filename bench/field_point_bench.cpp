@@ -20,7 +20,7 @@ model::MagnetSystem DefaultSystem() {
 }
 
 void BM_BareModelTwoFields(benchmark::State& state) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   model::MagnetSystem m = DefaultSystem();
   for (auto _ : state) {
     benchmark::DoNotOptimize(m);  // nothing computed before the loop
@@ -33,7 +33,7 @@ void BM_BareModelTwoFields(benchmark::State& state) {
 BENCHMARK(BM_BareModelTwoFields)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldPointThroughCore(benchmark::State& state) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   model::MagnetSystem m = DefaultSystem();
   for (auto _ : state) {
     benchmark::DoNotOptimize(m);

@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint64_t kSamples = 100000;
 
 void BM_ToleranceCheapFunction(benchmark::State& state) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   core::TolerancePlan plan;
   plan.inputs = {{"a", 1, 0.01L, 0.01L, core::Distribution::kUniform},
                  {"b", 2, 0.02L, 0.01L, core::Distribution::kNormal}};
@@ -40,7 +40,7 @@ BENCHMARK(BM_ToleranceCheapFunction)
 
 // The default rings 2 mm apart, diameters and heights +-0.1 mm, remanences uniform over a grade.
 void BM_ToleranceModelForce(benchmark::State& state) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   const model::MagnetSystem nominal = test_systems::TouchingRings(0.002L);
   core::TolerancePlan plan;
   const auto uniform = [](const char* name, long double value, long double deviation) {
@@ -63,7 +63,7 @@ void BM_ToleranceModelForce(benchmark::State& state) {
     m.h2 = x[4];
     m.Br2 = x[5];
     m.s = x[6];
-    out[0] = CalculationStep([&] { return model::F12(m); });
+    out[0] = core::CalculationStep([&] { return model::F12(m); });
     return true;
   };
   for (auto _ : state) {

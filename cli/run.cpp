@@ -30,7 +30,7 @@ core::MessageStyle MessageStyleOf(const CommandLine& line) {
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const ChartWriters& charts, bool errIsTerminal) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   try {
     CommandLine line = ParseCommandLine(args);
     if (!line.help && !line.version) {

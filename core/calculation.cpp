@@ -6,7 +6,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 
-namespace calculation {
+namespace core::calculation {
 namespace {
 
 // Components smaller than this fraction of the magnitude, and angles smaller than this many
@@ -47,7 +47,7 @@ long double OtherDistance(const model::MagnetSystem& m, DistanceMode mode) {
 long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& write,
                            std::string_view separator, const ForceSource& forceSource) {
   const auto ResultNumberFormat = [separator](long double value) {
-    return ::ResultNumberFormat(value, separator);
+    return core::ResultNumberFormat(value, separator);
   };
   const long double x = m.x0, z = m.z0;
   const auto component = [&](Result which, long double value, long double magnitude) {
@@ -79,4 +79,4 @@ std::string Verdict(long double force, long double dZ) {
   return core::VerdictText(force, dZ, core::Language::kRussian);
 }
 
-}  // namespace calculation
+}  // namespace core::calculation

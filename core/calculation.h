@@ -10,7 +10,7 @@
 
 #include "model/model.h"
 
-namespace calculation {
+namespace core::calculation {
 
 // What the separation field holds: the gap s between the facing faces, or the distance dZ
 // between the centres.
@@ -65,4 +65,4 @@ inline constexpr InputTexts kInitialInputs{.D11 = "0.01",
                                            .x0 = "0",
                                            .z0 = "0"};
 
-}  // namespace calculation
+}  // namespace core::calculation

@@ -7,6 +7,8 @@
 
 #include "core/number_text.h"
 
+namespace core {
+
 namespace {
 
 bool IsScalarValue(char32_t c) {
@@ -91,3 +93,5 @@ char32_t RegionalDecimalSeparator() {
   freelocale(numeric);
   return SingleUtf8Character(radixText).value_or(U'.');
 }
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include <cfenv>
 
+namespace core {
+
 static_assert(sizeof(long double) == 16, "x86-64 long double expected");
 
 namespace {
@@ -94,3 +96,5 @@ void ThrowOnReportedCondition() {
 }
 
 }  // namespace fp_detail
+
+}  // namespace core

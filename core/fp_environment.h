@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace core {
+
 // x87 control word of the whole run: every condition masked, precision control 3 (64-bit
 // significand), round to nearest even, infinity control bit set (affine).
 inline constexpr std::uint16_t kCalculationX87ControlWord = 0x137F;
@@ -105,3 +107,5 @@ auto CalculationStep(F&& step) {
     return result;
   }
 }
+
+}  // namespace core

@@ -10,6 +10,8 @@
 
 #include "core/fp_environment.h"
 
+namespace core {
+
 namespace {
 
 // Exponent digits are taken only while the exponent read so far is below this.
@@ -253,3 +255,5 @@ std::string MessageNumberFormat(long double value, std::string_view separator) {
 std::string ResultNumberFormat(long double value, std::string_view separator) {
   return FormatGeneralNumber(value, 4, 4, separator);
 }
+
+}  // namespace core

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // A field text that is not a number. what() is "'<text>' is not a valid floating point value"
 // with the trimmed text inserted unchanged.
 class InvalidNumberError : public std::exception {
@@ -84,3 +86,5 @@ std::optional<std::string> Utf8Text(char32_t c);
 // locale is neither read nor changed. Gives "." when that locale cannot be loaded or its radix
 // character is not exactly one UTF-8 character.
 char32_t RegionalDecimalSeparator();
+
+}  // namespace core

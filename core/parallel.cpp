@@ -12,6 +12,8 @@
 
 #include "core/fp_environment.h"
 
+namespace core {
+
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& task,
                  unsigned threads) {
   if (threads == 0) {
@@ -252,3 +254,5 @@ void RunInOrder(const OrderedJobs& jobs, std::size_t window, unsigned threads) {
   }
   run.RethrowFirstError();
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <functional>
 
+namespace core {
+
 // Runs task(i) once for each i in [0, count) on worker threads, at most `threads` of them (0: one
 // per core), and returns when all are done. Each worker first loads the calculation's
 // floating-point environment, so a point gives the same bits on any thread as in a single run.
@@ -41,3 +43,5 @@ struct OrderedJobs {
 // slot i % window. The first exception from any of the functions stops the run; it is rethrown
 // here after every worker has stopped.
 void RunInOrder(const OrderedJobs& jobs, std::size_t window, unsigned threads = 0);
+
+}  // namespace core

@@ -26,7 +26,7 @@ void ForEach(std::size_t count, const std::function<void(std::size_t)>& task, un
     }
     return;
   }
-  ParallelFor(count, task, threads);
+  core::ParallelFor(count, task, threads);
 }
 
 // Keeps the refusal with the lowest index, so that the report does not depend on which thread
@@ -95,15 +95,16 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
           // The window's bits, each result kept or lost on its own (NaN), without the force; a
           // field of 0 is a result whose angle, having no direction, is NaN.
           const core::ResultValues values = core::ComputeResultValues(m, false);
-          out.B12x[i] = values[calculation::Result::kB12x];
-          out.B12z[i] = values[calculation::Result::kB12z];
-          out.B12[i] = values[calculation::Result::kB12];
-          out.Fi12[i] = values[calculation::Result::kFi12];
-          if (values.Lost(calculation::Result::kB12x) && values.Lost(calculation::Result::kB12z)) {
+          out.B12x[i] = values[core::calculation::Result::kB12x];
+          out.B12z[i] = values[core::calculation::Result::kB12z];
+          out.B12[i] = values[core::calculation::Result::kB12];
+          out.Fi12[i] = values[core::calculation::Result::kFi12];
+          if (values.Lost(core::calculation::Result::kB12x) &&
+              values.Lost(core::calculation::Result::kB12z)) {
             // No field result at all: the point is refused as a whole.
-            throw ArithmeticFault(*values.fault[0]);
+            throw core::ArithmeticFault(*values.fault[0]);
           }
-        } catch (const ArithmeticFault& fault) {
+        } catch (const core::ArithmeticFault& fault) {
           refusals.Offer(i, Refusal{fault.what(), true});
           return;
         }
@@ -117,7 +118,7 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
 }
 
 long double Force(const CheckedSystem& system, long double* exact) {
-  const long double force = CalculationStep([&] { return model::F12(system.m); });
+  const long double force = core::CalculationStep([&] { return model::F12(system.m); });
   if (exact != nullptr) {
     *exact = ExactForce(system.m);
   }
@@ -149,7 +150,7 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
         if (!refusal) {
           try {
             forces[row] = Force(system, exact != nullptr ? &exact[row] : nullptr);
-          } catch (const ArithmeticFault& fault) {
+          } catch (const core::ArithmeticFault& fault) {
             refusal = Refusal{fault.what(), true};
           }
         }

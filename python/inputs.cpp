@@ -20,13 +20,13 @@ std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& syste
     m.z0 = 0;
     system.mode = c.mode;
     system.notes = std::move(c.notes);
-    calculation::StoreDistance(m, system.mode, c.entered);
+    core::calculation::StoreDistance(m, system.mode, c.entered);
     if (auto failed = core::FailedCheckMessage(m, system.mode, style)) {
       return Refusal{std::move(*failed)};
     }
   } catch (const core::InputError& error) {
     return Refusal{error.what()};
-  } catch (const ArithmeticFault& fault) {
+  } catch (const core::ArithmeticFault& fault) {
     return Refusal{fault.what(), true};
   }
   return std::nullopt;

@@ -30,7 +30,7 @@ using GivenInputs = std::array<Given, kInputCount>;
 // A system that passed the checks, with both distances derived; the field point is (0, 0).
 struct CheckedSystem {
   model::MagnetSystem m;
-  calculation::DistanceMode mode = calculation::DistanceMode::kGap;
+  core::calculation::DistanceMode mode = core::calculation::DistanceMode::kGap;
   std::vector<std::string> notes;  // the remanence taken for a grade
 };
 

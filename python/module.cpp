@@ -27,7 +27,7 @@ using LongDoubles = py::array_t<long double, py::array::c_style | py::array::for
 
 // Masks every condition and loads the calculation's precision and rounding; the destructor gives
 // the Python process its own environment back, condition flags included.
-using CalculationEnvironment = MaskedFloatingPointScope;
+using CalculationEnvironment = core::MaskedFloatingPointScope;
 
 [[noreturn]] void Raise(PyObject* type, const std::string& message) {
   PyErr_SetString(type, message.c_str());
@@ -102,8 +102,8 @@ CheckedSystem SystemFromValues(const LongDoubles& values, bool centreDistance) {
               .dZ = v[10],
               .x0 = 0,
               .z0 = 0};
-  system.mode =
-      centreDistance ? calculation::DistanceMode::kCentreDistance : calculation::DistanceMode::kGap;
+  system.mode = centreDistance ? core::calculation::DistanceMode::kCentreDistance
+                               : core::calculation::DistanceMode::kGap;
   return system;
 }
 
@@ -136,7 +136,7 @@ py::tuple ReadSystemWithNotes(const py::dict& inputs, const std::string& lang) {
   const long double members[] = {m.D11, m.D12, m.h1,  m.Br1, m.Orient1, m.D21,
                                  m.D22, m.h2,  m.Br2, m.s,   m.dZ};
   std::copy(std::begin(members), std::end(members), v);
-  return py::make_tuple(values, system.mode == calculation::DistanceMode::kCentreDistance,
+  return py::make_tuple(values, system.mode == core::calculation::DistanceMode::kCentreDistance,
                         py::cast(system.notes));
 }
 
@@ -172,11 +172,11 @@ LongDoubles ReadNumbers(const py::array& values, const std::string& name) {
                          core::InputKind::kOrientation) {
           out[i] = core::ReadInputNumber(*input, *text, "", notes);
         } else {
-          out[i] = ParseFieldNumber(*text, ".");
+          out[i] = core::ParseFieldNumber(*text, ".");
         }
       } catch (const core::InputError& error) {
         Raise(PyExc_ValueError, error.what());
-      } catch (const InvalidNumberError& error) {
+      } catch (const core::InvalidNumberError& error) {
         Raise(PyExc_ValueError, name + ": " + error.what());
       }
     } else {
@@ -281,7 +281,7 @@ py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, boo
     const py::gil_scoped_release released;
     try {
       force = Force(system, exact ? &exactForce : nullptr);
-    } catch (const ArithmeticFault& error) {
+    } catch (const core::ArithmeticFault& error) {
       fault = error.what();
     }
   }

@@ -37,8 +37,8 @@ std::string MissingDisplayReason() {
 }
 
 int RunTovirel(int argc, char* argv[]) {
-  InitFloatingPointEnvironment();
-  SetDecimalSeparator(RegionalDecimalSeparator());
+  core::InitFloatingPointEnvironment();
+  SetDecimalSeparator(core::RegionalDecimalSeparator());
 
   // Without a display Qt would abort with a message about platform plugins.
   if (const std::string reason = MissingDisplayReason(); !reason.empty()) {
@@ -52,6 +52,6 @@ int RunTovirel(int argc, char* argv[]) {
   TfTovirel10 fTovirel10;
   fTovirel10.show();
   // Creating the native window may load libraries that change the floating-point settings.
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   return app.exec();
 }

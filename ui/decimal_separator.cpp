@@ -11,7 +11,7 @@ std::atomic<char32_t> gDecimalSeparator{U'.'};
 }  // namespace
 
 void SetDecimalSeparator(char32_t separator) {
-  gDecimalSeparator.store(Utf8Text(separator) ? separator : U'.', std::memory_order_relaxed);
+  gDecimalSeparator.store(core::Utf8Text(separator) ? separator : U'.', std::memory_order_relaxed);
 }
 
 char32_t DecimalSeparator() {
@@ -19,5 +19,5 @@ char32_t DecimalSeparator() {
 }
 
 std::string DecimalSeparatorText() {
-  return *Utf8Text(DecimalSeparator());
+  return *core::Utf8Text(DecimalSeparator());
 }

@@ -117,7 +117,7 @@ void TfTovirel10::LocaliseInitialNumbers() {
 void TfTovirel10::changeEvent(QEvent* event) {
   // The user's regional settings may have changed: later texts use the new separator.
   if (event->type() == QEvent::LocaleChange) {
-    SetDecimalSeparator(RegionalDecimalSeparator());
+    SetDecimalSeparator(core::RegionalDecimalSeparator());
   }
   QWidget::changeEvent(event);
 }

@@ -140,7 +140,7 @@ class TfTovirel10 : public QWidget {
   void LocaliseInitialNumbers();
   // Empties edZ, eB12x, eB12z, eB12, eFi12 and eF, in this order.
   void ClearResults();
-  QLineEdit* ResultField(calculation::Result result) const;
+  QLineEdit* ResultField(core::calculation::Result result) const;
   // Every command handler runs through here, so that one place decides what happens when a
   // command ends with an error.
   void Dispatch(void (TfTovirel10::*handler)());

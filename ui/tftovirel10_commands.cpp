@@ -17,7 +17,7 @@
 namespace {
 
 long double ReadField(const QLineEdit* field) {
-  return ParseFieldNumber(field->text().toStdString(), DecimalSeparatorText());
+  return core::ParseFieldNumber(field->text().toStdString(), DecimalSeparatorText());
 }
 
 QString Text(const std::string& utf8) {
@@ -27,7 +27,7 @@ QString Text(const std::string& utf8) {
 }  // namespace
 
 void TfTovirel10::bCalcClick() {
-  using calculation::DistanceMode;
+  using core::calculation::DistanceMode;
   model::MagnetSystem& m = ProgramMagnetSystem();
 
   // Each member is stored as soon as its field is read: a field that is not a number ends the
@@ -44,27 +44,27 @@ void TfTovirel10::bCalcClick() {
   m.h2 = ReadField(eh2);
   m.Br2 = ReadField(eBr2);
   const DistanceMode mode = rbs->isChecked() ? DistanceMode::kGap : DistanceMode::kCentreDistance;
-  calculation::StoreDistance(m, mode, ReadField(es));
+  core::calculation::StoreDistance(m, mode, ReadField(es));
   m.x0 = ReadField(ex0);
   m.z0 = ReadField(ez0);
 
-  if (const auto failure = calculation::FirstFailedCheck(m, mode, DecimalSeparatorText())) {
+  if (const auto failure = core::calculation::FirstFailedCheck(m, mode, DecimalSeparatorText())) {
     eReady->setText(Text(*failure));
     ClearResults();
     return;
   }
 
   eReady->setText(Text(kWaitMessage));
-  edZ->setText(
-      Text(ResultNumberFormat(calculation::OtherDistance(m, mode), DecimalSeparatorText())));
+  edZ->setText(Text(
+      core::ResultNumberFormat(core::calculation::OtherDistance(m, mode), DecimalSeparatorText())));
   ldZ->setText(Text(OtherDistanceCaption(mode)));
-  const long double force = calculation::ComputeResults(
+  const long double force = core::calculation::ComputeResults(
       m,
-      [this](calculation::Result result, long double, const std::string& text) {
+      [this](core::calculation::Result result, long double, const std::string& text) {
         ResultField(result)->setText(Text(text));
       },
       DecimalSeparatorText());
-  eReady->setText(Text(calculation::Verdict(force, m.dZ)));
+  eReady->setText(Text(core::calculation::Verdict(force, m.dZ)));
 }
 
 void TfTovirel10::bClearClick() {
@@ -93,11 +93,11 @@ void TfTovirel10::rbOrient12Click() {
 }
 
 void TfTovirel10::rbsClick() {
-  ldZ->setText(Text(OtherDistanceCaption(calculation::DistanceMode::kGap)));
+  ldZ->setText(Text(OtherDistanceCaption(core::calculation::DistanceMode::kGap)));
 }
 
 void TfTovirel10::rbdZClick() {
-  ldZ->setText(Text(OtherDistanceCaption(calculation::DistanceMode::kCentreDistance)));
+  ldZ->setText(Text(OtherDistanceCaption(core::calculation::DistanceMode::kCentreDistance)));
 }
 
 void TfTovirel10::ClearResults() {
@@ -106,17 +106,17 @@ void TfTovirel10::ClearResults() {
   }
 }
 
-QLineEdit* TfTovirel10::ResultField(calculation::Result result) const {
+QLineEdit* TfTovirel10::ResultField(core::calculation::Result result) const {
   switch (result) {
-    case calculation::Result::kB12x:
+    case core::calculation::Result::kB12x:
       return eB12x;
-    case calculation::Result::kB12z:
+    case core::calculation::Result::kB12z:
       return eB12z;
-    case calculation::Result::kB12:
+    case core::calculation::Result::kB12:
       return eB12;
-    case calculation::Result::kFi12:
+    case core::calculation::Result::kFi12:
       return eFi12;
-    case calculation::Result::kF12:
+    case core::calculation::Result::kF12:
       break;
   }
   return eF;

@@ -16,8 +16,8 @@
 
 namespace {
 
-using calculation::DistanceMode;
-using calculation::kInitialInputs;
+using core::calculation::DistanceMode;
+using core::calculation::kInitialInputs;
 
 constexpr int kEditHeight = 21;
 constexpr int kRadioHeight = 17;

@@ -11,7 +11,7 @@ void TfTovirel10::Dispatch(void (TfTovirel10::*handler)()) {
   QString message;
   try {
     // Every command starts from the same floating-point state, whatever Qt did in between.
-    InitFloatingPointEnvironment();
+    core::InitFloatingPointEnvironment();
     (this->*handler)();
     return;
   } catch (const std::exception& error) {

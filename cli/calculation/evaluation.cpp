@@ -46,24 +46,24 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, const core::M
   PointResult r;
   r.m = c.m;
   try {
-    calculation::StoreDistance(r.m, c.mode, c.entered);
+    core::calculation::StoreDistance(r.m, c.mode, c.entered);
     r.distancesKnown = true;
     if (auto failed = core::FailedCheckMessage(r.m, c.mode, style)) {
       r.error = std::move(*failed);
       return r;
     }
-  } catch (const ArithmeticFault& fault) {
+  } catch (const core::ArithmeticFault& fault) {
     r.error = fault.what();
     r.fault = true;
     return r;
   }
   r.values = core::ComputeResultValues(
       r.m, true,
-      shared == nullptr ? calculation::ForceSource()
+      shared == nullptr ? core::calculation::ForceSource()
                         : [shared](const model::MagnetSystem& s) { return shared->Fixed(s); });
   const auto& faults = r.values.fault;
   if (std::all_of(faults.begin(), faults.end(), [](const auto& f) { return f.has_value(); })) {
-    r.error = ArithmeticFault(*faults[0]).what();
+    r.error = core::ArithmeticFault(*faults[0]).what();
     r.fault = true;
     return r;
   }
@@ -85,7 +85,7 @@ std::string PointResult::Problems(bool withForce) const {
     const auto& kind = values.fault[static_cast<std::size_t>(info.which)];
     if (kind && (withForce || info.which != Result::kF12)) {
       problems += (problems.empty() ? "" : "; ") + std::string(info.name) + ": " +
-                  ArithmeticFault(*kind).what();
+                  core::ArithmeticFault(*kind).what();
     }
   }
   return problems;

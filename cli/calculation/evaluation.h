@@ -16,7 +16,7 @@
 
 namespace cli {
 
-using calculation::Result;
+using core::calculation::Result;
 
 // The five results in the window's order, each with its column name and quantity.
 inline constexpr std::size_t kResultCount = 5;

@@ -15,16 +15,16 @@ constexpr std::size_t kWindow = 1024;
 
 void CalculatePoints(const PointStream& stream) {
   std::vector<PointResult> slots(kWindow);
-  RunInOrder({.take = [&](std::size_t i) { return i < stream.count; },
-              .run =
-                  [&](std::size_t i) {
-                    slots[i % kWindow] =
-                        Evaluate(stream.at(i), stream.exact, stream.style, stream.sharedForce);
-                  },
-              .finish = [&](std::size_t i) { stream.use(i, slots[i % kWindow]); },
-              .idle = stream.idle,
-              .takeIsReady = {}},
-             kWindow, stream.threads);
+  core::RunInOrder({.take = [&](std::size_t i) { return i < stream.count; },
+                    .run =
+                        [&](std::size_t i) {
+                          slots[i % kWindow] = Evaluate(stream.at(i), stream.exact, stream.style,
+                                                        stream.sharedForce);
+                        },
+                    .finish = [&](std::size_t i) { stream.use(i, slots[i % kWindow]); },
+                    .idle = stream.idle,
+                    .takeIsReady = {}},
+                   kWindow, stream.threads);
 }
 
 }  // namespace cli

@@ -9,13 +9,13 @@ namespace cli {
 long double SharedForce::Fixed(const model::MagnetSystem& m) {
   std::call_once(fixedOnce_, [&] {
     try {
-      fixed_ = CalculationStep([&] { return model::F12(m); });
-    } catch (const ArithmeticFault& fault) {
+      fixed_ = core::CalculationStep([&] { return model::F12(m); });
+    } catch (const core::ArithmeticFault& fault) {
       fault_ = fault.kind();
     }
   });
   if (fault_) {
-    throw ArithmeticFault(*fault_);
+    throw core::ArithmeticFault(*fault_);
   }
   return fixed_;
 }

@@ -23,7 +23,7 @@ class SharedForce {
  private:
   std::once_flag fixedOnce_, exactOnce_;
   long double fixed_ = 0;
-  std::optional<ArithmeticFault::Kind> fault_;
+  std::optional<core::ArithmeticFault::Kind> fault_;
   std::optional<long double> exact_;
 };
 

@@ -24,11 +24,11 @@ core::Configuration AtSweepValue(const core::Configuration& base, SweepVariable 
   core::Configuration c = base;
   switch (variable) {
     case SweepVariable::kS:
-      c.mode = calculation::DistanceMode::kGap;
+      c.mode = core::calculation::DistanceMode::kGap;
       c.entered = value;
       break;
     case SweepVariable::kDZ:
-      c.mode = calculation::DistanceMode::kCentreDistance;
+      c.mode = core::calculation::DistanceMode::kCentreDistance;
       c.entered = value;
       break;
     case SweepVariable::kX:

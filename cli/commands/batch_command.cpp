@@ -186,43 +186,44 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     }
   };
   try {
-    RunInOrder({.take =
-                    [&](std::size_t i) {
-                      std::optional<BatchRow> row = Reading([&] { return reader->Next(); });
-                      if (!row) {
-                        return false;
-                      }
-                      Slot& slot = slots[i % kWindow];
-                      slot.row = std::move(*row);
-                      if (size) {
-                        slot.fraction =
-                            static_cast<double>(reader->BytesRead()) / static_cast<double>(*size);
-                      }
-                      return true;
-                    },
-                .run =
-                    [&](std::size_t i) {
-                      Slot& slot = slots[i % kWindow];
-                      if (slot.row.configuration) {
-                        slot.result = Evaluate(*slot.row.configuration, line.exact, line.style);
-                      } else {
-                        slot.result = PointResult{};
-                        slot.result.error = slot.row.error;
-                      }
-                    },
-                .finish =
-                    [&](std::size_t i) {
-                      const Slot& slot = slots[i % kWindow];
-                      if (slot.row.configuration) {
-                        run.TellNotes(*slot.row.configuration, &live);
-                      }
-                      WriteRow(slot.row, slot.result, line.exact, units, out);
-                      run.Add(slot.result, "line " + std::to_string(slot.row.line));
-                      watching([&] { live.RowWritten(slot.fraction); });
-                    },
-                .idle = [&] { watching([&] { live.Idle(); }); },
-                .takeIsReady = takeIsReady},
-               kWindow);
+    core::RunInOrder({.take =
+                          [&](std::size_t i) {
+                            std::optional<BatchRow> row = Reading([&] { return reader->Next(); });
+                            if (!row) {
+                              return false;
+                            }
+                            Slot& slot = slots[i % kWindow];
+                            slot.row = std::move(*row);
+                            if (size) {
+                              slot.fraction = static_cast<double>(reader->BytesRead()) /
+                                              static_cast<double>(*size);
+                            }
+                            return true;
+                          },
+                      .run =
+                          [&](std::size_t i) {
+                            Slot& slot = slots[i % kWindow];
+                            if (slot.row.configuration) {
+                              slot.result =
+                                  Evaluate(*slot.row.configuration, line.exact, line.style);
+                            } else {
+                              slot.result = PointResult{};
+                              slot.result.error = slot.row.error;
+                            }
+                          },
+                      .finish =
+                          [&](std::size_t i) {
+                            const Slot& slot = slots[i % kWindow];
+                            if (slot.row.configuration) {
+                              run.TellNotes(*slot.row.configuration, &live);
+                            }
+                            WriteRow(slot.row, slot.result, line.exact, units, out);
+                            run.Add(slot.result, "line " + std::to_string(slot.row.line));
+                            watching([&] { live.RowWritten(slot.fraction); });
+                          },
+                      .idle = [&] { watching([&] { live.Idle(); }); },
+                      .takeIsReady = takeIsReady},
+                     kWindow);
   } catch (const core::InputError& error) {
     live.End();  // the rows before the failed read stay written
     return refuse(error);

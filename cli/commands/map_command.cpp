@@ -60,7 +60,8 @@ std::string Title(const PointResult& p, bool exact, const core::Configuration& b
       p.error || p.Lost(Result::kF12)
           ? ""
           : ", F12 = " +
-                ResultNumberFormat(units.Convert(Quantity::kForce, p.Value(Result::kF12)), ".") +
+                core::ResultNumberFormat(units.Convert(Quantity::kForce, p.Value(Result::kF12)),
+                                         ".") +
                 " " + units.Unit(Quantity::kForce);
   const std::string field = exact ? "exact |B12| of the ideal magnets" : "|B12| by the fixed rules";
   return field + ", s = " + LengthText(p.m.s, units) + ", dZ = " + LengthText(p.m.dZ, units) +

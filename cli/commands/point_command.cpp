@@ -66,24 +66,24 @@ std::string Shown(const std::string& windowText, Quantity q, long double value,
   if (units.system() == UnitSystem::kSi || windowText == "0") {
     return windowText;
   }
-  return ResultNumberFormat(units.Convert(q, value), ".");
+  return core::ResultNumberFormat(units.Convert(q, value), ".");
 }
 
 // The other distance first, then the five results.
-std::vector<Line> Lines(const PointResult& r, calculation::DistanceMode mode,
+std::vector<Line> Lines(const PointResult& r, core::calculation::DistanceMode mode,
                         const OutputUnits& units) {
-  const bool gap = mode == calculation::DistanceMode::kGap;
-  const long double distance = calculation::OtherDistance(r.m, mode);
+  const bool gap = mode == core::calculation::DistanceMode::kGap;
+  const long double distance = core::calculation::OtherDistance(r.m, mode);
   std::vector<Line> lines{
       {gap ? "dZ" : "s", Result::kF12, Quantity::kLength,
-       Shown(ResultNumberFormat(distance, "."), Quantity::kLength, distance, units), distance,
+       Shown(core::ResultNumberFormat(distance, "."), Quantity::kLength, distance, units), distance,
        std::nullopt, std::nullopt}};
   for (const ResultInfo& info : kResultInfo) {
     const std::size_t i = static_cast<std::size_t>(info.which);
     const bool noDirection = info.which == Result::kFi12 && r.NoDirection();
     std::optional<std::string> lost;
     if (r.values.fault[i]) {
-      lost = ArithmeticFault(*r.values.fault[i]).what();
+      lost = core::ArithmeticFault(*r.values.fault[i]).what();
     }
     Line line{info.name,           info.which, info.quantity,      r.Text(info.which),
               r.Value(info.which), lost,       r.Exact(info.which)};
@@ -127,7 +127,7 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r, const Outpu
         out << (*line.exact > 0 ? "inf " : "-inf ") << units.Unit(line.quantity)
             << " (infinite on a magnet's rim)";
       } else {
-        out << MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
+        out << core::MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
             << units.Unit(line.quantity);
       }
       if (d.relative) {
@@ -174,12 +174,12 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r, const Outpu
   out << "  \"verdict\": " << (r.verdict.empty() ? "null" : JsonString(r.verdict)) << "\n}\n";
 }
 
-void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
+void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool exact,
               const OutputUnits& units, std::ostream& out) {
-  const bool gap = mode == calculation::DistanceMode::kGap;
+  const bool gap = mode == core::calculation::DistanceMode::kGap;
   std::vector<std::string> header{units.Column(gap ? "dZ" : "s", Quantity::kLength)};
   std::vector<std::string> row{
-      units.Full(Quantity::kLength, calculation::OtherDistance(r.m, mode))};
+      units.Full(Quantity::kLength, core::calculation::OtherDistance(r.m, mode))};
   AppendResultHeader(header, exact, units);
   header.push_back("verdict");
   AppendResultValues(row, r, exact, units);
@@ -215,7 +215,8 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   bool lost = false;
   for (const ResultInfo& info : kResultInfo) {
     if (const auto& kind = r.values.fault[static_cast<std::size_t>(info.which)]) {
-      err << "tovirel-cli: " << info.name << " lost: " << ArithmeticFault(*kind).what() << '\n';
+      err << "tovirel-cli: " << info.name << " lost: " << core::ArithmeticFault(*kind).what()
+          << '\n';
       lost = true;
     }
   }

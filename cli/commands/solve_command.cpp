@@ -12,9 +12,9 @@
 namespace cli {
 namespace {
 
-void WriteHeader(const CommandLine& line, calculation::DistanceMode mode, const OutputUnits& units,
-                 std::ostream& out) {
-  const bool gap = mode == calculation::DistanceMode::kGap;
+void WriteHeader(const CommandLine& line, core::calculation::DistanceMode mode,
+                 const OutputUnits& units, std::ostream& out) {
+  const bool gap = mode == core::calculation::DistanceMode::kGap;
   std::vector<std::string> header;
   if (line.peak) {
     header.push_back("peak");
@@ -30,7 +30,7 @@ void WriteHeader(const CommandLine& line, calculation::DistanceMode mode, const 
   out << CsvRow(header);
 }
 
-void WriteRow(const CommandLine& line, const Solution& s, calculation::DistanceMode mode,
+void WriteRow(const CommandLine& line, const Solution& s, core::calculation::DistanceMode mode,
               const OutputUnits& units, std::ostream& out) {
   std::vector<std::string> row;
   if (line.peak) {
@@ -38,7 +38,7 @@ void WriteRow(const CommandLine& line, const Solution& s, calculation::DistanceM
   }
   const long double force = s.point.Value(Result::kF12);
   row.push_back(units.Full(Quantity::kLength, s.value));
-  row.push_back(units.Full(Quantity::kLength, calculation::OtherDistance(s.point.m, mode)));
+  row.push_back(units.Full(Quantity::kLength, core::calculation::OtherDistance(s.point.m, mode)));
   row.push_back(units.Full(Quantity::kForce, force));
   row.push_back(s.stiffness ? units.Full(Quantity::kStiffness, *s.stiffness) : "");
   if (line.exact) {
@@ -51,7 +51,7 @@ void WriteRow(const CommandLine& line, const Solution& s, calculation::DistanceM
 
 std::string RangeText(const CommandLine& line, const OutputUnits& units) {
   const auto shown = [&](long double v) {
-    return MessageNumberFormat(units.Convert(Quantity::kLength, v), ".");
+    return core::MessageNumberFormat(units.Convert(Quantity::kLength, v), ".");
   };
   return std::string(SweepVariableName(line.variable)) + " from " + shown(line.from) + " to " +
          shown(line.to) + " " + units.Unit(Quantity::kLength);
@@ -67,9 +67,9 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
       line.peak ? SolveForPeaks(base, range, line.exact, line.style)
                 : SolveForForce(base, range, *line.target, line.exact, line.style);
   const OutputUnits units(line.units);
-  const calculation::DistanceMode mode = line.variable == SweepVariable::kS
-                                             ? calculation::DistanceMode::kGap
-                                             : calculation::DistanceMode::kCentreDistance;
+  const core::calculation::DistanceMode mode =
+      line.variable == SweepVariable::kS ? core::calculation::DistanceMode::kGap
+                                         : core::calculation::DistanceMode::kCentreDistance;
   // The first failing grid point, named by its value.
   const auto firstFailure = [&] {
     const PointResult& first = *outcome.firstFailure;
@@ -97,7 +97,7 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (outcome.solutions.empty()) {
     err << "tovirel-cli: solve: "
         << (line.peak ? std::string("no point with a force")
-                      : "F12 = " + MessageNumberFormat(*line.target, ".") + " N nowhere")
+                      : "F12 = " + core::MessageNumberFormat(*line.target, ".") + " N nowhere")
         << " in " << RangeText(line, units) << " (on a grid of " << line.count << " steps)\n";
   }
   return run.Finish();

@@ -44,9 +44,9 @@ std::string Optional(const std::optional<long double>& value, const OutputUnits&
   return value ? units.Full(Quantity::kStiffness, *value) : "";
 }
 
-void WriteHeader(SweepVariable variable, calculation::DistanceMode mode, bool exact,
+void WriteHeader(SweepVariable variable, core::calculation::DistanceMode mode, bool exact,
                  const OutputUnits& units, std::ostream& out) {
-  const bool gap = mode == calculation::DistanceMode::kGap;
+  const bool gap = mode == core::calculation::DistanceMode::kGap;
   std::vector<std::string> header{units.Column(SweepVariableName(variable), Quantity::kLength),
                                   units.Column(gap ? "dZ" : "s", Quantity::kLength)};
   AppendFixedHeader(header, units);
@@ -63,12 +63,13 @@ void WriteHeader(SweepVariable variable, calculation::DistanceMode mode, bool ex
 
 // The row of a point, with its grid stiffness where the sweep has one.
 void WriteRow(const SweepPoint& at, bool stiffness, const std::optional<long double>& gridK,
-              calculation::DistanceMode mode, bool exact, const OutputUnits& units,
+              core::calculation::DistanceMode mode, bool exact, const OutputUnits& units,
               std::ostream& out) {
   const PointResult& p = at.p;
   std::vector<std::string> row{
       units.Full(Quantity::kLength, at.force.v),
-      p.distancesKnown ? units.Full(Quantity::kLength, calculation::OtherDistance(p.m, mode)) : ""};
+      p.distancesKnown ? units.Full(Quantity::kLength, core::calculation::OtherDistance(p.m, mode))
+                       : ""};
   AppendFixedValues(row, p, units);
   row.push_back(stiffness ? Optional(gridK, units) : "");
   if (exact) {
@@ -150,9 +151,9 @@ std::string ChartTitle(const core::Configuration& base, SweepVariable variable,
            (alongX ? "z = " : "x = ") + LengthText(alongX ? base.m.z0 : base.m.x0, units);
     model::MagnetSystem m = base.m;
     try {
-      calculation::StoreDistance(m, base.mode, base.entered);
+      core::calculation::StoreDistance(m, base.mode, base.entered);
       what += ", s = " + LengthText(m.s, units) + ", dZ = " + LengthText(m.dZ, units);
-    } catch (const ArithmeticFault&) {
+    } catch (const core::ArithmeticFault&) {
       // Distances beyond the extended range: the points' error column says so.
     }
   }
@@ -176,8 +177,8 @@ std::vector<charts::XSpan> MagnetSpans(const core::Configuration& base, SweepVar
   if (variable == SweepVariable::kZ) {
     model::MagnetSystem m = base.m;
     try {
-      calculation::StoreDistance(m, base.mode, base.entered);
-    } catch (const ArithmeticFault&) {
+      core::calculation::StoreDistance(m, base.mode, base.entered);
+    } catch (const core::ArithmeticFault&) {
       return {};
     }
     return {{c(model::frame::Magnet1Bottom(m)), c(model::frame::Magnet1Top(m)), "magnet 1"},
@@ -230,7 +231,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
              std::ostream& err) {
   CommandRun run(line, err, "sweep");
   const core::Configuration base = run.ReadInputs();
-  const calculation::DistanceMode mode = AtSweepValue(base, line.variable, 0).mode;
+  const core::calculation::DistanceMode mode = AtSweepValue(base, line.variable, 0).mode;
   const bool stiffness = MovesMagnet2(line.variable);
   const auto value = [&](std::size_t i) { return GridValue(line.from, line.to, line.count, i); };
   const OutputUnits units(line.units);

@@ -11,7 +11,7 @@ namespace {
 bool Blank(const CsvRecord& record) {
   return !record.textBeyond &&
          std::all_of(record.fields.begin(), record.fields.end(),
-                     [](const std::string& f) { return TrimFieldText(f).empty(); });
+                     [](const std::string& f) { return core::TrimFieldText(f).empty(); });
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ BatchReader::BatchReader(std::istream& in, std::optional<std::uintmax_t> size)
                            " columns, more than " + std::to_string(kMaxColumns));
   }
   for (const std::string& cell : header->fields) {
-    const std::string name = TrimFieldText(cell);
+    const std::string name = core::TrimFieldText(cell);
     const std::optional<core::Input> input = core::FindInput(name);
     if (input && std::find(columns_.begin(), columns_.end(), input) != columns_.end()) {
       throw core::InputError("column " + name + " is given twice");
@@ -86,7 +86,7 @@ std::optional<BatchRow> BatchReader::Next() {
     std::string cell = i < record->fields.size() ? record->fields[i] : std::string();
     if (!columns_[i]) {
       row.extra.push_back(std::move(cell));
-    } else if (whole && TrimFieldText(cell).empty() && row.error.empty()) {
+    } else if (whole && core::TrimFieldText(cell).empty() && row.error.empty()) {
       row.error = std::string(core::InputName(*columns_[i])) + " is empty on line " +
                   std::to_string(record->line);
     } else {

@@ -73,7 +73,7 @@ std::optional<CsvRecord> CsvReader::Next() {
     ++record.cells;
     if (record.fields.size() < keep_) {
       record.fields.push_back(std::move(field));
-    } else if (!record.textBeyond && !TrimFieldText(field).empty()) {
+    } else if (!record.textBeyond && !core::TrimFieldText(field).empty()) {
       record.textBeyond = true;
     }
     field.clear();

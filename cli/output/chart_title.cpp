@@ -6,7 +6,7 @@ namespace cli {
 namespace {
 
 std::string Number(const OutputUnits& units, Quantity q, long double si) {
-  return ResultNumberFormat(units.Convert(q, si), ".");
+  return core::ResultNumberFormat(units.Convert(q, si), ".");
 }
 
 }  // namespace

@@ -317,7 +317,7 @@ std::string FullNumber(long double value) {
 }
 
 std::string ShortNumber(long double value) {
-  return FormatGeneralNumber(value, 3, 0, ".");
+  return core::FormatGeneralNumber(value, 3, 0, ".");
 }
 
 }  // namespace cli

@@ -78,7 +78,7 @@ std::string OutputUnits::Column(const std::string& name, Quantity q) const {
 }
 
 std::string OutputUnits::Equation(const std::string& name, Quantity q, long double si) const {
-  return name + " = " + MessageNumberFormat(Convert(q, si), ".") + " " + Unit(q);
+  return name + " = " + core::MessageNumberFormat(Convert(q, si), ".") + " " + Unit(q);
 }
 
 std::string OutputUnits::Axis(const std::string& name, Quantity q) const {

@@ -163,7 +163,7 @@ long double FieldError(const model::MagnetSystem& m, long double x, long double 
 }
 
 TEST_P(UnreliableZones, HoldEveryPointOffByMoreThanOnePercent) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   model::MagnetSystem m = GetParam().m;
   m.dZ = m.s + m.h1 / 2 + m.h2 / 2;
   const std::vector<core::Zone> zones = core::UnreliableZones(m);

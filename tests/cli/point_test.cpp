@@ -26,37 +26,38 @@ struct Fields {
 // The window's Calculate command on those fields, through its code path, written the way point
 // writes each field: the shown text after the quantity's name, then the status line.
 std::string WindowShows(const Fields& f) {
-  using calculation::DistanceMode;
-  InitFloatingPointEnvironment();
+  using core::calculation::DistanceMode;
+  core::InitFloatingPointEnvironment();
   model::MagnetSystem m;
-  m.D11 = ParseFieldNumber(f.D11, ".");
-  m.D12 = ParseFieldNumber(f.D12, ".");
-  m.h1 = ParseFieldNumber(f.h1, ".");
-  m.Br1 = ParseFieldNumber(f.Br1, ".");
+  m.D11 = core::ParseFieldNumber(f.D11, ".");
+  m.D12 = core::ParseFieldNumber(f.D12, ".");
+  m.h1 = core::ParseFieldNumber(f.h1, ".");
+  m.Br1 = core::ParseFieldNumber(f.Br1, ".");
   m.Orient1 = f.north1Up ? 1 : -1;
-  m.D21 = ParseFieldNumber(f.D21, ".");
-  m.D22 = ParseFieldNumber(f.D22, ".");
-  m.h2 = ParseFieldNumber(f.h2, ".");
-  m.Br2 = ParseFieldNumber(f.Br2, ".");
+  m.D21 = core::ParseFieldNumber(f.D21, ".");
+  m.D22 = core::ParseFieldNumber(f.D22, ".");
+  m.h2 = core::ParseFieldNumber(f.h2, ".");
+  m.Br2 = core::ParseFieldNumber(f.Br2, ".");
   const DistanceMode mode = f.centreDistance ? DistanceMode::kCentreDistance : DistanceMode::kGap;
-  calculation::StoreDistance(m, mode, ParseFieldNumber(f.es, "."));
-  m.x0 = ParseFieldNumber(f.x0, ".");
-  m.z0 = ParseFieldNumber(f.z0, ".");
-  if (auto message = calculation::FirstFailedCheck(m, mode, ".")) {
+  core::calculation::StoreDistance(m, mode, core::ParseFieldNumber(f.es, "."));
+  m.x0 = core::ParseFieldNumber(f.x0, ".");
+  m.z0 = core::ParseFieldNumber(f.z0, ".");
+  if (auto message = core::calculation::FirstFailedCheck(m, mode, ".")) {
     return *message + "\n";
   }
   std::string shown = std::string(f.centreDistance ? "s" : "dZ") + " = " +
-                      ResultNumberFormat(calculation::OtherDistance(m, mode), ".") + " m\n";
+                      core::ResultNumberFormat(core::calculation::OtherDistance(m, mode), ".") +
+                      " m\n";
   const std::array<const char*, 5> names = {"B12x = ", "B12z = ", "B12 = ", "Fi12 = ", "F12 = "};
   const std::array<const char*, 5> units = {" T\n", " T\n", " T\n", " deg\n", " N\n"};
-  const long double force = calculation::ComputeResults(
+  const long double force = core::calculation::ComputeResults(
       m,
-      [&](calculation::Result which, long double, const std::string& text) {
+      [&](core::calculation::Result which, long double, const std::string& text) {
         const auto i = static_cast<std::size_t>(which);
         shown += names[i] + text + units[i];
       },
       ".");
-  return shown + calculation::Verdict(force, m.dZ) + "\n";
+  return shown + core::calculation::Verdict(force, m.dZ) + "\n";
 }
 
 std::vector<std::string> PointArgs(const Fields& f) {

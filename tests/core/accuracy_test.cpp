@@ -65,7 +65,7 @@ model::MagnetSystem At(model::MagnetSystem m, long double x, long double z) {
 // Warned where the fixed rules are more than 1 % off, and not just outside the estimates, where
 // they are within 1 %: each case is checked against the exact physics too.
 TEST(Accuracy, WarnsWhereTheFixedRulesAreOffAndNotJustOutside) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   struct Case {
     const char* name;
     model::MagnetSystem m;
@@ -115,7 +115,7 @@ TEST(Accuracy, WarnsWhereTheFixedRulesAreOffAndNotJustOutside) {
 // The estimate |S| dZ^2 / (3 pi (R12 + R11)(R22 + R21)) passes 1 % where the measured force
 // error does, for magnets of any size and shape.
 TEST(Accuracy, FarApartWarningFollowsTheForceErrorsLaw) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   const auto scaled = [](long double f) {
     model::MagnetSystem m = test_systems::TouchingRings();
     m.D11 *= f, m.D12 *= f, m.h1 *= f, m.D21 *= f, m.D22 *= f, m.h2 *= f;
@@ -150,7 +150,7 @@ TEST(Accuracy, FarApartWarningFollowsTheForceErrorsLaw) {
 // The calibration of bench/accuracy_calibration on a small corpus: no result more than 1 % off
 // goes unwarned, and at most half the warnings are false alarms.
 TEST(Accuracy, CalibrationCorpusHasNoMisses) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   const accuracy_corpus::Tally t = accuracy_corpus::Calibrate(accuracy_corpus::MakeCorpus(3000, 2));
   std::string misses;
   for (const std::string& e : t.missExamples) {

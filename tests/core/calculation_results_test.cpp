@@ -22,7 +22,7 @@
 
 namespace {
 
-using calculation::Result;
+using core::calculation::Result;
 
 // What a calculation wrote, in order, and the fault that ended it.
 struct Record {
@@ -33,7 +33,7 @@ struct Record {
     bool operator==(const Written&) const = default;
   };
   std::vector<Written> written;
-  std::optional<ArithmeticFault::Kind> fault;
+  std::optional<core::ArithmeticFault::Kind> fault;
 
   void Write(Result which, long double value, const std::string& text) {
     Written w{which, {}, text};
@@ -51,13 +51,13 @@ long double NoForce(const model::MagnetSystem&) {
 Record Calculate(const model::MagnetSystem& m) {
   Record record;
   try {
-    calculation::ComputeResults(
+    core::calculation::ComputeResults(
         m,
         [&](Result which, long double value, const std::string& text) {
           record.Write(which, value, text);
         },
         ".", NoForce);
-  } catch (const ArithmeticFault& fault) {
+  } catch (const core::ArithmeticFault& fault) {
     record.fault = fault.kind();
   }
   return record;
@@ -69,20 +69,22 @@ Record Reference(const model::MagnetSystem& m) {
   Record record;
   const long double x = m.x0, z = m.z0;
   const auto component = [&](Result which, long double value, long double magnitude) {
-    const bool negligible = CalculationStep([&] { return std::fabs(value / magnitude) <= 1e-5L; });
-    record.Write(which, value, negligible ? "0" : ResultNumberFormat(value, "."));
+    const bool negligible =
+        core::CalculationStep([&] { return std::fabs(value / magnitude) <= 1e-5L; });
+    record.Write(which, value, negligible ? "0" : core::ResultNumberFormat(value, "."));
   };
   try {
-    const long double bx = CalculationStep([&] { return model::B12x(m, x, z); });
-    const long double b = CalculationStep([&] { return model::B12(m, x, z); });
+    const long double bx = core::CalculationStep([&] { return model::B12x(m, x, z); });
+    const long double b = core::CalculationStep([&] { return model::B12(m, x, z); });
     component(Result::kB12x, bx, b);
-    const long double bz = CalculationStep([&] { return model::B12z(m, x, z); });
+    const long double bz = core::CalculationStep([&] { return model::B12z(m, x, z); });
     component(Result::kB12z, bz, b);
-    record.Write(Result::kB12, b, ResultNumberFormat(b, "."));
-    const long double fi = CalculationStep([&] { return model::Fi12(m, x, z); });
-    record.Write(Result::kFi12, fi, std::fabs(fi) <= 0.001L ? "0" : ResultNumberFormat(fi, "."));
+    record.Write(Result::kB12, b, core::ResultNumberFormat(b, "."));
+    const long double fi = core::CalculationStep([&] { return model::Fi12(m, x, z); });
+    record.Write(Result::kFi12, fi,
+                 std::fabs(fi) <= 0.001L ? "0" : core::ResultNumberFormat(fi, "."));
     record.Write(Result::kF12, 1, "1");
-  } catch (const ArithmeticFault& fault) {
+  } catch (const core::ArithmeticFault& fault) {
     record.fault = fault.kind();
   }
   return record;
@@ -122,7 +124,7 @@ std::string Describe(const model::MagnetSystem& m) {
 
 class CalculationResults : public ::testing::Test {
  protected:
-  void SetUp() override { InitFloatingPointEnvironment(); }
+  void SetUp() override { core::InitFloatingPointEnvironment(); }
 };
 
 TEST_F(CalculationResults, KnownSystemsGiveTheModelsBits) {
@@ -169,14 +171,15 @@ TEST_F(CalculationResults, FaultsStayAtTheirStep) {
   const struct {
     const char* name;
     long double Br, D11;
-    ArithmeticFault::Kind fault;
+    core::ArithmeticFault::Kind fault;
   } cases[] = {
       {"no remanence: 0/0 in the first ratio test", 0, 0.01L,
-       ArithmeticFault::Kind::InvalidOperation},
-      {"fields beyond the range", 1e4000L, 0.01L, ArithmeticFault::Kind::Overflow},
+       core::ArithmeticFault::Kind::InvalidOperation},
+      {"fields beyond the range", 1e4000L, 0.01L, core::ArithmeticFault::Kind::Overflow},
       {"finite fields whose squares overflow in the magnitude", 1e2470L, 0.01L,
-       ArithmeticFault::Kind::Overflow},
-      {"a hole too small to divide by", 0.9L, 1e-2480L, ArithmeticFault::Kind::DivisionByZero},
+       core::ArithmeticFault::Kind::Overflow},
+      {"a hole too small to divide by", 0.9L, 1e-2480L,
+       core::ArithmeticFault::Kind::DivisionByZero},
   };
   for (const auto& c : cases) {
     model::MagnetSystem m = test_systems::TouchingRings();

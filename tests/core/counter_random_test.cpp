@@ -38,7 +38,7 @@ constexpr std::uint64_t kDraws = 1'000'000;
 // Moments and tails of 10^6 uniforms (both halves of each block) and 10^6 normals, each checked
 // to 5 standard errors of its estimate.
 TEST(CounterRandom, DrawsHaveTheirDistributionsMomentsAndTails) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   long double uSum = 0, uSquares = 0;
   std::uint64_t uBelowOnePercent = 0, uOutside = 0;
   long double zSum = 0, zSquares = 0;

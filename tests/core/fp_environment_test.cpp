@@ -17,7 +17,7 @@
 namespace {
 
 using Limits = std::numeric_limits<long double>;
-using Kind = ArithmeticFault::Kind;
+using Kind = core::ArithmeticFault::Kind;
 
 std::uint16_t X87StatusWord() {
   std::uint16_t status;
@@ -42,7 +42,8 @@ struct Environment {
 };
 
 Environment CurrentEnvironment() {
-  return {X87ControlWord(), static_cast<std::uint16_t>(X87StatusWord() & 0x7F), SseControlStatus()};
+  return {core::X87ControlWord(), static_cast<std::uint16_t>(X87StatusWord() & 0x7F),
+          core::SseControlStatus()};
 }
 
 // A magnet pair that gives ordinary finite values everywhere.
@@ -65,10 +66,10 @@ model::MagnetSystem OrdinarySystem() {
 }
 
 // The fault a step raised, or nullopt.
-std::optional<ArithmeticFault> FaultOf(const std::function<long double()>& step) {
+std::optional<core::ArithmeticFault> FaultOf(const std::function<long double()>& step) {
   try {
-    CalculationStep(step);
-  } catch (const ArithmeticFault& fault) {
+    core::CalculationStep(step);
+  } catch (const core::ArithmeticFault& fault) {
     return fault;
   }
   return std::nullopt;
@@ -76,8 +77,8 @@ std::optional<ArithmeticFault> FaultOf(const std::function<long double()>& step)
 
 class FloatingPointTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitFloatingPointEnvironment(); }
-  void TearDown() override { InitFloatingPointEnvironment(); }
+  void SetUp() override { core::InitFloatingPointEnvironment(); }
+  void TearDown() override { core::InitFloatingPointEnvironment(); }
 };
 
 TEST_F(FloatingPointTest, InitialisationLoadsTheCalculationSettings) {
@@ -85,7 +86,7 @@ TEST_F(FloatingPointTest, InitialisationLoadsTheCalculationSettings) {
   LoadMxcsr(0xDFC0 | 0x3F);    // flush to zero, denormals are zero, every flag
   std::feraiseexcept(FE_ALL_EXCEPT);
   __asm__ __volatile__("fld1\n\tfld1" : : : "memory");  // leave two registers in use
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
 
   unsigned char x87[28];
   __asm__ __volatile__("fnstenv %0\n\tfldenv %0" : "+m"(x87));
@@ -130,7 +131,7 @@ TEST_F(FloatingPointTest, ModelFaultsAreReportedAndTheNextStepComputesNormally) 
     EXPECT_EQ(CurrentEnvironment(), (Environment{0x137F, 0, 0x1F80}));
 
     long double force = 0;
-    ASSERT_NO_THROW(force = CalculationStep([&] { return model::F12(ordinary); }));
+    ASSERT_NO_THROW(force = core::CalculationStep([&] { return model::F12(ordinary); }));
     EXPECT_EQ(force, expectedForce);
     EXPECT_TRUE(std::isfinite(force));
   }
@@ -162,18 +163,18 @@ TEST_F(FloatingPointTest, InfinitiesMadeFirstOutrankTheInvalidOperationTheyCause
 
 TEST_F(FloatingPointTest, UnreportedConditionsAndEarlierFlagsPass) {
   static volatile long double tiny = 1e-4000L, smallest = Limits::denorm_min(), three = 3;
-  EXPECT_EQ(CalculationStep([] { return tiny * tiny; }), 0);              // underflow
-  EXPECT_EQ(CalculationStep([] { return smallest * 2; }), 2 * smallest);  // denormal operand
-  EXPECT_NE(CalculationStep([] { return 1 / three; }), 0);                // inexact
+  EXPECT_EQ(core::CalculationStep([] { return tiny * tiny; }), 0);              // underflow
+  EXPECT_EQ(core::CalculationStep([] { return smallest * 2; }), 2 * smallest);  // denormal operand
+  EXPECT_NE(core::CalculationStep([] { return 1 / three; }), 0);                // inexact
 
   std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);  // someone else's
-  EXPECT_EQ(CalculationStep([] { return three; }), 3);
+  EXPECT_EQ(core::CalculationStep([] { return three; }), 3);
 
   int calls = 0;
-  CalculationStep([&] { ++calls; });
+  core::CalculationStep([&] { ++calls; });
   EXPECT_EQ(calls, 1);
   static volatile long double sink = 0;
-  EXPECT_THROW(CalculationStep([] { sink = three / (three - 3); }), ArithmeticFault);
+  EXPECT_THROW(core::CalculationStep([] { sink = three / (three - 3); }), core::ArithmeticFault);
   EXPECT_TRUE(std::isinf(sink));  // the step ran to its end
 }
 
@@ -202,14 +203,14 @@ TEST_F(FloatingPointTest, NumberTextsLeaveTheEnvironmentAsTheyFoundIt) {
       long double value = 0;
       bool valid = true;
       try {
-        value = ParseFieldNumber(r.text, ".");
-      } catch (const InvalidNumberError&) {
+        value = core::ParseFieldNumber(r.text, ".");
+      } catch (const core::InvalidNumberError&) {
         valid = false;
       }
-      const std::string written =
-          FormatGeneralNumber(twoThirds, 18, 0, ".") + " " + MessageNumberFormat(-1e-4940L, ".");
+      const std::string written = core::FormatGeneralNumber(twoThirds, 18, 0, ".") + " " +
+                                  core::MessageNumberFormat(-1e-4940L, ".");
       const Environment after = CurrentEnvironment();
-      InitFloatingPointEnvironment();  // the checks below run under the usual settings
+      core::InitFloatingPointEnvironment();  // the checks below run under the usual settings
 
       EXPECT_EQ(after, before);
       EXPECT_EQ(valid, r.valid);

@@ -58,7 +58,8 @@ TEST(InputUnits, ScaledTextGivesTheBitsOfThePlainOne) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.withUnit);
-    EXPECT_TRUE(SameBits(ReadNumberWithUnit(row.withUnit, row.q), ParseFieldNumber(row.si, ".")));
+    EXPECT_TRUE(
+        SameBits(ReadNumberWithUnit(row.withUnit, row.q), core::ParseFieldNumber(row.si, ".")));
   }
   EXPECT_TRUE(std::signbit(ReadNumberWithUnit("-0.000mm", Quantity::kLength)));
   EXPECT_EQ(ReadNumberWithUnit("1e-4999mm", Quantity::kLength), 0);

@@ -12,7 +12,7 @@
 namespace core {
 namespace {
 
-using calculation::DistanceMode;
+using core::calculation::DistanceMode;
 
 model::MagnetSystem Initial() {
   model::MagnetSystem m{.D11 = 0.01L,
@@ -32,7 +32,7 @@ model::MagnetSystem Initial() {
 }
 
 TEST(CheckMessages, EnglishAndTheWindowsRussian) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   struct Row {
     void (*change)(model::MagnetSystem&);
     DistanceMode mode;
@@ -65,13 +65,13 @@ TEST(CheckMessages, EnglishAndTheWindowsRussian) {
   };
   // A front end's lengths in mm, as the command line writes them with --units mm.
   const MessageStyle mm{.language = Language::kEnglish, .length = [](long double si) {
-                          return MessageNumberFormat(si * 1000, ".") + " mm";
+                          return core::MessageNumberFormat(si * 1000, ".") + " mm";
                         }};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.english);
     model::MagnetSystem m = Initial();
     row.change(m);
-    EXPECT_EQ(calculation::FirstFailedCheck(m, row.mode, ","), row.russian);
+    EXPECT_EQ(core::calculation::FirstFailedCheck(m, row.mode, ","), row.russian);
     const std::optional<FailedCheck> failed = FindFailedCheck(m, row.mode);
     ASSERT_TRUE(failed);
     EXPECT_EQ(CheckMessage(*failed, {}), row.english);
@@ -100,7 +100,7 @@ TEST(CheckMessages, VerdictsInBothLanguages) {
       {0, 0, "F = 0, магниты не взаимодействуют", "F = 0: the magnets do not interact"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(calculation::Verdict(row.force, row.dZ), row.russian);
+    EXPECT_EQ(core::calculation::Verdict(row.force, row.dZ), row.russian);
     EXPECT_EQ(VerdictText(row.force, row.dZ, Language::kRussian), row.russian);
     EXPECT_EQ(VerdictText(row.force, row.dZ, Language::kEnglish), row.english);
   }

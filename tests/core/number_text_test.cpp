@@ -48,8 +48,8 @@ std::string InvalidMessage(const std::string& text) {
 // The message of the InvalidNumberError that reading `text` raises, or "accepted".
 std::string ReadingError(const std::string& text, std::string_view separator = ".") {
   try {
-    ParseFieldNumber(text, separator);
-  } catch (const InvalidNumberError& error) {
+    core::ParseFieldNumber(text, separator);
+  } catch (const core::InvalidNumberError& error) {
     return error.what();
   }
   return "accepted";
@@ -61,7 +61,9 @@ class NumberTextTest : public ::testing::TestWithParam<std::string_view> {
   static std::string_view Separator() { return GetParam(); }
   // A text written for the separator "." with the parameter's separator instead.
   static std::string Local(const std::string& text) { return WithSeparator(text, Separator()); }
-  static long double Parse(const std::string& text) { return ParseFieldNumber(text, Separator()); }
+  static long double Parse(const std::string& text) {
+    return core::ParseFieldNumber(text, Separator());
+  }
   static std::string Rejection(const std::string& text) { return ReadingError(text, Separator()); }
 };
 
@@ -192,8 +194,8 @@ TEST_P(NumberTextTest, WritesTheWorkedExamples) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(MessageNumberFormat(c.value, Separator()), Local(c.message));
-    EXPECT_EQ(ResultNumberFormat(c.value, Separator()), Local(c.result));
+    EXPECT_EQ(core::MessageNumberFormat(c.value, Separator()), Local(c.message));
+    EXPECT_EQ(core::ResultNumberFormat(c.value, Separator()), Local(c.result));
   }
 }
 
@@ -219,7 +221,8 @@ TEST_P(NumberTextTest, ClampsDigitsAndExponentDigits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(FormatGeneralNumber(c.value, c.digits, c.exponentDigits, Separator()), Local(c.text));
+    EXPECT_EQ(core::FormatGeneralNumber(c.value, c.digits, c.exponentDigits, Separator()),
+              Local(c.text));
   }
 }
 
@@ -280,8 +283,8 @@ TEST_P(NumberTextTest, WrittenTextsReadBackCloseToTheValue) {
     if (std::fabs(value) < Limits::min() || std::fabs(value) > 1.1e4932L) {
       continue;  // subnormals are written "0"; near the top "1.19E4932" would overflow
     }
-    const std::string message = MessageNumberFormat(value, Separator());
-    const std::string result = ResultNumberFormat(value, Separator());
+    const std::string message = core::MessageNumberFormat(value, Separator());
+    const std::string result = core::ResultNumberFormat(value, Separator());
     SCOPED_TRACE(message);
     EXPECT_LE(std::fabs(Parse(message) - value), 5.001e-15L * std::fabs(value));
     EXPECT_LE(std::fabs(Parse(result) - value), 5.001e-4L * std::fabs(value));
@@ -291,7 +294,7 @@ TEST_P(NumberTextTest, WrittenTextsReadBackCloseToTheValue) {
 TEST(NumberTextReadingTest, TrimsControlCharactersAndBlanksOnly) {
   for (const std::string text :
        {" 0.02", "0.02 ", "\t0.02\t", "\r\n0.02\r\n", "\x01\x1f 0.02 \n"}) {
-    EXPECT_TRUE(SameValue(ParseFieldNumber(text, "."), 0.02L)) << text;
+    EXPECT_TRUE(SameValue(core::ParseFieldNumber(text, "."), 0.02L)) << text;
   }
   // A non-breaking space and DEL (127) are not trimmed, and the message shows them.
   for (const std::string text : {"\u00A00.02", "0.02\u00A0",
@@ -333,14 +336,14 @@ TEST(Utf8TextTest, EncodesScalarValuesOnly) {
       {0, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Utf8Text(c.c), c.text);
+    EXPECT_EQ(core::Utf8Text(c.c), c.text);
   }
   // A four-byte separator is read and written like any other.
   const std::string drop = "\U0001F4A7";
-  EXPECT_TRUE(SameValue(ParseFieldNumber("2\U0001F4A725", drop), 2.25L));
-  EXPECT_EQ(ResultNumberFormat(-2.25L, drop), "-2\U0001F4A725");
-  EXPECT_EQ(MessageNumberFormat(0.5L, drop), "0\U0001F4A75");
-  EXPECT_EQ(FormatGeneralNumber(1.0625L, 3, 0, drop), "1\U0001F4A706");
+  EXPECT_TRUE(SameValue(core::ParseFieldNumber("2\U0001F4A725", drop), 2.25L));
+  EXPECT_EQ(core::ResultNumberFormat(-2.25L, drop), "-2\U0001F4A725");
+  EXPECT_EQ(core::MessageNumberFormat(0.5L, drop), "0\U0001F4A75");
+  EXPECT_EQ(core::FormatGeneralNumber(1.0625L, 3, 0, drop), "1\U0001F4A706");
 }
 
 }  // namespace

@@ -19,29 +19,29 @@ TEST(RunInOrder, FinishesInOrderWithinTheWindow) {
   std::atomic<bool> beyondWindow{false};
   std::vector<std::size_t> order;
   std::vector<long> slots(kWindow);
-  RunInOrder({.take =
-                  [&](std::size_t i) {
-                    beyondWindow = beyondWindow || i >= finished + kWindow;
-                    return i < kCount;
-                  },
-              // Uneven work, so that later jobs often end first.
-              .run =
-                  [&](std::size_t i) {
-                    volatile long sink = 0;
-                    for (std::size_t k = 0; k < (i * 7919) % 20000; ++k) {
-                      sink = sink + 1;
-                    }
-                    slots[i % kWindow] = static_cast<long>(i);
-                  },
-              .finish =
-                  [&](std::size_t i) {
-                    EXPECT_EQ(slots[i % kWindow], static_cast<long>(i));
-                    order.push_back(i);
-                    ++finished;
-                  },
-              .idle = {},
-              .takeIsReady = {}},
-             kWindow, 8);
+  core::RunInOrder({.take =
+                        [&](std::size_t i) {
+                          beyondWindow = beyondWindow || i >= finished + kWindow;
+                          return i < kCount;
+                        },
+                    // Uneven work, so that later jobs often end first.
+                    .run =
+                        [&](std::size_t i) {
+                          volatile long sink = 0;
+                          for (std::size_t k = 0; k < (i * 7919) % 20000; ++k) {
+                            sink = sink + 1;
+                          }
+                          slots[i % kWindow] = static_cast<long>(i);
+                        },
+                    .finish =
+                        [&](std::size_t i) {
+                          EXPECT_EQ(slots[i % kWindow], static_cast<long>(i));
+                          order.push_back(i);
+                          ++finished;
+                        },
+                    .idle = {},
+                    .takeIsReady = {}},
+                   kWindow, 8);
   ASSERT_EQ(order.size(), kCount);
   for (std::size_t i = 0; i < kCount; ++i) {
     EXPECT_EQ(order[i], i);
@@ -64,28 +64,28 @@ class RunInOrderStops : public testing::TestWithParam<StopCase> {};
 TEST_P(RunInOrderStops, AtTheEndOfTheInputOrTheFirstException) {
   const StopCase& c = GetParam();
   std::size_t finished = 0;
-  const OrderedJobs jobs{.take = [&](std::size_t i) { return i < c.inputEnd; },
-                         .run =
-                             [&](std::size_t i) {
-                               if (i == c.runThrowsAt) {
-                                 throw std::runtime_error("run");
-                               }
-                             },
-                         .finish =
-                             [&](std::size_t i) {
-                               if (i == c.finishThrowsAt) {
-                                 throw std::runtime_error("finish");
-                               }
-                               EXPECT_EQ(i, finished);
-                               ++finished;
-                             },
-                         .idle = {},
-                         .takeIsReady = {}};
+  const core::OrderedJobs jobs{.take = [&](std::size_t i) { return i < c.inputEnd; },
+                               .run =
+                                   [&](std::size_t i) {
+                                     if (i == c.runThrowsAt) {
+                                       throw std::runtime_error("run");
+                                     }
+                                   },
+                               .finish =
+                                   [&](std::size_t i) {
+                                     if (i == c.finishThrowsAt) {
+                                       throw std::runtime_error("finish");
+                                     }
+                                     EXPECT_EQ(i, finished);
+                                     ++finished;
+                                   },
+                               .idle = {},
+                               .takeIsReady = {}};
   if (c.throws) {
-    EXPECT_THROW(RunInOrder(jobs, 16, 4), std::runtime_error);
+    EXPECT_THROW(core::RunInOrder(jobs, 16, 4), std::runtime_error);
     EXPECT_LE(finished, c.finishedJobs);
   } else {
-    EXPECT_NO_THROW(RunInOrder(jobs, 16, 4));
+    EXPECT_NO_THROW(core::RunInOrder(jobs, 16, 4));
     EXPECT_EQ(finished, c.finishedJobs);
   }
 }
@@ -110,28 +110,29 @@ TEST_P(RunInOrderWaitingInput, HoldsNoJobBackBehindATake) {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> previousFinished{false};
   bool cameInTime = false;
-  RunInOrder({.take =
-                  [&](std::size_t i) {
-                    if (i == kWaiting) {
-                      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-                      while (!previousFinished && std::chrono::steady_clock::now() < until) {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                      }
-                      cameInTime = previousFinished;
-                    }
-                    next = i + 1;
-                    return i <= kWaiting;
-                  },
-              .run = [](std::size_t) {},
-              .finish =
-                  [&](std::size_t i) {
-                    if (i == kWaiting - 1) {
-                      previousFinished = true;
-                    }
-                  },
-              .idle = {},
-              .takeIsReady = [&] { return next != kWaiting || previousFinished; }},
-             64, GetParam());
+  core::RunInOrder({.take =
+                        [&](std::size_t i) {
+                          if (i == kWaiting) {
+                            const auto until =
+                                std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                            while (!previousFinished && std::chrono::steady_clock::now() < until) {
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                            }
+                            cameInTime = previousFinished;
+                          }
+                          next = i + 1;
+                          return i <= kWaiting;
+                        },
+                    .run = [](std::size_t) {},
+                    .finish =
+                        [&](std::size_t i) {
+                          if (i == kWaiting - 1) {
+                            previousFinished = true;
+                          }
+                        },
+                    .idle = {},
+                    .takeIsReady = [&] { return next != kWaiting || previousFinished; }},
+                   64, GetParam());
   EXPECT_TRUE(cameInTime);
 }
 

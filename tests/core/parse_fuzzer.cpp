@@ -30,31 +30,31 @@ std::uint16_t X87Status() {
 
 void Check(const std::string& text, std::string_view separator) {
   long double value;
-  const std::uint16_t controlBefore = X87ControlWord();
+  const std::uint16_t controlBefore = core::X87ControlWord();
   const std::uint16_t statusBefore = X87Status() & 0x7F;
-  const std::uint32_t mxcsrBefore = SseControlStatus();
+  const std::uint32_t mxcsrBefore = core::SseControlStatus();
   try {
-    value = ParseFieldNumber(text, separator);
-  } catch (const InvalidNumberError&) {
+    value = core::ParseFieldNumber(text, separator);
+  } catch (const core::InvalidNumberError&) {
     return;
   }
-  if (X87ControlWord() != controlBefore || (X87Status() & 0x7F) != statusBefore ||
-      SseControlStatus() != mxcsrBefore) {
+  if (core::X87ControlWord() != controlBefore || (X87Status() & 0x7F) != statusBefore ||
+      core::SseControlStatus() != mxcsrBefore) {
     Fail("environment changed by reading", text);
   }
   if (!std::isfinite(value)) {
     Fail("accepted a text that is not finite", text);
   }
-  const std::string written = MessageNumberFormat(value, separator);
+  const std::string written = core::MessageNumberFormat(value, separator);
   try {
-    ParseFieldNumber(written, separator);
-  } catch (const InvalidNumberError&) {
+    core::ParseFieldNumber(written, separator);
+  } catch (const core::InvalidNumberError&) {
     Fail(("written text not read back: " + written).c_str(), text);
   }
   // Every precision, under the sanitizers; near the top of the range a short text may round
   // beyond it, so these are not read back.
   for (int digits = 1; digits <= 19; ++digits) {
-    FormatGeneralNumber(value, digits, digits % 6, separator);
+    core::FormatGeneralNumber(value, digits, digits % 6, separator);
   }
 }
 
@@ -62,7 +62,7 @@ void Check(const std::string& text, std::string_view separator) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool initialised = [] {
-    InitFloatingPointEnvironment();
+    core::InitFloatingPointEnvironment();
     return true;
   }();
   (void)initialised;

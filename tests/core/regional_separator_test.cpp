@@ -103,7 +103,7 @@ TEST_F(RegionalSeparatorTest, FollowsLcAllThenLcNumericThenLang) {
   for (const auto& c : cases) {
     const ScopedEnv lcAll("LC_ALL", c.lcAll), lcNumeric("LC_NUMERIC", c.lcNumeric),
         lang("LANG", c.lang);
-    EXPECT_EQ(RegionalDecimalSeparator(), c.separator)
+    EXPECT_EQ(core::RegionalDecimalSeparator(), c.separator)
         << c.lcAll.value_or("-") << " " << c.lcNumeric.value_or("-") << " " << c.lang.value_or("-");
   }
   EXPECT_EQ(setlocale(LC_NUMERIC, nullptr), globalBefore);
@@ -112,9 +112,9 @@ TEST_F(RegionalSeparatorTest, FollowsLcAllThenLcNumericThenLang) {
 TEST_F(RegionalSeparatorTest, ReadsAndWritesWithTheRegionalSeparator) {
   const ScopedEnv locpath("LOCPATH", directory_.string());
   const ScopedEnv lcAll("LC_ALL", "xx_ARABIC.UTF-8");
-  const std::string regional = Utf8Text(RegionalDecimalSeparator()).value();
-  EXPECT_EQ(ParseFieldNumber("0\u066B02", regional), 0.02L);
-  EXPECT_EQ(MessageNumberFormat(1.0L / 3, regional), "0\u066B333333333333333");
+  const std::string regional = core::Utf8Text(core::RegionalDecimalSeparator()).value();
+  EXPECT_EQ(core::ParseFieldNumber("0\u066B02", regional), 0.02L);
+  EXPECT_EQ(core::MessageNumberFormat(1.0L / 3, regional), "0\u066B333333333333333");
 }
 
 // The window's QApplication calls setlocale(LC_ALL, ""), so the C library's own conversions take
@@ -131,22 +131,22 @@ TEST_F(RegionalSeparatorTest, NumberTextsIgnoreTheProcessLocale) {
   ASSERT_STREQ(localeconv()->decimal_point, "\u066B");
 
   const std::string separator = "\u066B";
-  EXPECT_EQ(ParseFieldNumber("0\u066B02", separator), 0.02L);
-  EXPECT_EQ(ParseFieldNumber("-1\u066B5e-6", separator), -1.5e-6L);
-  EXPECT_EQ(ResultNumberFormat(0.02L, separator), "0\u066B02");
-  EXPECT_EQ(ResultNumberFormat(-0.153128250131L, separator), "-0\u066B1531");
-  EXPECT_EQ(ResultNumberFormat(-149.9L, separator), "-149\u066B9");
-  EXPECT_EQ(ResultNumberFormat(-1.5e-6L, separator), "-1\u066B5E-0006");
-  EXPECT_EQ(MessageNumberFormat(-0.04L, separator), "-0\u066B04");
-  EXPECT_EQ(FormatGeneralNumber(2.0L / 3, 18, 0, separator), "0\u066B666666666666666667");
+  EXPECT_EQ(core::ParseFieldNumber("0\u066B02", separator), 0.02L);
+  EXPECT_EQ(core::ParseFieldNumber("-1\u066B5e-6", separator), -1.5e-6L);
+  EXPECT_EQ(core::ResultNumberFormat(0.02L, separator), "0\u066B02");
+  EXPECT_EQ(core::ResultNumberFormat(-0.153128250131L, separator), "-0\u066B1531");
+  EXPECT_EQ(core::ResultNumberFormat(-149.9L, separator), "-149\u066B9");
+  EXPECT_EQ(core::ResultNumberFormat(-1.5e-6L, separator), "-1\u066B5E-0006");
+  EXPECT_EQ(core::MessageNumberFormat(-0.04L, separator), "-0\u066B04");
+  EXPECT_EQ(core::FormatGeneralNumber(2.0L / 3, 18, 0, separator), "0\u066B666666666666666667");
   // "." stays "." whatever the process locale says.
-  EXPECT_EQ(ResultNumberFormat(0.02L, "."), "0.02");
-  EXPECT_EQ(ParseFieldNumber("0.02", "."), 0.02L);
+  EXPECT_EQ(core::ResultNumberFormat(0.02L, "."), "0.02");
+  EXPECT_EQ(core::ParseFieldNumber("0.02", "."), 0.02L);
 
   // The separator of the same settings, as the window takes it.
-  const std::string regional = Utf8Text(RegionalDecimalSeparator()).value();
-  EXPECT_EQ(ResultNumberFormat(-0.153128250131L, regional), "-0\u066B1531");
-  EXPECT_EQ(ParseFieldNumber("0\u066B02", regional), 0.02L);
+  const std::string regional = core::Utf8Text(core::RegionalDecimalSeparator()).value();
+  EXPECT_EQ(core::ResultNumberFormat(-0.153128250131L, regional), "-0\u066B1531");
+  EXPECT_EQ(core::ParseFieldNumber("0\u066B02", regional), 0.02L);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ bool Lumpy(std::span<const long double> x, std::span<long double> out, std::stri
     return false;
   }
   out[0] = x[0] * x[1] / x[2];
-  out[1] = CalculationStep([&] { return 1 / (x[2] - 1.01L > 0 ? 1.0L : 0.0L); });
+  out[1] = core::CalculationStep([&] { return 1 / (x[2] - 1.01L > 0 ? 1.0L : 0.0L); });
   return true;
 }
 
@@ -82,7 +82,7 @@ void ExpectSameReports(const core::ToleranceReport& a, const core::ToleranceRepo
 }
 
 TEST(Tolerance, SameBitsOnOneTwoAndThreeThreads) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   core::TolerancePlan plan = LumpyPlan(1);
   plan.samples = 5000;
   const core::SampleBlock one = core::SampleRange(plan, Lumpy, 0, plan.samples);
@@ -96,7 +96,7 @@ TEST(Tolerance, SameBitsOnOneTwoAndThreeThreads) {
 }
 
 TEST(Tolerance, SplitRangesCombineToTheSingleRun) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   core::TolerancePlan plan = LumpyPlan(2);
   const core::SampleBlock whole = core::SampleRange(plan, Lumpy, 100, 1000);
   // Partitions computed apart, on different thread counts, handed over in any order.
@@ -135,7 +135,7 @@ TEST(Tolerance, SplitRangesCombineToTheSingleRun) {
 // Failed samples are counted by reason, left out of the statistics and never lost; the
 // sensitivity of an input whose lower end fails is the one-sided difference.
 TEST(Tolerance, FailedSamplesAreCountedByReasonAndLeftOutOfTheStatistics) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   core::TolerancePlan plan;
   plan.inputs = {{"x", 0, 1, 1, Distribution::kUniform}};
   plan.resultNames = {"x^2 + x"};
@@ -148,7 +148,7 @@ TEST(Tolerance, FailedSamplesAreCountedByReasonAndLeftOutOfTheStatistics) {
       return false;
     }
     if (x[0] > 0.5L && x[0] <= 0.7L) {
-      out[0] = CalculationStep([&] { return 1 / (x[0] - x[0]); });  // division by zero
+      out[0] = core::CalculationStep([&] { return 1 / (x[0] - x[0]); });  // division by zero
     } else if (x[0] > 0.7L && x[0] <= 0.75L) {
       out[0] = INFINITY;
     } else {
@@ -186,7 +186,7 @@ TEST(Tolerance, FailedSamplesAreCountedByReasonAndLeftOutOfTheStatistics) {
 // f = 2a - 3b + c with c fixed: the sensitivities are the exact changes, ranked by size, and the
 // corners are the extremes of f over the box.
 TEST(Tolerance, SensitivitiesAndCornersOfALinearFunction) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   core::TolerancePlan plan;
   plan.inputs = {{"a", 1, 0.25L, 0.5L, Distribution::kUniform},
                  {"b", 2, 0.5L, 0.5L, Distribution::kNormal},
@@ -218,7 +218,7 @@ TEST(Tolerance, SensitivitiesAndCornersOfALinearFunction) {
 // With one input varying, a monotonic result's percentiles are the result at the input's
 // percentiles: both lie between the result at the two order statistics around the position.
 TEST(Tolerance, PercentilesMapThroughAMonotonicFunction) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   core::TolerancePlan plan;
   plan.inputs = {{"x", 1, 0.5L, 1, Distribution::kNormal}};
   plan.resultNames = {"x", "x^3 + x"};
@@ -251,7 +251,7 @@ TEST(Tolerance, PercentilesMapThroughAMonotonicFunction) {
 // The model's force is proportional to Br2: with only Br2 varying, the force's band is the
 // nominal force scaled by Br2's band (the force is negative, an attraction: p5 maps to p95).
 TEST(Tolerance, ForceBandScalesWithTheRemanenceBand) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   const model::MagnetSystem nominal = test_systems::TouchingRings(0.002L);
   core::TolerancePlan plan;
   plan.inputs = {{"Br2", 0.9L, 0.05L, 0.03L, Distribution::kUniform}};
@@ -262,7 +262,7 @@ TEST(Tolerance, ForceBandScalesWithTheRemanenceBand) {
         model::MagnetSystem m = nominal;
         m.Br2 = x[0];
         out[0] = x[0];
-        out[1] = CalculationStep([&] { return model::F12(m); });
+        out[1] = core::CalculationStep([&] { return model::F12(m); });
         return true;
       });
   const core::ResultSummary &br = report.results[0], &force = report.results[1];
@@ -281,7 +281,7 @@ TEST(Tolerance, ForceBandScalesWithTheRemanenceBand) {
 // Small tolerances on a smooth function: the Monte Carlo standard deviation agrees with the
 // first-order estimate to a few percent at 100,000 samples.
 TEST(Tolerance, StandardDeviationAgreesWithTheFirstOrderEstimate) {
-  InitFloatingPointEnvironment();
+  core::InitFloatingPointEnvironment();
   core::TolerancePlan plan;
   plan.inputs = {{"a", 2, 0.02L, 0.02L, Distribution::kUniform},
                  {"b", 3, 0.06L, 0.03L, Distribution::kNormal},
@@ -348,8 +348,8 @@ TEST(Tolerance, RejectsPlansItCannotSample) {
 // height and a remanence grade below its nominal. Half the samples overlap; their input check's
 // messages, each with its own heights, are counted to the last sample.
 TEST(Tolerance, TouchingRingsWithToleratedGapReportTheOverlappingSamples) {
-  InitFloatingPointEnvironment();
-  using calculation::DistanceMode;
+  core::InitFloatingPointEnvironment();
+  using core::calculation::DistanceMode;
   core::TolerancePlan plan;
   plan.inputs = {{"s", 0, 1e-4L, 1e-4L, Distribution::kUniform},
                  {"h2", 0.02L, 1e-4L, 1e-4L, Distribution::kUniform},
@@ -362,12 +362,12 @@ TEST(Tolerance, TouchingRingsWithToleratedGapReportTheOverlappingSamples) {
         model::MagnetSystem m = test_systems::TouchingRings();
         m.h2 = x[1];
         m.Br1 = x[2];
-        calculation::StoreDistance(m, DistanceMode::kGap, x[0]);
-        if (const auto check = calculation::FirstFailedCheck(m, DistanceMode::kGap, ".")) {
+        core::calculation::StoreDistance(m, DistanceMode::kGap, x[0]);
+        if (const auto check = core::calculation::FirstFailedCheck(m, DistanceMode::kGap, ".")) {
           failure = *check;
           return false;
         }
-        out[0] = CalculationStep([&] { return model::F12(m); });
+        out[0] = core::CalculationStep([&] { return model::F12(m); });
         return true;
       });
   EXPECT_NEAR(static_cast<long double>(report.failedSamples) / plan.samples, 0.5L, 0.1L);

@@ -271,7 +271,7 @@ std::string PointArguments(const model::MagnetSystem& m) {
 
 Tally Calibrate(const std::vector<Configuration>& corpus, std::vector<Outcome>* all) {
   std::vector<Outcome> outcomes(corpus.size());
-  ParallelFor(corpus.size(), [&](std::size_t i) { outcomes[i] = Measure(corpus[i].m); });
+  core::ParallelFor(corpus.size(), [&](std::size_t i) { outcomes[i] = Measure(corpus[i].m); });
   if (all != nullptr) {
     *all = outcomes;
   }

@@ -88,8 +88,8 @@ int main(int argc, char* argv[]) {
   }
   // As the program starts: the separator from the regional settings, then the application,
   // which calls setlocale(LC_ALL, "").
-  InitFloatingPointEnvironment();
-  SetDecimalSeparator(RegionalDecimalSeparator());
+  core::InitFloatingPointEnvironment();
+  SetDecimalSeparator(core::RegionalDecimalSeparator());
   int status;
   {
     QApplication app(argc, argv);
