@@ -159,19 +159,23 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const std::string option = "--" + name;
     const std::optional<core::Input> input = core::FindInput(name);
-    static const std::set<std::string> kOthers = {
-        "exact", "quiet", "format", "plot", "units", "lang", "F12", "peak", "from", "to", "steps"};
+    static const std::set<std::string> kOthers = {"exact", "quiet", "format", "plot",
+                                                  "units", "lang",  "F12",    "peak",
+                                                  "from",  "to",    "steps",  "demag"};
     if (!input && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
     }
-    if (name == "exact" || name == "peak" || name == "quiet") {
+    if (name == "exact" || name == "peak" || name == "quiet" || name == "demag") {
       if (equals != std::string::npos) {
         throw UsageError("option " + option + " takes no value");
       }
-      (name == "exact" ? line.exact : name == "peak" ? line.peak : line.quiet) = true;
+      (name == "exact"   ? line.exact
+       : name == "peak"  ? line.peak
+       : name == "quiet" ? line.quiet
+                         : line.demagnetisation) = true;
       continue;
     }
     std::string value;
@@ -237,6 +241,9 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
   if (line.command != Command::kSweep && line.command != Command::kMap) {
     refuse("plot", "applies to sweep and map only");
   }
+  if (line.command != Command::kPoint && line.command != Command::kSweep) {
+    refuse("demag", "applies to point and sweep only");
+  }
   if (line.command == Command::kMap) {
     for (const char* name : {"x", "z"}) {
       refuse(name, "cannot be given with map: the map sets it");
@@ -272,6 +279,10 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     for (const std::string& name :
          distance ? std::vector<std::string>{"s", "dZ"} : std::vector<std::string>{swept}) {
       refuse(name, "cannot be given with sweep " + swept + ": the sweep sets it");
+    }
+    if (line.variable == SweepVariable::kX || line.variable == SweepVariable::kZ) {
+      refuse("demag", "does not apply to sweep " + swept +
+                          ": the field point leaves the magnets as they are (use point --demag)");
     }
   }
 }

@@ -38,7 +38,8 @@ struct CommandLine {
   Command command = Command::kPoint;
   core::InputTexts inputs;  // the input options given, as texts; read by core::ReadConfiguration
   bool exact = false;
-  bool quiet = false;  // no progress bar
+  bool demagnetisation = false;  // --demag
+  bool quiet = false;            // no progress bar
   // Set by Run, not read from the arguments: a progress bar goes to standard error.
   bool progress = false;
   Format format = Format::kText;
