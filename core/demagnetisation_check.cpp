@@ -3,22 +3,35 @@
 #include <cmath>
 #include <limits>
 
+#include "core/materials.h"
 #include "core/number_text.h"
 
 namespace core {
 namespace {
 
 struct MagnetMaterial {
-  long double temperature = 20;
+  long double temperature = kReferenceTemperature;
   std::optional<long double> Hcj;
   std::string hcjUnknown;
 };
 
-MagnetMaterial MaterialOf(const Configuration&, exact::WhichMagnet which) {
-  MagnetMaterial material;
-  material.hcjUnknown = std::string(which == exact::WhichMagnet::kMagnet1 ? "Br1" : "Br2") +
-                        " is a number: give a grade or a material for Hcj";
-  return material;
+// The magnet's temperature and its Hcj there, or why it has none.
+MagnetMaterial MaterialOf(const Configuration& c, exact::WhichMagnet which) {
+  const bool first = which == exact::WhichMagnet::kMagnet1;
+  const std::optional<Material>& material = first ? c.material1 : c.material2;
+  MagnetMaterial m;
+  m.temperature = first ? c.T1 : c.T2;
+  if (!material) {
+    m.hcjUnknown =
+        std::string(first ? "Br1" : "Br2") + " is a number: give a grade or a material for Hcj";
+    return m;
+  }
+  try {
+    m.Hcj = CoercivityAt(*material, m.temperature);
+  } catch (const MaterialError& error) {
+    m.hcjUnknown = error.what();
+  }
+  return m;
 }
 
 MagnetDemagnetisation CheckMagnet(const Configuration& c, const model::MagnetSystem& m,

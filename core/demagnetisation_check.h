@@ -13,7 +13,7 @@ namespace core {
 
 struct MagnetDemagnetisation {
   // The magnet's temperature (degC).
-  long double temperature = 20;
+  long double temperature = kReferenceTemperature;
   // Hcj at that temperature (A/m); none where the remanence is a bare number or the material
   // gives no Hcj, and `hcjUnknown` then says why.
   std::optional<long double> Hcj;
