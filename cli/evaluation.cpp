@@ -1,5 +1,6 @@
 #include "cli/evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,7 +21,8 @@ ExactValues ExactAt(const model::MagnetSystem& m, SharedForce* shared) {
     e.B12x = exact::ExactB12x(m, m.x0, m.z0);
     e.B12z = exact::ExactB12z(m, m.x0, m.z0);
     e.B12 = std::hypot(e.B12x, e.B12z);
-    e.Fi12 = exact::ExactFi12(e.B12x, e.B12z);
+    // ExactFi12 gives 360, as the model does, where there is no field: no direction.
+    e.Fi12 = e.B12x == 0 && e.B12z == 0 ? kNone : exact::ExactFi12(e.B12x, e.B12z);
     if (shared != nullptr) {
       const std::optional<long double> force = shared->Exact(m);
       if (!force) {
@@ -49,28 +51,43 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* 
       r.error = std::move(*failed);
       return r;
     }
-    const long double force = calculation::ComputeResults(
-        r.m,
-        [&](calculation::Result which, long double value, const std::string& text) {
-          const auto i = static_cast<std::size_t>(which);
-          r.value[i] = value;
-          r.text[i] = text;
-        },
-        ".",
-        shared == nullptr ? calculation::ForceSource()
-                          : [shared](const model::MagnetSystem& s) { return shared->Fixed(s); });
-    r.verdict = core::FrontEndVerdict(force, r.m.dZ);
   } catch (const ArithmeticFault& fault) {
     r.error = fault.what();
     r.fault = true;
-    r.value = {};
-    r.text = {};
     return r;
+  }
+  r.values = core::ComputeResultValues(
+      r.m, true,
+      shared == nullptr ? calculation::ForceSource()
+                        : [shared](const model::MagnetSystem& s) { return shared->Fixed(s); });
+  const auto& faults = r.values.fault;
+  if (std::all_of(faults.begin(), faults.end(), [](const auto& f) { return f.has_value(); })) {
+    r.error = ArithmeticFault(*faults[0]).what();
+    r.fault = true;
+    return r;
+  }
+  if (!r.Lost(Result::kF12)) {
+    r.verdict = core::FrontEndVerdict(r.Value(Result::kF12), r.m.dZ);
   }
   if (withExact) {
     r.exact = ExactAt(r.m, shared);
   }
   return r;
+}
+
+std::string PointResult::Problems(bool withForce) const {
+  if (error) {
+    return *error;
+  }
+  std::string problems;
+  for (const ResultInfo& info : kResultInfo) {
+    const auto& kind = values.fault[static_cast<std::size_t>(info.which)];
+    if (kind && (withForce || info.which != Result::kF12)) {
+      problems += (problems.empty() ? "" : "; ") + std::string(info.name) + ": " +
+                  ArithmeticFault(*kind).what();
+    }
+  }
+  return problems;
 }
 
 std::optional<long double> ExactValues::Of(Result which) const {
@@ -101,10 +118,10 @@ long double RelativeDifference(long double fixed, long double exact) {
 
 Difference FixedRulesDifference(Result which, long double fixed, long double exact) {
   if (which == Result::kFi12) {
-    if (fixed == 360 || exact == 360) {
+    if (std::isnan(fixed) || std::isnan(exact)) {
       // A field of 0 has no direction: where only one of the two has one, they are as far
       // apart as two directions can be.
-      return {false, fixed == exact ? 0.0L : 180.0L};
+      return {false, std::isnan(fixed) == std::isnan(exact) ? 0.0L : 180.0L};
     }
     long double d = fixed - exact;
     if (d > 180) {

@@ -9,6 +9,7 @@
 #include "cli/output_units.h"
 #include "cli/shared_force.h"
 #include "core/calculation.h"
+#include "core/result_values.h"
 #include "core/inputs.h"
 #include "model/model.h"
 
@@ -46,7 +47,8 @@ constexpr const ResultInfo& InfoOf(Result which) {
 }
 
 // The exact values of the ideal magnets: B12x and B12 infinite on a magnet's rim, the angle with
-// the true pi. NaN only where Boost refused the inputs.
+// the true pi (NaN for a field of 0, which has no direction). Otherwise NaN only where Boost
+// refused the inputs.
 struct ExactValues {
   long double B12x = 0, B12z = 0, B12 = 0, Fi12 = 0, F12 = 0;
   // The exact stiffness -dF12/ds (N/m); not computed for the points of a field sweep, which
@@ -60,25 +62,32 @@ struct PointResult {
   // The system as calculated, with both distances once they have been derived.
   model::MagnetSystem m;
   bool distancesKnown = false;
-  // A failed check's message, or a floating-point fault's; then there are no results.
+  // A failed check's message, or a floating-point fault's that lost every result; then there
+  // are no results.
   std::optional<std::string> error;
   bool fault = false;  // the error is a floating-point fault, not a failed check
-  std::array<long double, kResultCount> value{};  // in kResultInfo's order
-  std::array<std::string, kResultCount> text;     // as the window shows them
-  std::string verdict;
+  // Each result kept or lost on its own (NaN where lost, and for the angle of a field of 0).
+  core::ResultValues values;
+  std::string verdict;               // empty when the force is lost
   std::optional<ExactValues> exact;  // only on request, and only when there are results
 
-  long double Value(Result which) const { return value[static_cast<std::size_t>(which)]; }
-  const std::string& Text(Result which) const { return text[static_cast<std::size_t>(which)]; }
+  long double Value(Result which) const { return values[which]; }
+  // As the window shows it, formatted on request: most outputs need only the values.
+  std::string Text(Result which) const { return core::ResultText(values, which, "."); }
+  bool Lost(Result which) const { return values.Lost(which); }
+  bool NoDirection() const { return values.NoDirection(); }
+  // "B12x: Floating point overflow; ..." for the lost results, or the error; "" for neither.
+  // The force's only when `withForce`.
+  std::string Problems(bool withForce = true) const;
   // The exact value of a result, when there is one.
   std::optional<long double> Exact(Result which) const {
     return exact ? exact->Of(which) : std::nullopt;
   }
 };
 
-// Derives the second distance, runs the checks, computes the results with their zero rules and
-// the verdict, all through the window's own code path, in the calling thread's floating-point
-// environment. Faults and failed checks end up in `error`; nothing is thrown for them. Points
+// Derives the second distance, runs the checks, computes each result and the verdict with the
+// window's bits, in the calling thread's floating-point environment. A fault loses the results
+// that depend on it and no others; faults and failed checks never throw. Points
 // of one system that differ only in the field point may share their forces through `shared`.
 PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared = nullptr);
 
@@ -88,7 +97,8 @@ long double RelativeDifference(long double fixed, long double exact);
 
 // The difference a user is shown: relative to the exact value, or absolute (fixed - exact, in
 // the result's unit) where the exact value is 0 and for the angle, whose difference is taken the
-// shorter way round the circle (180 where only one of the two fields is 0 and has no direction).
+// shorter way round the circle (180 where only one of the two fields is 0 and has no direction,
+// an angle given as NaN).
 struct Difference {
   bool relative;
   long double value;

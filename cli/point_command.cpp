@@ -37,6 +37,9 @@ std::string JsonString(const std::string& text) {
 // JSON has no infinities or not-a-numbers: they are written as the strings "inf", "-inf" and
 // "nan", so that a reader tells an infinite exact field on a rim from a value Boost refused.
 std::string JsonNumber(long double value, const std::string& text) {
+  if (std::isnan(value) && text.empty()) {
+    return "null";  // a lost result, or the angle of a field of 0
+  }
   if (std::isnan(value)) {
     return "\"nan\"";
   }
@@ -50,8 +53,9 @@ struct Line {
   std::string name;
   Result which;  // not used for the derived distance's line, which has no exact value
   Quantity quantity;
-  std::string text;
-  long double value;  // SI
+  std::string text;                 // "" where the result is lost
+  long double value;                // SI; NaN where lost, and for the angle of a field of 0
+  std::optional<std::string> lost;  // the fault that lost the result
   std::optional<long double> exact;
 };
 
@@ -73,11 +77,22 @@ std::vector<Line> Lines(const PointResult& r, calculation::DistanceMode mode,
   std::vector<Line> lines{
       {gap ? "dZ" : "s", Result::kF12, Quantity::kLength,
        Shown(ResultNumberFormat(distance, "."), Quantity::kLength, distance, units), distance,
-       std::nullopt}};
+       std::nullopt, std::nullopt}};
   for (const ResultInfo& info : kResultInfo) {
-    lines.push_back({info.name, info.which, info.quantity,
-                     Shown(r.Text(info.which), info.quantity, r.Value(info.which), units),
-                     r.Value(info.which), r.Exact(info.which)});
+    const std::size_t i = static_cast<std::size_t>(info.which);
+    const bool noDirection = info.which == Result::kFi12 && r.NoDirection();
+    std::optional<std::string> lost;
+    if (r.values.fault[i]) {
+      lost = ArithmeticFault(*r.values.fault[i]).what();
+    }
+    Line line{info.name,           info.which, info.quantity,      r.Text(info.which),
+              r.Value(info.which), lost,       r.Exact(info.which)};
+    if (lost) {
+      line.exact.reset();
+    } else if (!noDirection) {
+      line.text = Shown(line.text, info.quantity, line.value, units);
+    }
+    lines.push_back(std::move(line));
   }
   return lines;
 }
@@ -85,13 +100,29 @@ std::vector<Line> Lines(const PointResult& r, calculation::DistanceMode mode,
 void WriteText(const std::vector<Line>& lines, const PointResult& r, const OutputUnits& units,
                std::ostream& out) {
   for (const Line& line : lines) {
-    out << line.name << " = " << line.text << ' ' << units.Unit(line.quantity) << '\n';
+    if (line.lost) {
+      out << line.name << " = lost (" << *line.lost << ")\n";
+    } else if (line.text == core::kNoDirectionText) {
+      out << line.name << " = " << line.text << '\n';
+    } else {
+      out << line.name << " = " << line.text << ' ' << units.Unit(line.quantity) << '\n';
+    }
   }
-  out << r.verdict << '\n';
+  if (!r.verdict.empty()) {
+    out << r.verdict << '\n';
+  }
   for (const Line& line : lines) {
     if (line.exact) {
       const Difference d = FixedRulesDifference(line.which, line.value, *line.exact);
       out << "exact " << line.name << " = ";
+      if (std::isnan(*line.exact) && std::isnan(line.value)) {
+        out << core::kNoDirectionText << ", the same as the fixed rules'\n";
+        continue;
+      }
+      if (std::isnan(*line.exact) && line.which == Result::kFi12 && r.exact->B12 == 0) {
+        out << core::kNoDirectionText << ", fixed rules' absolute difference 180 deg\n";
+        continue;
+      }
       if (std::isinf(*line.exact)) {
         out << (*line.exact > 0 ? "inf " : "-inf ") << units.Unit(line.quantity)
             << " (infinite on a magnet's rim)";
@@ -113,14 +144,22 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r, const Outpu
 
 void WriteJson(const std::vector<Line>& lines, const PointResult& r, const OutputUnits& units,
                std::ostream& out) {
-  const auto number = [&](const Line& line, long double value) {
+  const auto number = [&](const Line& line, long double value) -> std::string {
+    if (std::isnan(value) && line.which == Result::kFi12 && r.exact && r.exact->B12 == 0) {
+      return "null";  // the exact field is 0: no direction
+    }
     return JsonNumber(value, units.Full(line.quantity, value));
   };
   out << "{\n";
   for (const Line& line : lines) {
-    out << "  " << JsonString(line.name) << ": {\"value\": " << number(line, line.value)
+    const bool valueless = line.lost || line.text == core::kNoDirectionText;
+    out << "  " << JsonString(line.name)
+        << ": {\"value\": " << (valueless ? "null" : number(line, line.value))
         << ", \"unit\": " << JsonString(units.Unit(line.quantity))
-        << ", \"text\": " << JsonString(line.text);
+        << ", \"text\": " << (line.lost ? "null" : JsonString(line.text));
+    if (line.lost) {
+      out << ", \"error\": " << JsonString(*line.lost);
+    }
     if (line.exact) {
       const Difference d = FixedRulesDifference(line.which, line.value, *line.exact);
       out << ", \"exact\": " << number(line, *line.exact);
@@ -132,7 +171,7 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r, const Outpu
     }
     out << "},\n";
   }
-  out << "  \"verdict\": " << JsonString(r.verdict) << "\n}\n";
+  out << "  \"verdict\": " << (r.verdict.empty() ? "null" : JsonString(r.verdict)) << "\n}\n";
 }
 
 void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
@@ -174,7 +213,15 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   for (const std::string& notice : notices.Lines()) {
     err << "tovirel-cli: " << notice << '\n';
   }
-  return kExitDone;
+  // The results that were kept are written; each lost one is reported.
+  bool lost = false;
+  for (const ResultInfo& info : kResultInfo) {
+    if (const auto& kind = r.values.fault[static_cast<std::size_t>(info.which)]) {
+      err << "tovirel-cli: " << info.name << " lost: " << ArithmeticFault(*kind).what() << '\n';
+      lost = true;
+    }
+  }
+  return lost ? kExitFault : kExitDone;
 }
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/result_columns.h"
 
+#include <cmath>
+
 #include "cli/full_number.h"
 
 namespace cli {
@@ -24,7 +26,10 @@ void AppendFixedValues(std::vector<std::string>& row, const PointResult& r,
                        const OutputUnits& units, Columns columns) {
   for (const ResultInfo& info : kResultInfo) {
     if (Included(info, columns)) {
-      row.push_back(r.error ? "" : units.Full(info.quantity, r.Value(info.which)));
+      // Empty where the result is lost (the error column says why), and for the angle of a
+      // field of 0, which has no direction.
+      const long double value = r.Value(info.which);
+      row.push_back(r.error || std::isnan(value) ? "" : units.Full(info.quantity, value));
     }
   }
 }
@@ -53,21 +58,24 @@ void AppendExactValues(std::vector<std::string>& row, const PointResult& r,
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact && Included(info, columns)) {
       const std::optional<long double> exact = r.Exact(info.which);
-      row.push_back(exact ? units.Full(info.quantity, *exact) : "");
+      row.push_back(exact && !(info.which == Result::kFi12 && r.exact->B12 == 0)
+                        ? units.Full(info.quantity, *exact)
+                        : "");
     }
   }
   // The relative difference is left empty where the exact value is 0: the absolute one says it.
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact && info.quantity != Quantity::kAngle && Included(info, columns)) {
       const std::optional<long double> exact = r.Exact(info.which);
-      row.push_back(
-          exact && *exact != 0 ? FullNumber(RelativeDifference(r.Value(info.which), *exact)) : "");
+      row.push_back(exact && *exact != 0 && !r.Lost(info.which)
+                        ? FullNumber(RelativeDifference(r.Value(info.which), *exact))
+                        : "");
     }
   }
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact && Included(info, columns)) {
       const std::optional<long double> exact = r.Exact(info.which);
-      if (!exact) {
+      if (!exact || r.Lost(info.which)) {
         row.push_back("");
         continue;
       }

@@ -27,7 +27,7 @@ class Solver {
   Sample SampleAt(long double value) const {
     const PointResult r = At(value, false);
     Sample s{value, std::nullopt, r.m.dZ};
-    if (!r.error) {
+    if (!r.error && !r.Lost(Result::kF12)) {
       s.force = r.Value(Result::kF12);
     }
     return s;

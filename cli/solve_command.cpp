@@ -74,12 +74,13 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const long double value = line.variable == SweepVariable::kS ? first.m.s : first.m.dZ;
     return "the first (" +
            units.Equation(SweepVariableName(line.variable), Quantity::kLength, value) +
-           ") with: " + *first.error;
+           ") with: " + first.Problems();
   };
   if (outcome.failedPoints == outcome.gridPoints) {
     err << "tovirel-cli: solve: all " << outcome.gridPoints << " grid points of "
         << RangeText(line, units) << " fail, " << firstFailure() << '\n';
-    return outcome.firstFailure->fault ? kExitFault : kExitRefused;
+    const PointResult& first = *outcome.firstFailure;
+    return first.fault || first.Lost(Result::kF12) ? kExitFault : kExitRefused;
   }
 
   WriteHeader(line, mode, units, out);

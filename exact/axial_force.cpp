@@ -26,8 +26,14 @@ constexpr long double kTolerance = 1e-9L;
 // One per thread. Boost 1.74 grows the integrator's tables lazily and publishes a new level's
 // count before the level is filled, so a second thread could read a half-written table. Not
 // const: that version declares the two-argument integrate() without const.
+// Its nodes stop 1e-40 of a half piece from the ends, not at long double's least number: the
+// integrand is at worst logarithmic there, so the part left out is below 1e-36 of the piece
+// (log 1e-4951 is -11400), and the nodes in the tails, more than half the time, are saved.
 boost::math::quadrature::tanh_sinh<long double>& Integrator() {
-  thread_local boost::math::quadrature::tanh_sinh<long double> integrator;
+  constexpr std::size_t kMaxRefinements = 15;  // Boost's own
+  constexpr long double kClosestToAnEnd = 1e-40L;
+  thread_local boost::math::quadrature::tanh_sinh<long double> integrator(kMaxRefinements,
+                                                                          kClosestToAnEnd);
   return integrator;
 }
 

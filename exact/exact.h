@@ -25,6 +25,12 @@ long double ExactBz1(const model::MagnetSystem& m, long double x, long double z)
 long double ExactBx2(const model::MagnetSystem& m, long double x, long double z);
 long double ExactBz2(const model::MagnetSystem& m, long double x, long double z);
 
+// Axial field strength H = B / mu0 - M of one magnet (A/m), z from that magnet's own centre, at
+// any point, inside its material included (where it opposes the magnetisation). On a face the
+// mean of the two sides; on a side face H is continuous.
+long double ExactHz1(const model::MagnetSystem& m, long double x, long double z);
+long double ExactHz2(const model::MagnetSystem& m, long double x, long double z);
+
 // Induction of the pair (T) at the point (x, z) of the model's frame.
 long double ExactB12x(const model::MagnetSystem& m, long double x, long double z);
 long double ExactB12z(const model::MagnetSystem& m, long double x, long double z);

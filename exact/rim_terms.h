@@ -13,7 +13,7 @@
 namespace exact {
 
 // The length of the vector (a, b), by the square root of the squares where they keep their
-// range: hypotl costs several times more. The quadrature of the force comes within 1e-4000 m
+// range: hypotl costs several times more. A point may come within 1e-4000 m
 // of a rim, where the squares underflow; beyond 1e+2466 m they would overflow.
 inline long double Distance(long double a, long double b) {
   const long double squares = a * a + b * b;

@@ -9,6 +9,7 @@
 #include "core/fp_environment.h"
 #include "core/messages.h"
 #include "core/parallel.h"
+#include "core/result_values.h"
 #include "exact/exact.h"
 
 namespace package {
@@ -55,7 +56,8 @@ void ExactField(const model::MagnetSystem& m, long double x, long double z, long
     bx = exact::ExactB12x(m, x, z);
     bz = exact::ExactB12z(m, x, z);
     b = std::hypot(bx, bz);
-    fi = exact::ExactFi12(bx, bz);
+    // ExactFi12 gives 360, as the model does, where there is no field: no direction, NaN.
+    fi = bx == 0 && bz == 0 ? kNaN : exact::ExactFi12(bx, bz);
   } catch (const std::exception&) {
     bx = bz = b = fi = kNaN;
   }
@@ -89,28 +91,17 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
             refusals.Offer(i, Refusal{std::move(*failed)});
             return;
           }
-          // The window's own result steps, faults included, without their force.
-          calculation::ComputeResults(
-              m,
-              [&](calculation::Result which, long double value, const std::string&) {
-                switch (which) {
-                  case calculation::Result::kB12x:
-                    out.B12x[i] = value;
-                    break;
-                  case calculation::Result::kB12z:
-                    out.B12z[i] = value;
-                    break;
-                  case calculation::Result::kB12:
-                    out.B12[i] = value;
-                    break;
-                  case calculation::Result::kFi12:
-                    out.Fi12[i] = value;
-                    break;
-                  case calculation::Result::kF12:
-                    break;
-                }
-              },
-              ".", [](const model::MagnetSystem&) { return 0.0L; });
+          // The window's bits, each result kept or lost on its own (NaN), without the force; a
+          // field of 0 is a result whose angle, having no direction, is NaN.
+          const core::ResultValues values = core::ComputeResultValues(m, false);
+          out.B12x[i] = values[calculation::Result::kB12x];
+          out.B12z[i] = values[calculation::Result::kB12z];
+          out.B12[i] = values[calculation::Result::kB12];
+          out.Fi12[i] = values[calculation::Result::kFi12];
+          if (values.Lost(calculation::Result::kB12x) && values.Lost(calculation::Result::kB12z)) {
+            // No field result at all: the point is refused as a whole.
+            throw ArithmeticFault(*values.fault[0]);
+          }
         } catch (const ArithmeticFault& fault) {
           refusals.Offer(i, Refusal{fault.what(), true});
           return;
@@ -144,7 +135,7 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
           if (column.numbers != nullptr) {
             given[input] = column.numbers[row];
           } else if (column.values != nullptr) {
-            given[input] = (*column.values)[row];
+            given[input] = column.values[row];
           }
         }
         forces[row] = kNaN;

@@ -24,9 +24,10 @@ struct IndexedRefusal {
   Refusal refusal;
 };
 
-// The field of `system` at the points (x[i], z[i]). A point that fails the window's checks
-// (x >= 0) or meets a floating-point fault leaves its outputs unspecified; the first such point
-// is returned. `threads` 0: one per core.
+// The field of `system` at the points (x[i], z[i]), each result kept or lost (NaN) on its own;
+// the angle of a field of 0 is NaN, having no direction. A point that fails the window's checks
+// (x >= 0) or loses both components to floating-point faults leaves its outputs unspecified;
+// the first such point is returned. `threads` 0: one per core.
 std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const long double* x,
                                             const long double* z, std::size_t count,
                                             const FieldOutputs& out, unsigned threads);
@@ -39,7 +40,7 @@ long double Force(const CheckedSystem& system, long double* exact);
 // nothing (every row takes the initial value).
 struct Column {
   const long double* numbers = nullptr;
-  const std::vector<Given>* values = nullptr;
+  const Given* values = nullptr;  // one per row
 };
 using Columns = std::array<Column, kInputCount>;
 

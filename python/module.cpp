@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -175,6 +176,47 @@ LongDoubles ReadNumbers(const py::array& values, const std::string& name) {
   return numbers;
 }
 
+// Runs work(begin, end) over [0, count) in chunks, each in the calculation's environment without
+// the GIL, and checks for signals between them with the GIL: Ctrl-C stops a long call within a
+// chunk's time (about 50 ms, the size adapting to the measured time) and raises
+// KeyboardInterrupt, the partial results being dropped with their arrays. work returns false to
+// stop early.
+template <class Work>
+void InChunks(std::size_t count, const Work& work) {
+  using Clock = std::chrono::steady_clock;
+  constexpr Clock::duration kChunkTime = std::chrono::milliseconds(50);
+  std::size_t chunk = 64;
+  for (std::size_t begin = 0; begin < count;) {
+    const std::size_t end = begin + std::min(chunk, count - begin);
+    const Clock::time_point start = Clock::now();
+    bool more = false;
+    {
+      const CalculationEnvironment environment;
+      const py::gil_scoped_release released;
+      more = work(begin, end);
+    }
+    if (PyErr_CheckSignals() != 0) {
+      throw py::error_already_set();
+    }
+    if (!more) {
+      return;
+    }
+    const Clock::duration took = Clock::now() - start;
+    if (took < kChunkTime / 2) {
+      chunk *= 2;
+    } else if (took > kChunkTime && chunk > 1) {
+      chunk /= 2;
+    }
+    begin = end;
+  }
+}
+
+FieldOutputs Offset(const FieldOutputs& out, std::size_t first) {
+  const auto at = [first](long double* p) { return p != nullptr ? p + first : nullptr; };
+  return {at(out.B12x),      at(out.B12z),      at(out.B12),      at(out.Fi12),
+          at(out.exactB12x), at(out.exactB12z), at(out.exactB12), at(out.exactFi12)};
+}
+
 // The language of the check messages and verdicts: "en" or "ru" (the window's texts).
 void SetLanguage(const std::string& name) {
   const std::optional<core::Language> language = core::FindLanguage(name);
@@ -215,12 +257,14 @@ py::tuple FieldBinding(const LongDoubles& systemValues, bool centreDistance, con
     exactArrays = py::make_tuple(ex, ez, e, efi);
   }
   std::optional<IndexedRefusal> refusal;
-  {
-    const CalculationEnvironment environment;
-    const py::gil_scoped_release released;
-    refusal = FieldAtPoints(system, x.data(), z.data(), static_cast<std::size_t>(count), out,
-                            threadCount);
-  }
+  InChunks(static_cast<std::size_t>(count), [&](std::size_t begin, std::size_t end) {
+    refusal = FieldAtPoints(system, x.data() + begin, z.data() + begin, end - begin,
+                            Offset(out, begin), threadCount);
+    if (refusal) {
+      refusal->index += begin;  // the earlier chunks had none
+    }
+    return !refusal;
+  });
   return py::make_tuple(bx, bz, b, fi, exactArrays, RefusalTuple(refusal));
 }
 
@@ -273,7 +317,7 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
       for (py::ssize_t row = 0; row < rows; ++row) {
         valueColumns[i].push_back(ToGiven(column[py::int_(row)], InputName(i)));
       }
-      table[i].values = &valueColumns[i];
+      table[i].values = valueColumns[i].data();
     } else {
       numberColumns.push_back(LongDoubles::ensure(column));
       if (!numberColumns.back()) {
@@ -292,12 +336,19 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
     exactForces = e;
   }
   std::vector<std::optional<std::string>> messages;
-  {
-    const CalculationEnvironment environment;
-    const py::gil_scoped_release released;
-    ForcesOfRows(table, static_cast<std::size_t>(rows), forces.mutable_data(), exactOut, messages,
-                 threadCount);
-  }
+  messages.reserve(static_cast<std::size_t>(rows));
+  InChunks(static_cast<std::size_t>(rows), [&](std::size_t begin, std::size_t end) {
+    Columns chunk = table;
+    for (Column& column : chunk) {
+      column.numbers = column.numbers != nullptr ? column.numbers + begin : nullptr;
+      column.values = column.values != nullptr ? column.values + begin : nullptr;
+    }
+    std::vector<std::optional<std::string>> chunkMessages;
+    ForcesOfRows(chunk, end - begin, forces.mutable_data() + begin,
+                 exactOut != nullptr ? exactOut + begin : nullptr, chunkMessages, threadCount);
+    std::move(chunkMessages.begin(), chunkMessages.end(), std::back_inserter(messages));
+    return true;
+  });
   return py::make_tuple(forces, exactForces, messages);
 }
 
@@ -311,6 +362,7 @@ PYBIND11_MODULE(_core, module) {
     names.append(package::InputName(i));
   }
   module.attr("INPUT_NAMES") = py::tuple(names);
+  module.attr("VERSION") = TOVIREL_VERSION;
   module.def("read_system", &package::ReadSystemInputs, py::arg("inputs"));
   // TOVIREL_LANG chooses the messages' language; an unknown one fails the import, naming it.
   core::SetFrontEndStyle({.language = core::LanguageFromEnvironment(), .length = {}});

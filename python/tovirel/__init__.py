@@ -1,7 +1,8 @@
 """Field and axial force of two coaxial, axially magnetised ring magnets.
 
 The same calculation as the Tovirel window and ``tovirel-cli``, bit for bit: every result is an
-80-bit extended real, returned as ``numpy.longdouble``.
+80-bit extended real, returned as ``numpy.longdouble`` (or rounded to ``numpy.float64`` when a
+call is given ``dtype=numpy.float64``). Ctrl-C stops a long call with ``KeyboardInterrupt``.
 
 Units: metres, tesla, newtons, degrees.
 
@@ -33,13 +34,22 @@ from __future__ import annotations
 
 import contextlib
 import sys
-from typing import Any, NamedTuple
+import warnings
+from decimal import Decimal
+from typing import Any, Mapping, NamedTuple
 
 import numpy as np
 
 from . import _core
 
-__all__ = ["System", "Field", "ExactField", "Force", "Forces", "field", "force", "forces"]
+__all__ = ["System", "Field", "ExactField", "Force", "Forces", "InputWarning", "field", "force",
+           "forces"]
+__version__: str = _core.VERSION
+
+
+def __dir__() -> list[str]:
+    # The public names only: not the modules and typing names this module works with.
+    return sorted([*__all__, *(name for name in globals() if name.startswith("__"))])
 
 _MEMBERS = ("D11", "D12", "h1", "Br1", "Orient1", "D21", "D22", "h2", "Br2", "s", "dZ")
 _INPUTS = _core.INPUT_NAMES  # D11 D12 h1 Br1 orient1 D21 D22 h2 Br2 s dZ
@@ -224,6 +234,11 @@ for _name, _doc in _FIELD_DOCS.items():
 del _name, _doc
 
 
+class InputWarning(UserWarning):
+    """A table's column that is not an input but looks like a misspelt one, or a table's cell
+    that is missing (None, NaN or NA) while ``forces`` was not asked for the rows' messages."""
+
+
 class Force(NamedTuple):
     """The axial force of magnet 1 on magnet 2 (N) by the fixed rules, and the exact one."""
 
@@ -246,7 +261,25 @@ def _threads(threads: int | None) -> int:
     return int(threads)
 
 
-def _as_array(values: Any) -> np.ndarray:
+def _result_type(dtype: Any) -> np.dtype:
+    result_type = np.dtype(dtype)
+    if result_type not in (np.dtype(np.longdouble), np.dtype(np.float64)):
+        raise ValueError(f"dtype must be numpy.longdouble or numpy.float64, not {dtype!r}")
+    return result_type
+
+
+def _as_type(values: Any, result_type: np.dtype) -> Any:
+    # float64 is the 80-bit value rounded to nearest; beyond its range it is infinite.
+    if values.dtype == result_type:
+        return values
+    with np.errstate(over="ignore"):
+        return values.astype(result_type)
+
+
+def _as_array(values: Any, name: str) -> np.ndarray:
+    if isinstance(values, np.ma.MaskedArray):
+        raise TypeError(f"{name}: a masked array is not read (its masked cells would count as "
+                        "values); give a plain array")
     # numpy would turn a list mixing numbers and texts into texts: 1.2 would become "1.2", a
     # different value. Lists keep their elements as they are.
     if isinstance(values, np.ndarray) or hasattr(values, "__array__"):
@@ -256,7 +289,7 @@ def _as_array(values: Any) -> np.ndarray:
 
 def _as_numbers(values: Any, name: str) -> np.ndarray:
     """Points as long doubles: numbers exactly, texts as the window reads them."""
-    array = _as_array(values)
+    array = _as_array(values, name)
     if array.dtype.kind == "b":
         raise TypeError(f"{name}: a bool is not a number")
     if array.dtype.kind in "iuf":
@@ -265,7 +298,8 @@ def _as_numbers(values: Any, name: str) -> np.ndarray:
 
 
 def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
-          threads: int | None = None, lang: str | None = None) -> Field:
+          threads: int | None = None, dtype: Any = np.longdouble,
+          lang: str | None = None) -> Field:
     """The induction of the pair at the points (x, z), in metres.
 
     ``x`` (radius, >= 0) and ``z`` (height) are numbers, decimal texts or arrays of them, and
@@ -275,15 +309,23 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     With ``exact=True`` its ``exact`` holds the exact ``B12x``, ``B12z``, ``B12`` and ``Fi12``
     of the ideal magnets.
 
+    ``dtype=numpy.float64`` gives the results rounded to float64 (what matplotlib's
+    ``streamplot`` and most other libraries take) in place of ``numpy.longdouble``.
+
     The points are calculated on every core (``threads`` limits that) without the GIL; the
-    results do not depend on the number of threads. A point with x < 0 raises
+    results do not depend on the number of threads. Ctrl-C stops a long call within a fraction
+    of a second with ``KeyboardInterrupt``. A point with x < 0 raises
     ``ValueError("x must be 0 or more")`` (``lang="ru"``: the window's "Введите x >= 0"); a
-    floating-point fault (NaN coordinates included) raises
-    ``FloatingPointError`` with the window's message. Either error has an ``index`` attribute:
-    the first such point, as an index into the broadcast shape.
+    point whose two components both meet a floating-point fault (NaN coordinates included)
+    raises ``FloatingPointError`` with the window's message. Either error has an ``index`` attribute: the first such point, as an index into the
+    broadcast shape. Otherwise each result is kept or lost on its own: a result lost to a fault
+    is NaN (the magnitude and the angle are lost with either component). A field of 0 is a
+    result, not a fault: ``B12`` is 0 and ``Fi12`` is NaN, having no direction (the window stops
+    there; the exact ``Fi12`` of a zero field is NaN too).
     """
     if not isinstance(system, System):
         raise TypeError("field() needs a tovirel.System")
+    result_type = _result_type(dtype)
     xs, zs = np.broadcast_arrays(_as_numbers(x, "x"), _as_numbers(z, "z"))
     shape = xs.shape
     with _speaking(lang):
@@ -297,7 +339,7 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
         raise error
 
     def shaped(values: np.ndarray) -> Any:
-        return values.reshape(shape)[()]
+        return _as_type(values, result_type).reshape(shape)[()]
 
     result = Field(shaped(bx), shaped(bz), shaped(b), shaped(fi))
     if exact_values is not None:
@@ -305,65 +347,150 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     return result
 
 
-def force(system: System, *, exact: bool = False) -> Any:
+def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) -> Any:
     """The axial force of magnet 1 on magnet 2 (N, positive upward), as ``numpy.longdouble``,
-    bit for bit the window's ``F12``. With ``exact=True`` a ``Force`` pair: the fixed rules'
-    value and the exact force of the ideal magnets (NaN where it cannot be evaluated).
+    bit for bit the window's ``F12`` (``dtype=numpy.float64``: rounded to float64). With
+    ``exact=True`` a ``Force`` pair: the fixed rules' value and the exact force of the ideal
+    magnets (NaN where it cannot be evaluated).
     Raises ``FloatingPointError`` with the window's message on a floating-point fault."""
     if not isinstance(system, System):
         raise TypeError("force() needs a tovirel.System")
+    result_type = _result_type(dtype)
     F12, exact_F12 = _core.force(system._values, system._centre_distance, bool(exact))
-    return Force(F12, exact_F12) if exact else F12
+    F12 = _as_type(F12, result_type)
+    return Force(F12, _as_type(exact_F12, result_type)) if exact else F12
 
 
-def _missing_to_none(column: np.ndarray) -> np.ndarray:
+def _likely_typo(name: str) -> str | None:
+    """The input that `name` is one edit away from (a letter inserted, deleted, replaced, or two
+    neighbours swapped), or None; never for an input's own name."""
+    if name in _INPUTS:
+        return None
+    for input_name in _INPUTS:
+        short, long = sorted((name, input_name), key=len)
+        if len(long) - len(short) == 1:
+            if any(long[:i] + long[i + 1:] == short for i in range(len(long))):
+                return input_name
+        elif len(long) == len(short):
+            differ = [i for i, (a, b) in enumerate(zip(name, input_name)) if a != b]
+            if len(differ) == 1 or (len(differ) == 2 and differ[1] == differ[0] + 1
+                                    and name[differ[0]] == input_name[differ[1]]
+                                    and name[differ[1]] == input_name[differ[0]]):
+                return input_name
+    return None
+
+
+def _is_missing(value: Any) -> bool:
+    if value is None:
+        return True
+    if isinstance(value, (float, np.floating)):
+        return bool(np.isnan(value))
+    if isinstance(value, Decimal):
+        return value.is_nan()
     pandas = sys.modules.get("pandas")
-    if pandas is not None and column.dtype == object:
-        column = column.copy()
-        column[np.fromiter((v is pandas.NA for v in column), bool, len(column))] = None
-    return column
+    return pandas is not None and (value is pandas.NA or value is pandas.NaT)
 
 
-def forces(table: Any, *, exact: bool = False, errors: bool = False,
-           threads: int | None = None, lang: str | None = None) -> Any:
-    """The axial force (N) of every row of a table of configurations, in row order.
+def _table_columns(table: Any) -> tuple[dict[Any, Any], int | None]:
+    """The columns of a table by name, and the number of rows where the table itself says it (a
+    DataFrame's index, a list's length)."""
+    if isinstance(table, list):
+        if not all(isinstance(row, Mapping) for row in table):
+            raise TypeError("forces(): a list is a table of rows, and each row must be a dict")
+        names = list(dict.fromkeys(name for row in table for name in row))
+        # A cell that a row lacks is missing, as in the DataFrame the rows would make.
+        columns = {name: [row.get(name) for row in table] for name in names}
+        return columns, len(table)
+    if not isinstance(table, Mapping) and not hasattr(table, "keys"):
+        raise TypeError("forces() needs a table: a dict of columns, a pandas DataFrame or a list "
+                        f"of dicts (rows), not {type(table).__name__}")
+    columns = {name: table[name] for name in table.keys()}
+    return columns, len(table.index) if hasattr(table, "index") else None
 
-    ``table`` is a mapping of columns (a dict of arrays or lists, a pandas DataFrame) named like
-    the inputs of ``System``: D11 D12 h1 Br1 orient1 D21 D22 h2 Br2, and at most one of s and
-    dZ. A missing column, and a cell holding None (or pandas.NA), takes the initial value; a
-    column may also be a single value for every row. Cells are read like ``System``'s inputs.
-    A column of another name raises ``ValueError``.
 
-    Returns a ``numpy.longdouble`` array, bit for bit the window's ``F12`` for each row. A row
-    that cannot be calculated (an unreadable cell, a failed check, a floating-point fault) gives
-    NaN; with ``errors=True`` the result is the pair (forces, messages), messages holding each
-    row's message or None (in English, or with ``lang="ru"`` the window's Russian text). With
-    ``exact=True`` the forces are a ``Forces`` pair of arrays: the
-    fixed rules' and the exact ones.
-
-    The rows are calculated on every core (``threads`` limits that) without the GIL; the results
-    do not depend on the number of threads. Works unchanged as a Dask partition function:
-    ``ddf.map_partitions(tovirel.forces, meta=np.empty(0, np.longdouble))``.
-    """
-    names = list(table.keys())
-    unknown = [name for name in names if name not in _INPUTS]
-    if unknown:
-        raise ValueError(f"unknown column {unknown[0]!r}: columns are {', '.join(_INPUTS)}")
-    columns = {name: _as_array(table[name]) for name in names}
+def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
+    """The input columns of a table as arrays of one value per row, their number of rows, and the
+    rows' labels (a DataFrame's index; otherwise their positions)."""
+    given, rows = _table_columns(table)
+    typos = {name: _likely_typo(name) for name in given if isinstance(name, str)}
+    typos = {name: typo for name, typo in typos.items() if typo is not None}
+    if typos:
+        warnings.warn("; ".join(f"column {name!r} is not an input and is ignored: did you mean "
+                                f"{typo!r}?" for name, typo in typos.items()),
+                      InputWarning, stacklevel=3)
+    if "s" in given and "dZ" in given:
+        raise ValueError("the columns s and dZ exclude each other: give one of them")
+    columns = {name: _as_array(given[name], name) for name in _INPUTS if name in given}
     lengths = {column.shape[0] for column in columns.values() if column.ndim == 1}
     if any(column.ndim > 1 for column in columns.values()) or len(lengths) > 1:
         raise ValueError("every column must be one value per row, all of the same length")
-    rows = len(table.index) if hasattr(table, "index") else (lengths.pop() if lengths else 0)
+    if rows is None:
+        # A table of single values is one row; a table without columns has none.
+        rows = lengths.pop() if lengths else int(bool(given))
+    index = getattr(table, "index", None)  # a DataFrame's; a list's is a method
+    labels = index if index is not None and not callable(index) else range(rows)
+    return columns, rows, labels
+
+
+def forces(table: Any, *, exact: bool = False, errors: bool = False,
+           threads: int | None = None, dtype: Any = np.longdouble,
+           lang: str | None = None) -> Any:
+    """The axial force (N) of every row of a table of configurations, in row order.
+
+    ``table`` is a mapping of columns (a dict of arrays or lists, a pandas DataFrame) or a list
+    of dicts (its rows), named like the inputs of ``System``: D11 D12 h1 Br1 orient1 D21 D22 h2
+    Br2, and at most one of s and dZ (both raise ``ValueError``). A column that is not given
+    takes the initial value; a column may also be a single value for every row, and a table of
+    single values is one row. Cells are read like ``System``'s inputs. Other columns (an id, a
+    note) are ignored; one that is a single edit away from an input's name ("Br", "h3", "D2l")
+    gives an ``InputWarning`` naming the input it resembles. Masked arrays raise ``TypeError``.
+
+    A missing cell (None, NaN, ``pandas.NA``, or a key that a row of a list lacks) is not the
+    initial value: its row gives NaN and the message "<column>: row <label>: the value is
+    missing"; the label is the DataFrame's index, otherwise the row's position.
+
+    Returns a ``numpy.longdouble`` array, bit for bit the window's ``F12`` for each row
+    (``dtype=numpy.float64``: rounded to float64). A row that cannot be calculated (a missing or
+    unreadable cell, a failed check, a floating-point fault) gives NaN; with ``errors=True`` the
+    result is the pair (forces, messages), messages holding each row's message or None (in
+    English, or with ``lang="ru"`` the window's Russian text). Without
+    it, missing cells give one ``InputWarning`` with their count and the first one's message.
+    With ``exact=True`` the forces are a ``Forces`` pair of arrays: the fixed rules' and the
+    exact ones.
+
+    The rows are calculated on every core (``threads`` limits that) without the GIL; the results
+    do not depend on the number of threads. Ctrl-C stops a long call within a fraction of a
+    second with ``KeyboardInterrupt``. Works unchanged as a Dask partition function:
+    ``ddf.map_partitions(tovirel.forces, meta=np.empty(0, np.longdouble))``.
+    """
+    result_type = _result_type(dtype)
+    columns, rows, labels = _read_table(table)
+    missing: dict[int, str] = {}  # row -> the first of its missing cells' column
     for name, column in columns.items():
         column = np.broadcast_to(column, (rows,))
         if column.dtype.kind == "b":
             raise TypeError(f"{name}: a bool is not a number")
         if column.dtype.kind in "iuf":
-            columns[name] = np.ascontiguousarray(column, dtype=np.longdouble)
+            column = np.ascontiguousarray(column, dtype=np.longdouble)
+            absent = np.isnan(column)
         else:
-            columns[name] = _missing_to_none(np.array(column, dtype=object))
+            column = np.array(column, dtype=object)
+            absent = np.fromiter(map(_is_missing, column), bool, rows)
+            column[absent] = None  # calculated with the initial value, then refused below
+        for row in np.flatnonzero(absent):
+            missing.setdefault(int(row), name)
+        columns[name] = column
     with _speaking(lang):
         F12, exact_F12, messages = _core.forces(columns, rows, bool(exact), _threads(threads))
-    result = Forces(F12, exact_F12) if exact else F12
+    for row, name in sorted(missing.items()):
+        F12[row] = np.nan
+        if exact_F12 is not None:
+            exact_F12[row] = np.nan
+        messages[row] = f"{name}: row {labels[row]}: the value is missing"
+    if missing and not errors:
+        first = min(missing)
+        warnings.warn(f"{len(missing)} row(s) with a missing value give NaN; the first: "
+                      f"{messages[first]}", InputWarning, stacklevel=2)
+    F12 = _as_type(F12, result_type)
+    result = Forces(F12, _as_type(exact_F12, result_type)) if exact else F12
     return (result, messages) if errors else result
-

@@ -12,6 +12,17 @@ Input = str | int | float | np.floating | np.integer | Decimal | None
 # Points: a scalar or an array of numbers or texts, broadcast against each other.
 Points = Input | Sequence[Any] | npt.NDArray[Any]
 LongDoubles = npt.NDArray[np.longdouble]
+# The type of the results: numpy.longdouble (the default) or numpy.float64 (rounded).
+ResultType = (
+    type[np.longdouble] | type[np.float64] | Literal["longdouble", "float64"] | np.dtype[Any]
+)
+# A table: a mapping of columns (dict, pandas DataFrame) or a list of rows (dicts).
+Table = Mapping[Any, Any] | Sequence[Mapping[str, Any]]
+
+__version__: str
+
+class InputWarning(UserWarning):
+    """A table's column that looks like a misspelt input, or missing cells left unreported."""
 
 class System:
     """The inputs of one calculation, read and checked as the window's Calculate command does."""
@@ -80,45 +91,52 @@ def field(
     *,
     exact: bool = ...,
     threads: int | None = ...,
+    dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> Field: ...
 @overload
-def force(system: System, *, exact: Literal[False] = ...) -> np.longdouble: ...
+def force(
+    system: System, *, exact: Literal[False] = ..., dtype: ResultType = ...
+) -> np.longdouble: ...  # numpy.float64 with dtype=numpy.float64
 @overload
-def force(system: System, *, exact: Literal[True]) -> Force: ...
+def force(system: System, *, exact: Literal[True], dtype: ResultType = ...) -> Force: ...
 @overload
 def forces(
-    table: Mapping[str, Any],
+    table: Table,
     *,
     exact: Literal[False] = ...,
     errors: Literal[False] = ...,
     threads: int | None = ...,
+    dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> LongDoubles: ...
 @overload
 def forces(
-    table: Mapping[str, Any],
+    table: Table,
     *,
     exact: Literal[True],
     errors: Literal[False] = ...,
     threads: int | None = ...,
+    dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> Forces: ...
 @overload
 def forces(
-    table: Mapping[str, Any],
+    table: Table,
     *,
     exact: Literal[False] = ...,
     errors: Literal[True],
     threads: int | None = ...,
+    dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> tuple[LongDoubles, list[str | None]]: ...
 @overload
 def forces(
-    table: Mapping[str, Any],
+    table: Table,
     *,
     exact: Literal[True],
     errors: Literal[True],
     threads: int | None = ...,
+    dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> tuple[Forces, list[str | None]]: ...

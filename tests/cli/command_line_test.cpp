@@ -234,7 +234,11 @@ const std::vector<Case> kCases = {
      "D21 >= 0.03 m"},
     {{"point", "--x", "-1e-9"}, 2, "", "tovirel-cli: x must be 0 or more"},
     // Floating-point faults: status 1.
-    {{"point", "--Br1", "0", "--Br2", "0"}, 1, "", "tovirel-cli: Invalid floating point operation"},
+    // Unmagnetised magnets: a field of 0 and no force are results; the angle has no direction.
+    {{"point", "--Br1", "0", "--Br2", "0"},
+     0,
+     "B12 = 0 T\nFi12 = none (no field)\nF12 = 0 N\nF = 0: the magnets do not interact\n",
+     ""},
     {{"point", "--h1", "1e4932", "--h2", "1e4932"}, 1, "", "tovirel-cli: Floating point overflow"},
 };
 

@@ -1,6 +1,7 @@
 // --exact against published forces and the fixed rules' known errors, and the notices that tell
 // where the fixed rules are not to be trusted.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,13 +87,15 @@ TEST(Exact, SaysWhichDifferenceItGivesAndWritesEveryValue) {
   EXPECT_EQ(Full(row.at("Fi12 difference [deg]")),
             Full(row.at("Fi12 [deg]")) - Full(row.at("exact Fi12 [deg]")));
 
-  // Angles differ the shorter way round; a field of 0 has no direction to compare.
+  // Angles differ the shorter way round; a field of 0 has no direction (NaN) to compare.
+  constexpr long double kNoDirection = std::numeric_limits<long double>::quiet_NaN();
   struct AngleCase {
     long double fixed, exact, difference;
   };
   for (const AngleCase& c :
        {AngleCase{179, -179, -2}, AngleCase{-179.5L, 179.5L, 1}, AngleCase{-180, 180, 0},
-        AngleCase{-90, 360, 180}, AngleCase{360, 360, 0}, AngleCase{45.25L, 45, 0.25L}}) {
+        AngleCase{-90, kNoDirection, 180}, AngleCase{kNoDirection, kNoDirection, 0},
+        AngleCase{45.25L, 45, 0.25L}}) {
     const cli::Difference d = cli::FixedRulesDifference(cli::Result::kFi12, c.fixed, c.exact);
     EXPECT_FALSE(d.relative);
     EXPECT_EQ(d.value, c.difference) << static_cast<double>(c.fixed);

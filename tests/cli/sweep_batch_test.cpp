@@ -158,9 +158,10 @@ core::Configuration SweptSystem() {
 
 void ExpectSameBits(const cli::PointResult& a, const cli::PointResult& b) {
   EXPECT_EQ(a.error, b.error);
-  EXPECT_EQ(a.text, b.text);
-  for (std::size_t r = 0; r < cli::kResultCount; ++r) {
-    EXPECT_TRUE(SameBits(a.value[r], b.value[r])) << r;
+  EXPECT_EQ(a.values.fault, b.values.fault);
+  for (const cli::ResultInfo& info : cli::kResultInfo) {
+    EXPECT_EQ(a.Text(info.which), b.Text(info.which));
+    EXPECT_TRUE(SameBits(a.Value(info.which), b.Value(info.which))) << info.name;
   }
   ASSERT_EQ(a.exact.has_value(), b.exact.has_value());
   if (a.exact) {
@@ -210,7 +211,7 @@ struct FieldSweepCase {
   cli::SweepVariable variable;
   long double from, to;
   long double remanence;  // of both magnets
-  bool everyPointFaults;
+  bool everyPointLosesItsForce;
 };
 
 class FieldSweep : public testing::TestWithParam<FieldSweepCase> {};
@@ -240,10 +241,11 @@ TEST_P(FieldSweep, SharedForceEqualsEachPointsOwn) {
     const cli::PointResult& shared = sweep[i];
     EXPECT_EQ(shared.error, alone.error);
     EXPECT_EQ(shared.fault, alone.fault);
-    EXPECT_EQ(shared.fault, c.everyPointFaults);
-    EXPECT_EQ(shared.text, alone.text);
-    for (std::size_t r = 0; r < cli::kResultCount; ++r) {
-      EXPECT_TRUE(SameBits(shared.value[r], alone.value[r])) << r;
+    EXPECT_EQ(shared.Lost(cli::Result::kF12), c.everyPointLosesItsForce);
+    EXPECT_EQ(shared.values.fault, alone.values.fault);
+    for (const cli::ResultInfo& info : cli::kResultInfo) {
+      EXPECT_EQ(shared.Text(info.which), alone.Text(info.which));
+      EXPECT_TRUE(SameBits(shared.Value(info.which), alone.Value(info.which))) << info.name;
     }
     ASSERT_EQ(shared.exact.has_value(), alone.exact.has_value());
     if (alone.exact) {
@@ -261,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                        1.2L, false},
         FieldSweepCase{"HeightThroughBothMagnets", cli::SweepVariable::kZ, -0.03L, 0.03L, 1.2L,
                        false},
-        // Fields of 1e4000 T are finite, their force overflows: every point ends in that fault.
+        // Fields of 1e4000 T are finite, their force overflows: every point loses its force to
+        // that fault, and keeps its field.
         FieldSweepCase{"ForceOverflowsAtEveryPoint", cli::SweepVariable::kX, 0, 0.03L, 1e4000L,
                        true}),
     [](const testing::TestParamInfo<FieldSweepCase>& info) { return info.param.name; });
@@ -374,7 +377,7 @@ TEST(ExitStatus, EveryPointOrRowFailing) {
        "",
        2,
        "tovirel-cli: sweep: all 3 points fail, the first (x = -2 m) with: x must be 0 or more\n"},
-      {{"sweep", "x", "0", "1", "2", "--Br1", "1e4000", "--Br2", "1e4000"},
+      {{"sweep", "x", "0", "1", "2", "--h1", "1e4932", "--h2", "1e4932"},
        "",
        1,
        "tovirel-cli: sweep: all 2 points fail, the first (x = 0 m) with: Floating point "

@@ -4,6 +4,7 @@
 // before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/calculation.h"
 #include "core/fp_environment.h"
 #include "core/number_text.h"
+#include "core/result_values.h"
 #include "model/model.h"
 #include "tests/support/magnet_systems.h"
 
@@ -86,6 +88,29 @@ Record Reference(const model::MagnetSystem& m) {
   return record;
 }
 
+// The values computed apart from their texts give the same bits and texts for every result the
+// window writes; where the window meets a fault, the values lose a result to it, or the field is 0
+// (the window's zero rule divides 0 by 0, while for the values a field of 0 is a result).
+void ExpectSameValues(const model::MagnetSystem& m, const Record& window) {
+  const core::ResultValues values = core::ComputeResultValues(m, true, NoForce);
+  for (const Record::Written& w : window.written) {
+    const long double v = values[w.which];
+    EXPECT_EQ(std::memcmp(w.bits, &v, sizeof w.bits), 0) << static_cast<int>(w.which);
+    EXPECT_FALSE(values.Lost(w.which));
+    EXPECT_EQ(core::ResultText(values, w.which, "."), w.text);
+  }
+  if (window.fault) {
+    const bool lost = std::any_of(values.fault.begin(), values.fault.end(),
+                                  [](const auto& f) { return f.has_value(); });
+    EXPECT_TRUE(lost || values.NoDirection());
+  }
+  if (values.NoDirection()) {
+    EXPECT_EQ(values[Result::kB12], 0);
+    EXPECT_TRUE(std::isnan(values[Result::kFi12]));
+    EXPECT_FALSE(values.Lost(Result::kFi12));
+  }
+}
+
 std::string Describe(const model::MagnetSystem& m) {
   std::ostringstream text;
   text.precision(21);
@@ -119,6 +144,7 @@ TEST_F(CalculationResults, KnownSystemsGiveTheModelsBits) {
     m.z0 = c.z;
     const Record record = Calculate(m);
     EXPECT_EQ(record, Reference(m)) << c.name;
+    ExpectSameValues(m, record);
     ASSERT_EQ(record.written.size(), 5u) << c.name;
     // The derived values are the model's own, bit for bit.
     const long double b = model::B12(m, c.x, c.z), fi = model::Fi12(m, c.x, c.z);
@@ -158,6 +184,7 @@ TEST_F(CalculationResults, FaultsStayAtTheirStep) {
     m.D11 = c.D11;
     const Record record = Calculate(m);  // at the centre of the contact plane
     EXPECT_EQ(record, Reference(m)) << c.name;
+    ExpectSameValues(m, record);
     EXPECT_EQ(record.fault, c.fault) << c.name;
     EXPECT_TRUE(record.written.empty()) << c.name;
   }
@@ -207,6 +234,7 @@ TEST_F(CalculationResults, RandomSystemsAndPointsGiveTheModelsBits) {
         m.z0 = z;
         const Record record = Calculate(m);
         ASSERT_EQ(record, Reference(m)) << Describe(m);
+        ExpectSameValues(m, record);
         faults += record.fault.has_value();
         ++cases;
       }

@@ -2,6 +2,7 @@
 // places where closed forms are hardest to keep exact: rims that two magnets share, points
 // 1e-9 m from a rim, coincident faces, nested magnets, far points and magnets metres apart.
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -51,6 +52,13 @@ model::MagnetSystem Solid() {  // two unequal solid cylinders 5 mm apart
   return m;
 }
 
+model::MagnetSystem Scaled(model::MagnetSystem m, long double factor) {  // every length
+  for (long double* length : {&m.D11, &m.D12, &m.h1, &m.D21, &m.D22, &m.h2, &m.s}) {
+    *length *= factor;
+  }
+  return m;
+}
+
 struct PointCase {
   std::string where;
   model::MagnetSystem m;
@@ -90,6 +98,16 @@ TEST(ExactAccuracy, PairFieldAndAngleMatchTheReference) {
       {"nested, off the axis 1 km", test_systems::CentredInHole(), 900, -300},
       {"10 m apart: beside magnet 2", test_systems::TouchingRings(10), 0.02L, 5.01L},
       {"10 m apart: between them", test_systems::TouchingRings(10), 0.01L, 0.3L},
+      // Beside a sheet Bulirsch's cel for the axial induction has p = g^2 near 0.
+      {"1e-12 m outside the outer side face", touching, 0.015L + 1e-12L, 0.01L},
+      {"1e-12 m inside the outer side face", touching, 0.015L - 1e-12L, -0.013L},
+      {"1e-12 m inside the hole's side face", touching, 0.005L - 1e-12L, 0.007L},
+      {"1e-6 m outside the hole's side face", touching, 0.005L + 1e-6L, -0.002L},
+      {"axis, 1e-9 m above the top face", touching, 0, 0.02L + 1e-9L},
+      {"axis, in magnet 1's hole", touching, 0, -0.0123L},
+      {"just inside the far-field distance", touching, 0.2L, 0.21L},
+      {"micrometre magnets, beside", Scaled(touching, 1e-6L), 2e-8L, 1.1e-8L},
+      {"kilometre magnets, in the hole", Scaled(touching, 1e5L), 300, -700},
   };
   for (const PointCase& c : cases) {
     SCOPED_TRACE(c.where);
@@ -151,6 +169,10 @@ TEST(ExactAccuracy, ForceAndStiffnessMatchTheReference) {
       {"10 m apart", test_systems::TouchingRings(10)},
       {"100 m apart", test_systems::TouchingRings(100)},
       {"10 m apart, unlike poles", Flipped(test_systems::TouchingRings(10))},
+      // The quadrature's nodes stop 1e-40 of a piece from its ends: gaps far below the sizes.
+      {"rings 1e-15 m apart", test_systems::TouchingRings(1e-15L)},
+      {"micrometre rings 1e-18 m apart", Scaled(test_systems::TouchingRings(1e-12L), 1e-6L)},
+      {"half inside magnet 1's height", test_systems::TouchingRings(-0.01L)},
   };
   for (const ForceCase& c : cases) {
     SCOPED_TRACE(c.name);

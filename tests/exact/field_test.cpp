@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,6 +166,57 @@ TEST(ExactField, PairFieldAgreesWithTheFixedRulesInTheSameFrame) {
       EXPECT_NEAR(ExactB12z(m, x, z), model::B12z(m, x, z), 1e-6L * scale);
     }
   }
+}
+
+}  // namespace
+}  // namespace exact
+
+namespace exact {
+namespace {
+
+constexpr long double kMu0 = 4e-7L * std::numbers::pi_v<long double>;
+
+// On the axis of a solid cylinder B is in closed form; at its centre H = B / mu0 - Br / mu0.
+TEST(ExactH, InsideASolidCylinderAtItsCentreOpposesTheMagnetisation) {
+  for (const Ring& ring : {kSolid, Ring{0, 0.01L, 0.1L, 1.2L, -1}, Ring{0, 0.08L, 0.002L, 1, 1}}) {
+    const model::MagnetSystem m = WithMagnet1(ring);
+    const long double half = ring.height / 2;
+    const long double b = ring.remanence * ring.orientation * half /
+                          std::sqrt(half * half + ring.outerDiameter * ring.outerDiameter / 4);
+    const long double expected = (b - ring.remanence * ring.orientation) / kMu0;
+    EXPECT_NEAR(ExactHz1(m, 0, 0), expected, 1e-12L * std::fabs(expected));
+  }
+}
+
+// Across a side face H is continuous (tangential); across a face B is (normal), so H jumps by
+// the magnetisation. On either face the value is the mean of the two sides.
+TEST(ExactH, IsContinuousAcrossSideFacesAndJumpsByMAcrossFaces) {
+  model::MagnetSystem m = WithMagnet1(kRing);
+  m.D21 = 0;
+  m.D22 = 0.02L;
+  m.h2 = 0.01L;
+  m.Br2 = 1.1L;
+  const long double scale = kRing.remanence / kMu0;
+  for (const long double R : {0.015L, 0.005L}) {  // outer and hole side faces of magnet 1
+    for (const long double z : {0.0L, 0.006L, -0.0099L}) {
+      SCOPED_TRACE(testing::Message() << "R " << R << " z " << z);
+      const long double on = ExactHz1(m, R, z);
+      EXPECT_NEAR(ExactHz1(m, R - 1e-15L, z), on, 1e-9L * scale);
+      EXPECT_NEAR(ExactHz1(m, R + 1e-15L, z), on, 1e-9L * scale);
+    }
+  }
+  for (const long double x : {0.008L, 0.012L}) {  // magnet 1's top face, within the material
+    SCOPED_TRACE(testing::Message() << "x " << x);
+    const long double below = ExactHz1(m, x, 0.01L - 1e-15L);
+    const long double above = ExactHz1(m, x, 0.01L + 1e-15L);
+    EXPECT_NEAR(below - above, -scale, 1e-9L * scale);
+    EXPECT_NEAR(ExactHz1(m, x, 0.01L), (below + above) / 2, 1e-9L * scale);
+    EXPECT_NEAR(ExactHz1(m, x, 0.02L), ExactBz1(m, x, 0.02L) / kMu0, 0);  // outside: B / mu0
+  }
+  // Magnet 2: a solid cylinder, always north pole up.
+  const long double half = m.h2 / 2;
+  const long double b = m.Br2 * half / std::sqrt(half * half + m.D22 * m.D22 / 4);
+  EXPECT_NEAR(ExactHz2(m, 0, 0), (b - m.Br2) / kMu0, 1e-12L * m.Br2 / kMu0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 """The package's values are the command line's, bit for bit: fixed rules and exact physics,
 field and force, for the same inputs given as texts."""
 
+import json
 import subprocess
 
 import numpy as np
@@ -63,9 +64,10 @@ def test_forces_of_a_table_equal_the_command_line():
     table = {name: [] for name in ("orient1", "D11", "D12", "h1", "Br1", "D21", "D22", "h2",
                                    "Br2", "s")}
     gap_systems = [inputs for inputs in SYSTEMS.values() if "dZ" not in inputs]
+    initial = tovirel.System().inputs()
     for inputs in gap_systems:
         for name in table:
-            table[name].append(inputs.get(name))  # None: the initial value
+            table[name].append(inputs.get(name, initial[name]))
     result = tovirel.forces(table, exact=True)
     for i, inputs in enumerate(gap_systems):
         expected = cli_point(options(inputs) + ["--exact"])["F12"]
@@ -73,21 +75,27 @@ def test_forces_of_a_table_equal_the_command_line():
         assert bits(result.exact[i]) == bits(expected["exact"])
 
 
-# name -> (inputs, x, z): points where the window's Calculate ends with a fault.
-FAULTS = {
-    "no remanence: the zero rule divides 0 by 0": ({"Br1": "0", "Br2": "0"}, "0", "0"),
-    "a point beyond the range overflows": ({}, "0.001", "1e4932"),
-}
-
-
-@pytest.mark.parametrize("name", FAULTS)
-def test_field_faults_where_the_command_line_does(name):
-    inputs, x, z = FAULTS[name]
-    status, message = cli_refusal(options(inputs) + ["--x", x, "--z", z])
-    assert status == 1  # a floating-point fault, not a refused input
+def test_field_faults_where_the_command_line_does():
+    # A point beyond the range: both components overflow. The command line keeps the force.
+    run = subprocess.run([CLI, "point", "--x", "0.001", "--z", "1e4932"], capture_output=True,
+                         text=True)
+    assert run.returncode == 1  # a floating-point fault, not a refused input
     with pytest.raises(FloatingPointError) as fault:
-        tovirel.field(tovirel.System(**inputs), x, z)
-    assert str(fault.value) == message
+        tovirel.field(tovirel.System(), "0.001", "1e4932")
+    assert f"tovirel-cli: B12x lost: {fault.value}\n" in run.stderr
+    assert "F12 = -149.9 N" in run.stdout
+
+
+# Unmagnetised magnets, and magnets so far apart that the field at (0, 0) rounds to exactly 0:
+# the window stops there (its zero rule divides 0 by 0); here B = 0 and the angle has none.
+@pytest.mark.parametrize("inputs", [{"Br1": "0", "Br2": "0"}, {"s": "1e6"}, {"s": "1e9"}])
+def test_a_field_of_0_is_a_result_without_direction(inputs):
+    expected = cli_point(options(inputs))
+    field = tovirel.field(tovirel.System(**inputs), 0, 0)
+    assert (field.B12x, field.B12z, field.B12) == (0, 0, 0)
+    assert np.isnan(field.Fi12)
+    assert expected["Fi12"]["value"] is None and expected["Fi12"]["text"] == "none (no field)"
+    assert bits(tovirel.force(tovirel.System(**inputs))) == bits(expected["F12"]["value"])
 
 
 def test_exact_angle_is_the_exact_fields_direction_with_the_true_pi():
@@ -102,6 +110,20 @@ def test_exact_angle_is_the_exact_fields_direction_with_the_true_pi():
                                rtol=1e-15)
     fixed = tovirel.field(system, x, z).Fi12
     np.testing.assert_allclose(exact.Fi12.astype(float), fixed.astype(float), atol=1e-3)
+
+
+def test_each_result_is_kept_or_lost_on_its_own():
+    # Fields of 1e4000 T are finite, their squares overflow: B12 is lost (NaN), the rest kept.
+    inputs = {"Br1": "1e4000", "Br2": "1e4000"}
+    run = subprocess.run([CLI, "point", "--format", "json", *options(inputs), "--x", "0.01",
+                          "--z", "0.005"], capture_output=True, text=True)
+    assert run.returncode == 1
+    expected = json.loads(run.stdout, parse_float=np.longdouble)
+    field = tovirel.field(tovirel.System(**inputs), "0.01", "0.005")
+    assert expected["B12"]["value"] is None and np.isnan(field.B12)
+    assert expected["B12"]["error"] == "Floating point overflow"
+    for name in ("B12x", "B12z", "Fi12"):
+        assert bits(getattr(field, name)) == bits(expected[name]["value"]), name
 
 
 # Texts with units and grades, read by the command line's own reader.
