@@ -9,19 +9,27 @@ namespace cli {
 namespace {
 
 bool Blank(const CsvRecord& record) {
-  return std::all_of(record.fields.begin(), record.fields.end(),
+  return !record.textBeyond &&
+         std::all_of(record.fields.begin(), record.fields.end(),
                      [](const std::string& f) { return TrimFieldText(f).empty(); });
 }
 
 }  // namespace
 
-BatchReader::BatchReader(std::istream& in) : csv_(in) {
-  std::optional<CsvRecord> header = csv_.Next();
+BatchReader::BatchReader(std::istream& in, std::optional<std::uintmax_t> size)
+    : csv_(in), size_(size) {
+  // A header names each column once; columns past the limit are only counted, then refused.
+  csv_.KeepFields(kMaxColumns + 1);
+  std::optional<CsvRecord> header = NextRecord();
   while (header && Blank(*header)) {
-    header = csv_.Next();
+    header = NextRecord();
   }
   if (!header) {
     throw core::InputError("no header row naming the columns");
+  }
+  if (header->cells > kMaxColumns) {
+    throw core::InputError("the header has " + std::to_string(header->cells) +
+                           " columns, more than " + std::to_string(kMaxColumns));
   }
   for (const std::string& cell : header->fields) {
     const std::string name = TrimFieldText(cell);
@@ -45,19 +53,33 @@ BatchReader::BatchReader(std::istream& in) : csv_(in) {
   if (has(core::Input::kS) && has(core::Input::kDZ)) {
     throw core::InputError("columns s and dZ exclude each other: give one of them");
   }
+  // Rows keep the header's cells; cells beyond them are only counted.
+  csv_.KeepFields(columns_.size());
+}
+
+std::optional<CsvRecord> BatchReader::NextRecord() {
+  std::optional<CsvRecord> record = csv_.Next();
+  // A file that ends before its size when opened has shrunk under the reader: its last record
+  // may be a piece of a row.
+  if ((!record || !record->ended) && size_ && csv_.BytesRead() < *size_) {
+    throw core::InputError("the file was cut while being read: it ended after " +
+                           std::to_string(csv_.BytesRead()) + " of its " + std::to_string(*size_) +
+                           " bytes");
+  }
+  return record;
 }
 
 std::optional<BatchRow> BatchReader::Next() {
-  std::optional<CsvRecord> record = csv_.Next();
+  std::optional<CsvRecord> record = NextRecord();
   while (record && Blank(*record)) {
-    record = csv_.Next();
+    record = NextRecord();
   }
   if (!record) {
     return std::nullopt;
   }
   BatchRow row{.line = record->line, .configuration = std::nullopt, .error = {}, .extra = {}};
   row.extra.reserve(extraNames_.size());
-  const bool whole = record->fields.size() == columns_.size();
+  const bool whole = record->cells == columns_.size();
   core::InputTexts texts;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     // Untrimmed: the reading trims it, after looking for a NUL byte.
@@ -72,7 +94,7 @@ std::optional<BatchRow> BatchReader::Next() {
     }
   }
   if (!whole) {
-    row.error = "the row has " + std::to_string(record->fields.size()) + " cells, the header " +
+    row.error = "the row has " + std::to_string(record->cells) + " cells, the header " +
                 std::to_string(columns_.size());
     return row;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -26,9 +27,15 @@ struct BatchRow {
 // input's is warned about as a likely typo. Blank lines are skipped.
 class BatchReader {
  public:
+  // The most columns a header may name.
+  static constexpr std::size_t kMaxColumns = 1000;
+
   // Reads the header: throws InputError when there is none, or for an unknown or repeated column.
-  explicit BatchReader(std::istream& in);
+  // `size`: the file's size when it was opened, for a regular file; an input that ends short of
+  // it was cut while being read.
+  explicit BatchReader(std::istream& in, std::optional<std::uintmax_t> size = std::nullopt);
   // The next row, or nothing at the end of the file; a row's own faults go into its `error`.
+  // Throws InputError when the file was cut: a row cut short is never read.
   std::optional<BatchRow> Next();
   std::size_t BytesRead() const { return csv_.BytesRead(); }
   // The names of the columns that are not inputs, in their order.
@@ -37,7 +44,10 @@ class BatchReader {
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
+  std::optional<CsvRecord> NextRecord();
+
   CsvReader csv_;
+  std::optional<std::uintmax_t> size_;
   std::vector<std::optional<core::Input>> columns_;  // nothing: a column carried through
   std::vector<std::string> extraNames_;
   std::vector<std::string> warnings_;

@@ -22,7 +22,8 @@ void CalculatePoints(const PointStream& stream) {
                                                   stream.demagnetisation);
                   },
               .finish = [&](std::size_t i) { stream.use(i, slots[i % kWindow]); },
-              .idle = stream.idle},
+              .idle = stream.idle,
+              .takeIsReady = {}},
              kWindow, stream.threads);
 }
 

@@ -274,11 +274,13 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
   m.D12 = number(Input::kD12);
   m.h1 = number(Input::kH1);
   m.Br1 = remanence(magnets[0], c.material1, c.T1);
+  c.grade1 = c.material1 ? c.material1->grade : "";
   m.Orient1 = orientation();
   m.D21 = number(Input::kD21);
   m.D22 = number(Input::kD22);
   m.h2 = number(Input::kH2);
   m.Br2 = remanence(magnets[1], c.material2, c.T2);
+  c.grade2 = c.material2 ? c.material2->grade : "";
   if (IsGiven(given(Input::kDZ))) {
     c.mode = calculation::DistanceMode::kCentreDistance;
     c.entered = number(Input::kDZ);
