@@ -17,8 +17,8 @@
 #include "cli/failure_summary.h"
 #include "cli/live_output.h"
 #include "cli/output_units.h"
+#include "cli/point_notices.h"
 #include "cli/point_stream.h"
-#include "cli/proximity.h"
 #include "cli/result_columns.h"
 #include "cli/sweep.h"
 #include "model/frame.h"
@@ -400,7 +400,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
 
   WriteHeader(line.variable, mode, line.exact, line.demagnetisation, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, line.count, "points");
-  ProximityNotices notices;
+  core::AccuracyNotices notices;
   FailureSummary failures("sweep", "points");
   PastHcjWarnings pastHcj;
   // The points whose rows wait for a neighbour's force: the newest and the one before it.
@@ -429,7 +429,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
                          : nullptr,
       .use =
           [&](std::size_t i, PointResult& p) {
-            notices.Add(p);
+            AddToNotices(notices, p);
             const auto where = [&] {
               return units.Equation(
                   SweepVariableName(line.variable),
