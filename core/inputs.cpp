@@ -261,10 +261,16 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
           " C the linear temperature coefficient takes " + MaterialName(*material) +
           "'s remanence to " + MessageNumberFormat(Br, ".") + " T, which no magnet has");
     }
-    c.notes.push_back(RemanenceNote(named, material->grade, T, Br));
+    // One input for both magnets (--material, --T) is told of once.
+    const auto tell = [](std::vector<std::string>& told, std::string text) {
+      if (told.empty() || told.back() != text) {
+        told.push_back(std::move(text));
+      }
+    };
+    tell(c.notes, RemanenceNote(named, material->grade, T, Br));
     if (material->Tmax && T > *material->Tmax) {
-      c.warnings.push_back(WorkingTemperatureWarning(std::string(prefix) + magnet.temperatureName,
-                                                     MaterialName(*material), T, *material->Tmax));
+      tell(c.warnings, WorkingTemperatureWarning(std::string(prefix) + magnet.temperatureName,
+                                                 MaterialName(*material), T, *material->Tmax));
     }
     return Br;
   };
