@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/demagnetisation_check.h"
 #include "core/fp_environment.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -382,6 +384,64 @@ py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, boo
   return py::make_tuple(scalar(force), exact ? scalar(exactForce) : py::object(py::none()));
 }
 
+// One magnet's check for Python: T, worst_H, x, z, Hcj, share_past_Hcj, margin, margin_percent,
+// permeance_coefficient (numpy.longdouble, None where unknown), the note saying why Hcj or the
+// check is missing, and the warning where volume is past Hcj (None for neither).
+py::tuple MagnetDemagnetisationTuple(int magnet, const core::MagnetDemagnetisation& d) {
+  const auto value = [](bool known, long double v) {
+    return known ? LongDoubleScalar(v) : py::object(py::none());
+  };
+  const auto text = [](const std::optional<std::string>& t) {
+    return t ? py::object(py::str(*t)) : py::object(py::none());
+  };
+  const bool checked = d.check.has_value();
+  const bool withHcj = checked && d.Hcj;
+  const exact::Demagnetisation c = d.check.value_or(exact::Demagnetisation{});
+  std::optional<std::string> note;
+  if (!checked) {
+    note = "not magnetised (Br" + std::to_string(magnet) + " = 0)";
+  } else if (!d.Hcj) {
+    note = "Hcj unknown: " + d.hcjUnknown;
+  }
+  return py::make_tuple(
+      value(true, d.temperature), value(checked, c.worstH), value(checked, c.worstX),
+      value(checked, c.worstZ), value(d.Hcj.has_value(), d.Hcj.value_or(0)),
+      value(withHcj, c.sharePastHcj), value(withHcj, c.margin),
+      value(withHcj && !std::isnan(c.marginPercent), c.marginPercent), value(checked, c.permeance),
+      text(note), text(core::DemagnetisationWarning(magnet, d)));
+}
+
+// The demagnetisation check of the system that `inputs` and `materials` give (as for
+// read_system_with_notes), without the GIL: a tuple for each magnet (MagnetDemagnetisationTuple).
+py::tuple DemagnetisationBinding(const py::dict& inputs, const py::dict& materials) {
+  GivenInputs given;
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    if (inputs.contains(InputName(i))) {
+      given[i] = ToGiven(inputs[InputName(i)], InputName(i));
+    }
+  }
+  const core::MaterialInputs materialInputs = ToMaterialInputs(materials);
+  core::PairDemagnetisationCheck check;
+  {
+    const CalculationEnvironment environment;
+    CheckedSystem system;
+    if (const std::optional<Refusal> refusal = ReadSystem(given, system, materialInputs)) {
+      Raise(*refusal);
+    }
+    core::Configuration c;
+    c.m = system.m;
+    c.mode = system.mode;
+    c.material1 = system.material1;
+    c.material2 = system.material2;
+    c.T1 = system.T1;
+    c.T2 = system.T2;
+    const py::gil_scoped_release released;
+    check = core::CheckDemagnetisation(c, system.m);
+  }
+  return py::make_tuple(MagnetDemagnetisationTuple(1, check.magnet1),
+                        MagnetDemagnetisationTuple(2, check.magnet2));
+}
+
 // columns: name -> one-dimensional array of long doubles or of objects, `rows` long each.
 py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads) {
   const unsigned threadCount = Threads(threads);
@@ -465,6 +525,8 @@ PYBIND11_MODULE(_core, module) {
              py::arg("x"), py::arg("z"), py::arg("exact"), py::arg("threads"));
   module.def("force", &package::ForceBinding, py::arg("system"), py::arg("centre_distance"),
              py::arg("exact"));
+  module.def("demagnetisation", &package::DemagnetisationBinding, py::arg("inputs"),
+             py::arg("materials"));
   module.def("forces", &package::ForcesBinding, py::arg("columns"), py::arg("rows"),
              py::arg("exact"), py::arg("threads"));
 }
