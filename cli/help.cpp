@@ -124,9 +124,9 @@ Commands:
          kA/m and percent; the share of its volume where H exceeds Hcj, which is lost for good;
          and the permeance coefficient of the magnet alone, B / (Br - B) at its centre. A
          warning on standard error names each magnet with volume past Hcj. JSON adds a
-         "demagnetisation" member (H in A/m, places in the output units), CSV and sweeps (of s
-         and dZ) add each magnet's worst H, margin (A/m) and share past Hcj, and a sweep's
-         chart a panel of the margins. It costs a few milliseconds a point.
+         "demagnetisation" member (H in A/m, places in the output units); CSV and sweeps (of
+         s, dZ, T1, T2 and T) add each magnet's worst H, margin (A/m) and share past Hcj, and
+         a sweep's chart a panel of the margins. It costs a few milliseconds a point.
   --quiet  No progress bar: without it a sweep, map or batch whose output goes to a file or
          a pipe shows on a terminal's standard error the points done, their rate and the time
          left.

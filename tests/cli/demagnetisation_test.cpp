@@ -1,6 +1,9 @@
 // point and sweep --demag: the exact check of each magnet against its Hcj at its temperature, in
 // every format, with its warning.
+#include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -142,13 +145,10 @@ TEST(Demagnetisation, TextSaysWhatItKnows) {
   EXPECT_NE(past.out.find(" % of its volume\nmagnet 2 Pc = "), std::string::npos) << past.out;
 }
 
-// A sweep's columns hold what point gives at each of its values; without --demag it has none.
+// A sweep's columns hold what point gives at each of its values, for a sweep of the gap and of
+// the temperature; without --demag it has none.
 TEST(Demagnetisation, SweepAddsEachMagnetsColumns) {
-  const std::vector<std::string> inputs{"--Br1",     "N42",  "--Br2", "N42",
-                                        "--orient1", "down", "--T",   "80C"};
-  const Outcome sweep = RunInProcess(With({"sweep", "s", "0.5mm", "10mm", "3", "--demag"}, inputs));
-  ASSERT_EQ(sweep.status, 0) << sweep.err;
-  const Table table = ParseCsv(sweep.out);
+  const std::vector<std::string> magnets{"--Br1", "N42", "--Br2", "N42", "--orient1", "down"};
   const std::vector<std::string> columns{"magnet1 worst H [A/m]",
                                          "magnet1 margin [A/m]",
                                          "magnet1 share past Hcj",
@@ -156,24 +156,73 @@ TEST(Demagnetisation, SweepAddsEachMagnetsColumns) {
                                          "magnet2 margin [A/m]",
                                          "magnet2 share past Hcj",
                                          "error"};
-  ASSERT_GE(table.header.size(), columns.size());
-  EXPECT_EQ(std::vector<std::string>(table.header.end() - 7, table.header.end()), columns);
-  for (const char* s : {"0.5mm", "10mm"}) {
-    const Outcome point =
-        RunInProcess(With({"point", "--demag", "--format", "csv", "--s", s}, inputs));
-    const auto expected = ParseCsv(point.out).rows.at(0);
-    const auto& row = table.rows.at(std::string(s) == "10mm" ? 2 : 0);
-    for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
-      EXPECT_EQ(row.at(columns[i]), expected.at(columns[i])) << s << " " << columns[i];
+  struct Case {
+    std::vector<std::string> sweep;
+    std::vector<std::string> fixed;  // the input the sweep leaves as it is
+    const char* option;              // the point's option for the swept value
+    std::array<const char*, 2> ends;
+    const char* mostPast;
+  };
+  const Case cases[] = {
+      {{"sweep", "s", "0.5mm", "10mm", "3"},
+       {"--T", "80C"},
+       "--s",
+       {"0.5mm", "10mm"},
+       "(the most along the sweep, at s = 0.0005 m; past Hcj at "},
+      {{"sweep", "T", "20C", "80C", "3"},
+       {"--s", "0.5mm"},
+       "--T",
+       {"20C", "80C"},
+       "(the most along the sweep, at T = 80 C; past Hcj at 3 of 3 points)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sweep[1]);
+    const std::vector<std::string> inputs = With(magnets, c.fixed);
+    const Outcome sweep = RunInProcess(With(With(c.sweep, {"--demag"}), inputs));
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const Table table = ParseCsv(sweep.out);
+    ASSERT_GE(table.header.size(), columns.size());
+    EXPECT_EQ(std::vector<std::string>(table.header.end() - 7, table.header.end()), columns);
+    for (std::size_t end = 0; end < 2; ++end) {
+      const Outcome point = RunInProcess(
+          With({"point", "--demag", "--format", "csv", c.option, c.ends[end]}, inputs));
+      const auto expected = ParseCsv(point.out).rows.at(0);
+      const auto& row = table.rows.at(2 * end);
+      for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+        EXPECT_EQ(row.at(columns[i]), expected.at(columns[i])) << c.ends[end] << " " << columns[i];
+      }
+    }
+    EXPECT_NE(sweep.err.find("tovirel-cli: magnet 1: "), std::string::npos) << sweep.err;
+    EXPECT_NE(sweep.err.find(c.mostPast), std::string::npos) << sweep.err;
+
+    const Outcome plain = RunInProcess(With(c.sweep, inputs));
+    EXPECT_EQ(plain.out.find("magnet1"), std::string::npos);
+  }
+}
+
+// The chart gets a panel of the margins under the force's, or of the worst fields where no Hcj is
+// known.
+TEST(Demagnetisation, SweepChartHasAPanelForIt) {
+  struct Case {
+    std::vector<std::string> inputs;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {{"--Br1", "N42", "--Br2", "N42", "--T", "80C"},
+       {"margin to Hcj, kA/m", "margin, magnet 1", "margin, magnet 2", "F12, N"}},
+      {{}, {"worst opposing H, kA/m", "worst H, magnet 1", "worst H, magnet 2"}},
+  };
+  for (const Case& c : cases) {
+    const std::string file = ScratchDir() + "/demag.svg";
+    const Outcome o =
+        RunProgram(With({"sweep", "s", "0", "10mm", "5", "--demag", "--plot", file}, c.inputs));
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::ifstream in(file);
+    const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const std::string& text : c.texts) {
+      EXPECT_NE(svg.find(">" + text + "</text>"), std::string::npos) << text;
     }
   }
-  EXPECT_NE(sweep.err.find("tovirel-cli: magnet 1: "), std::string::npos) << sweep.err;
-  EXPECT_NE(sweep.err.find("(the most along the sweep, at s = 0.0005 m; past Hcj at "),
-            std::string::npos)
-      << sweep.err;
-
-  const Outcome plain = RunInProcess(With({"sweep", "s", "0.5mm", "10mm", "3"}, inputs));
-  EXPECT_EQ(plain.out.find("magnet1"), std::string::npos);
 }
 
 TEST(Demagnetisation, OnlyWhereTheMagnetsMayChange) {
