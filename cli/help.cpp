@@ -101,7 +101,9 @@ Commands:
          columns (an id, a note) are carried through after the line column, in their order;
          one whose name is one edit from an input's is warned about as a likely typo. One
          CSV row of results per row, with the row's message in an error column; the batch
-         never stops early.
+         never stops early. Columns material1, material2, T1 and T2 give the rows' materials
+         and temperatures, read like the options (quote a material's commas); an empty cell
+         there gives none.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
          limits in the --units chosen) or ru (the window's Russian texts, numbers in SI). The
          environment variable TOVIREL_LANG sets it too; --lang comes first.

@@ -190,5 +190,32 @@ TEST(CliMaterials, TemperatureSweepMatchesItsPoints) {
   EXPECT_EQ(m.rows.at(1).at("Br2 [mT]"), "1.25000000000000000000e+03");
 }
 
+TEST(CliMaterials, BatchColumnsGiveEachRowItsMaterialAndTemperature) {
+  const Outcome batch = RunInProcess({"batch", "-"},
+                                     "id,Br1,T1,material2,T2\n"
+                                     "a,N42,80C,\"Br=1.25T,aBr=-0.11\",353.15K\n"
+                                     "b,N42,,,\n"
+                                     "c,1.2,80C,,\n"
+                                     "d,N42,200C,N35,\n");
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  const Table t = ParseCsv(batch.out);
+  ASSERT_EQ(t.rows.size(), 4u);
+  const auto force = [](const std::vector<std::string>& args) {
+    std::vector<std::string> point{"point", "--format", "csv"};
+    point.insert(point.end(), args.begin(), args.end());
+    return ParseCsv(RunInProcess(point).out).rows.at(0).at("F12 [N]");
+  };
+  EXPECT_EQ(t.rows[0].at("F12 [N]"), force({"--Br1", "N42", "--T1", "80C", "--material2",
+                                            "Br=1.25T,aBr=-0.11", "--T2", "80C"}));
+  EXPECT_EQ(t.rows[1].at("F12 [N]"), force({"--Br1", "N42"}));  // empty cells: none given
+  EXPECT_EQ(t.rows[2].at("error"),
+            "T1: a temperature needs the magnet's material: give a grade for Br1 or a material1");
+  EXPECT_NE(batch.err.find("tovirel-cli: warning: T1 200 C is above N42's maximum working "
+                           "temperature, 80 C"),
+            std::string::npos)
+      << batch.err;
+  EXPECT_EQ(batch.err.find("typo"), std::string::npos) << batch.err;
+}
+
 }  // namespace
 }  // namespace cli_test
