@@ -24,6 +24,11 @@ Calculations run in the program's own floating-point environment (64-bit signifi
 to nearest); the caller's environment is given back unchanged. Invalid operations, divisions by
 zero and overflows raise ``FloatingPointError`` with the window's message.
 
+Where the fixed rules (60 nodes, 50 slices, pi = 3.1415926) may be off by more than 1 % (a point
+beside a magnet's side face, side faces of the two magnets close together, magnets far apart),
+``field``, ``force`` and ``forces`` give an ``AccuracyWarning`` with the command line's texts, and
+``Field.suspect`` and ``Forces.suspect`` mark the points and rows concerned.
+
     import tovirel
     pair = tovirel.System(s="0.001")             # the window's initial magnets, 1 mm apart
     tovirel.field(pair, x=["0", "0.005"], z="0").B12z
@@ -350,7 +355,9 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     arrays of the broadcast shape: ``B12x``, ``B12z``, ``B12`` in tesla and ``Fi12`` in degrees,
     bit for bit the window's values for the same inputs (numpy scalars for a single point).
     With ``exact=True`` its ``exact`` holds the exact ``B12x``, ``B12z``, ``B12`` and ``Fi12``
-    of the ideal magnets.
+    of the ideal magnets. Its ``suspect``, a bool array of the same shape, marks the points
+    where the fixed rules' field may be off by more than 1 %, which give one
+    ``AccuracyWarning`` (a point that lost a component is not judged).
 
     ``dtype=numpy.float64`` gives the results rounded to float64 (what matplotlib's
     ``streamplot`` and most other libraries take) in place of ``numpy.longdouble``.
@@ -405,7 +412,8 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) ->
     """The axial force of magnet 1 on magnet 2 (N, positive upward), as ``numpy.longdouble``,
     bit for bit the window's ``F12`` (``dtype=numpy.float64``: rounded to float64). With
     ``exact=True`` a ``Force`` pair: the fixed rules' value and the exact force of the ideal
-    magnets (NaN where it cannot be evaluated).
+    magnets (NaN where it cannot be evaluated). Gives an ``AccuracyWarning`` where the fixed
+    rules' force may be off by more than 1 %.
     Raises ``FloatingPointError`` with the window's message on a floating-point fault."""
     if not isinstance(system, System):
         raise TypeError("force() needs a tovirel.System")
@@ -482,8 +490,9 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bo
     Br2, and at most one of s and dZ (both raise ``ValueError``). A column that is not given
     takes the initial value; a column may also be a single value for every row, and a table of
     single values is one row. Cells are read like ``System``'s inputs. Other columns (an id, a
-    note) are ignored; one that is a single edit away from an input's name ("Br", "h3", "D2l")
-    gives an ``InputWarning`` naming the input it resembles. Masked arrays raise ``TypeError``.
+    note, the field point's x and z) are ignored; one that is a single edit away from an input's
+    name ("Br", "h3", "D2l", matched as the command line's batch does) gives an
+    ``InputWarning`` naming the input it resembles. Masked arrays raise ``TypeError``.
 
     A missing cell (None, NaN, ``pandas.NA``, or a key that a row of a list lacks) is not the
     initial value: its row gives NaN and the message "<column>: row <label>: the value is
