@@ -35,15 +35,10 @@ void FieldFindings(const CheckedSystem& system, const long double* x, const long
 }
 
 std::vector<std::string> AccuracyLines(const bool* found, const long double* estimates,
-                                       const bool* judged, std::size_t count,
-                                       const long double* fixed, const long double* exact,
-                                       const char* unit) {
+                                       std::size_t count, const long double* fixed,
+                                       const long double* exact, const char* unit) {
   core::AccuracyNotices notices(unit);
   for (std::size_t i = 0; i < count; ++i) {
-    if (!judged[i]) {
-      notices.AddUnjudged();
-      continue;
-    }
     std::vector<core::AccuracyFinding> findings;
     for (std::size_t kind = 0; kind < kFindingKinds; ++kind) {
       if (found[i * kFindingKinds + kind]) {

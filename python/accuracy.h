@@ -23,12 +23,11 @@ void FieldFindings(const CheckedSystem& system, const long double* x, const long
                    const long double* B12x, const long double* B12z, std::size_t count, bool* found,
                    long double* estimates, unsigned threads);
 
-// The command line's notices of `count` points or rows (`unit`) with these findings, counting
-// those not `judged` without judging them. With `exact`, the notes of the differences of the
-// fixed values from the exact ones, three per point (B12x, B12z, F12; NaN where not computed).
+// The command line's notices of `count` points or rows (`unit`) with these findings. With
+// `exact`, the notes of the differences of the `fixed` values from the exact ones, three per
+// point (B12x, B12z, F12; NaN where not computed).
 std::vector<std::string> AccuracyLines(const bool* found, const long double* estimates,
-                                       const bool* judged, std::size_t count,
-                                       const long double* fixed, const long double* exact,
-                                       const char* unit);
+                                       std::size_t count, const long double* fixed,
+                                       const long double* exact, const char* unit);
 
 }  // namespace package

@@ -397,13 +397,13 @@ py::tuple ForceFindingsBinding(const LongDoubles& systemValues, bool centreDista
   return py::make_tuple(findings.found, findings.estimates);
 }
 
-// The command line's notices of points or rows with these findings; `fixed` and `exact` (or
-// None) hold three values a point: B12x, B12z, F12.
+// The command line's notices of points or rows with these findings (none for those not
+// judged); `fixed` and `exact` (or None) hold three values a point: B12x, B12z, F12.
 std::vector<std::string> AccuracyLinesBinding(const Flags& found, const LongDoubles& estimates,
-                                              const Flags& judged, const LongDoubles& fixed,
+                                              const LongDoubles& fixed,
                                               const std::optional<LongDoubles>& exact,
                                               const std::string& unit) {
-  const auto count = static_cast<std::size_t>(judged.size());
+  const auto count = static_cast<std::size_t>(fixed.size()) / 3;
   const auto sized = [count](const py::array& array, std::size_t perPoint) {
     return static_cast<std::size_t>(array.size()) == count * perPoint;
   };
@@ -412,7 +412,8 @@ std::vector<std::string> AccuracyLinesBinding(const Flags& found, const LongDoub
     Raise(PyExc_ValueError, "the findings and values must match the points");
   }
   const CalculationEnvironment environment;
-  return AccuracyLines(found.data(), estimates.data(), judged.data(), count, fixed.data(),
+  const py::gil_scoped_release released;
+  return AccuracyLines(found.data(), estimates.data(), count, fixed.data(),
                        exact ? exact->data() : nullptr, unit == "rows" ? "rows" : "points");
 }
 
@@ -447,6 +448,5 @@ PYBIND11_MODULE(_core, module) {
   module.def("force_findings", &package::ForceFindingsBinding, py::arg("system"),
              py::arg("centre_distance"));
   module.def("accuracy_lines", &package::AccuracyLinesBinding, py::arg("found"),
-             py::arg("estimates"), py::arg("judged"), py::arg("fixed"), py::arg("exact"),
-             py::arg("unit"));
+             py::arg("estimates"), py::arg("fixed"), py::arg("exact"), py::arg("unit"));
 }

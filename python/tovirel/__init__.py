@@ -323,26 +323,26 @@ def _as_numbers(values: Any, name: str) -> np.ndarray:
     return _core.read_numbers(array.astype(object), name).reshape(array.shape)
 
 
-def _warn_accuracy(found: np.ndarray, estimates: np.ndarray, judged: np.ndarray,
-                   fixed: np.ndarray, exact: np.ndarray | None, unit: str) -> None:
+def _warn_accuracy(found: np.ndarray, estimates: np.ndarray, unit: str, fixed: tuple,
+                   exact: tuple | None) -> None:
     """One AccuracyWarning with the command line's notices of the points or rows, if any.
-    fixed and exact: B12x, B12z and F12 of each point (NaN where not calculated)."""
-    lines = _core.accuracy_lines(found, estimates, judged, fixed, exact, unit)
-    if lines:
-        # The command line's texts; here exact=True measures, and the category says "warning".
-        texts = [line.removeprefix("warning: ").removeprefix("note: ")
-                 .replace("--exact", "exact=True") for line in lines]
-        warnings.warn("\n".join(texts), AccuracyWarning, stacklevel=3)
+    fixed and exact: B12x, B12z and F12 of every point, None where not calculated."""
+    if not found.any():
+        return
 
+    def by_point(values: tuple) -> np.ndarray:
+        table = np.full((len(found), 3), np.nan, dtype=np.longdouble)
+        for column, given in enumerate(values):
+            if given is not None:
+                table[:, column] = given
+        return table
 
-def _values_by_point(count: int, B12x: Any = None, B12z: Any = None, F12: Any = None
-                     ) -> np.ndarray:
-    """B12x, B12z and F12 side by side, three a point, NaN where not given."""
-    values = np.full((count, 3), np.nan, dtype=np.longdouble)
-    for column, given in enumerate((B12x, B12z, F12)):
-        if given is not None:
-            values[:, column] = given
-    return values
+    lines = _core.accuracy_lines(found, estimates, by_point(fixed),
+                                 None if exact is None else by_point(exact), unit)
+    # The command line's texts; here exact=True measures, and the category says "warning".
+    texts = [line.removeprefix("warning: ").removeprefix("note: ").replace("--exact", "exact=True")
+             for line in lines]
+    warnings.warn("\n".join(texts), AccuracyWarning, stacklevel=3)
 
 
 def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
@@ -392,11 +392,9 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     found, estimates = _core.field_findings(system._values, system._centre_distance, flat_x,
                                             flat_z, bx, bz, _threads(threads))
     # A point that lost a component to a fault is not judged, as on the command line.
-    judged = ~(np.isnan(bx) | np.isnan(bz))
-    found[~judged] = False
-    _warn_accuracy(found, estimates, judged, _values_by_point(bx.size, bx, bz),
-                   None if exact_values is None else
-                   _values_by_point(bx.size, exact_values[0], exact_values[1]), "points")
+    found[np.isnan(bx) | np.isnan(bz)] = False
+    _warn_accuracy(found, estimates, "points", (bx, bz, None),
+                   None if exact_values is None else (*exact_values[:2], None))
 
     def shaped(values: np.ndarray) -> Any:
         return _as_type(values, result_type).reshape(shape)[()]
@@ -420,8 +418,8 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) ->
     result_type = _result_type(dtype)
     F12, exact_F12 = _core.force(system._values, system._centre_distance, bool(exact))
     found, estimates = _core.force_findings(system._values, system._centre_distance)
-    _warn_accuracy(found, estimates, np.array([True]), _values_by_point(1, F12=F12),
-                   None if exact_F12 is None else _values_by_point(1, F12=exact_F12), "points")
+    _warn_accuracy(found, estimates, "points", (None, None, F12),
+                   None if exact_F12 is None else (None, None, exact_F12))
     F12 = _as_type(F12, result_type)
     return Force(F12, _as_type(exact_F12, result_type)) if exact else F12
 
@@ -545,9 +543,8 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bo
         first = min(missing)
         warnings.warn(f"{len(missing)} row(s) with a missing value give NaN; the first: "
                       f"{messages[first]}", InputWarning, stacklevel=2)
-    judged = np.array([message is None for message in messages], dtype=bool)
-    _warn_accuracy(found, estimates, judged, _values_by_point(rows, F12=F12),
-                   None if exact_F12 is None else _values_by_point(rows, F12=exact_F12), "rows")
+    _warn_accuracy(found, estimates, "rows", (None, None, F12),
+                   None if exact_F12 is None else (None, None, exact_F12))
     F12 = _as_type(F12, result_type)
     if exact or suspect:
         result = Forces(F12, _as_type(exact_F12, result_type) if exact else None,
