@@ -64,7 +64,7 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   for (const std::string& note : base.notes) {
     err << "tovirel-cli: " << note << '\n';
   }
-  const SolveRange range{line.variable, line.from, line.to, line.count};
+  const SolveRange range{line.variable, line.from, line.to, line.count, line.threads};
   const SolveOutcome outcome = line.peak ? SolveForPeaks(base, range, line.exact)
                                          : SolveForForce(base, range, *line.target, line.exact);
   const OutputUnits units(line.units);
