@@ -17,6 +17,7 @@
 #include "core/number_text.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
+#include "python/tolerance.h"
 
 namespace py = pybind11;
 
@@ -357,6 +358,7 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
 
 PYBIND11_MODULE(_core, module) {
   module.doc() = "The compiled calculations of the tovirel package; use the tovirel module.";
+  package::AddToleranceBinding(module);
   py::list names;
   for (std::size_t i = 0; i < package::kInputCount; ++i) {
     names.append(package::InputName(i));
