@@ -219,6 +219,16 @@ void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
   out << "\n  }\n}\n";
 }
 
+// ", 80 C" or ", 20 C to 80 C" for a temperature range; the title's remanences are at 20 C.
+std::string TemperatureText(const core::MagnetTolerances& t) {
+  if (!t.temperature) {
+    return "";
+  }
+  const auto [from, to] = *t.temperature;
+  return ", " + (from == to ? Short(from) : Short(from) + " C to " + Short(to)) +
+         " C (remanences below at 20 C)";
+}
+
 }  // namespace
 
 int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
@@ -277,7 +287,7 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
         "Tolerance of F12: " + std::to_string(report.samples) + " samples, " +
         (line.tolerances.physics == core::TolerancePhysics::kExact ? "exact physics"
                                                                    : "fixed rules") +
-        "\n" + MagnetLines(c.m, units, c.grade1, c.grade2);
+        TemperatureText(line.tolerances) + "\n" + MagnetLines(c.m, units, c.grade1, c.grade2);
     charts::LineChart chart = HistogramChart(report.results[0], Quantity::kForce, units, title);
     chart.width = line.plotWidth;
     chart.height = line.plotHeight;
