@@ -165,10 +165,17 @@ py::dict ReportDict(const core::ToleranceReport& report, const core::TolerancePl
 
 // Calculates samples [first, first + count), or combines `blocks` when given; the summary, and
 // the samples themselves when `keep`.
-py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field, long double x,
-                   long double z, const LongDoubles& plusMinus, long double length, bool normal,
-                   bool exact, std::uint64_t seed, std::uint64_t first, std::uint64_t count,
-                   unsigned threads, const py::object& blocks, bool keep) {
+// x, z and length come as arrays of one: a Python number passed as long double would go through
+// a double and lose the last bits of a numpy.longdouble.
+py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
+                   const LongDoubles& point, const LongDoubles& plusMinus,
+                   const LongDoubles& lengthArray, bool normal, bool exact, std::uint64_t seed,
+                   std::uint64_t first, std::uint64_t count, unsigned threads,
+                   const py::object& blocks, bool keep) {
+  if (point.size() != 2 || lengthArray.size() != 1) {
+    throw std::invalid_argument("a point is x and z, and one length tolerance");
+  }
+  const long double x = point.data()[0], z = point.data()[1], length = lengthArray.data()[0];
   core::MagnetTolerances t;
   if (plusMinus.size() != static_cast<py::ssize_t>(core::kInputCount)) {
     throw std::invalid_argument("one deviation per input");
@@ -237,7 +244,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field, l
 
 void AddToleranceBinding(py::module_& module) {
   module.def("tolerance", &Tolerance, py::arg("system"), py::arg("centre_distance"),
-             py::arg("field"), py::arg("x"), py::arg("z"), py::arg("plus_minus"), py::arg("length"),
+             py::arg("field"), py::arg("point"), py::arg("plus_minus"), py::arg("length"),
              py::arg("normal"), py::arg("exact"), py::arg("seed"), py::arg("first"),
              py::arg("count"), py::arg("threads"), py::arg("blocks"), py::arg("keep"));
 }

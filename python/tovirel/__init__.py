@@ -608,8 +608,9 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     settings = (system, field, point[0], point[1], plus_minus, length,
                 distribution == "normal", int(seed), bool(exact))
     with _speaking(lang):
-        report = _core.tolerance(system._values, system.separation == "dZ", field, point[0],
-                                 point[1], plus_minus, length, distribution == "normal",
+        report = _core.tolerance(system._values, system.separation == "dZ", field,
+                                 np.array(point, np.longdouble), plus_minus,
+                                 np.array([length], np.longdouble), distribution == "normal",
                                  bool(exact), int(seed), int(first), int(count), _threads(threads),
                                  None, bool(keep_samples))
     return Tolerance(report, settings)
@@ -633,8 +634,9 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
             raise ValueError("the partitions come from different studies")
     system, field, x, z, plus_minus, length, normal, seed, exact = settings
     with _speaking(lang):
-        report = _core.tolerance(system._values, system.separation == "dZ", field, x, z,
-                                 plus_minus, length, normal,
+        report = _core.tolerance(system._values, system.separation == "dZ", field,
+                                 np.array([x, z], np.longdouble), plus_minus,
+                                 np.array([length], np.longdouble), normal,
                                  exact, seed, 0, 0, _threads(threads),
                                  [part._block for part in parts], True)
     return Tolerance(report, settings)
