@@ -233,13 +233,7 @@ std::string TemperatureText(const core::MagnetTolerances& t) {
 
 int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
                  std::ostream& err) {
-  const core::Configuration c = core::ReadConfiguration(line.inputs, "--");
-  for (const std::string& note : c.notes) {
-    err << "tovirel-cli: " << note << '\n';
-  }
-  for (const std::string& warning : c.warnings) {
-    err << "tovirel-cli: " << warning << '\n';
-  }
+  const core::Configuration c = ReadInputs(line, err);
   const bool gap = c.mode == calculation::DistanceMode::kGap;
   const std::size_t wrong = static_cast<std::size_t>(gap ? core::Input::kDZ : core::Input::kS);
   if (line.tolerances.plusMinus[wrong]) {

@@ -25,20 +25,13 @@ bool LooksLikeGrade(std::string_view text) {
          std::isdigit(static_cast<unsigned char>(trimmed[letters]));
 }
 
-// The grade a remanence text names, as the table spells it; empty for a number.
-std::string GradeName(const InputValue& value) {
-  const auto* text = std::get_if<std::string>(&value);
-  const auto grade = text != nullptr ? FindGrade(*text) : std::nullopt;
-  return grade ? grade->grade : std::string();
-}
-
 // One magnet's inputs beside its remanence, and what they name in messages.
 struct MagnetMaterial {
   Input remanence;
   const MaterialValue& material;
   const InputValue& temperature;
-  const char* materialName;
-  const char* temperatureName;
+  const std::string& materialName;
+  const std::string& temperatureName;
 };
 
 // The magnet's material from its material input or its remanence's grade; nothing for neither.
@@ -201,8 +194,8 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
                      " exclude each other: give one of them");
   }
   const MagnetMaterial magnets[] = {
-      {Input::kBr1, materials.material1, materials.T1, "material1", "T1"},
-      {Input::kBr2, materials.material2, materials.T2, "material2", "T2"},
+      {Input::kBr1, materials.material1, materials.T1, materials.material1Name, materials.T1Name},
+      {Input::kBr2, materials.material2, materials.T2, materials.material2Name, materials.T2Name},
   };
   for (const MagnetMaterial& magnet : magnets) {
     if (IsGiven(given(magnet.remanence)) &&
@@ -268,10 +261,16 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
           " C the linear temperature coefficient takes " + MaterialName(*material) +
           "'s remanence to " + MessageNumberFormat(Br, ".") + " T, which no magnet has");
     }
-    c.notes.push_back(RemanenceNote(named, material->grade, T, Br));
+    // One input for both magnets (--material, --T) is told of once.
+    const auto tell = [](std::vector<std::string>& told, std::string text) {
+      if (told.empty() || told.back() != text) {
+        told.push_back(std::move(text));
+      }
+    };
+    tell(c.notes, RemanenceNote(named, material->grade, T, Br));
     if (material->Tmax && T > *material->Tmax) {
-      c.warnings.push_back(WorkingTemperatureWarning(std::string(prefix) + magnet.temperatureName,
-                                                     MaterialName(*material), T, *material->Tmax));
+      tell(c.warnings, WorkingTemperatureWarning(std::string(prefix) + magnet.temperatureName,
+                                                 MaterialName(*material), T, *material->Tmax));
     }
     return Br;
   };
@@ -281,13 +280,13 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
   m.D12 = number(Input::kD12);
   m.h1 = number(Input::kH1);
   m.Br1 = remanence(magnets[0], c.material1, c.T1);
-  c.grade1 = GradeName(given(Input::kBr1));
+  c.grade1 = c.material1 ? c.material1->grade : "";
   m.Orient1 = orientation();
   m.D21 = number(Input::kD21);
   m.D22 = number(Input::kD22);
   m.h2 = number(Input::kH2);
   m.Br2 = remanence(magnets[1], c.material2, c.T2);
-  c.grade2 = GradeName(given(Input::kBr2));
+  c.grade2 = c.material2 ? c.material2->grade : "";
   if (IsGiven(given(Input::kDZ))) {
     c.mode = calculation::DistanceMode::kCentreDistance;
     c.entered = number(Input::kDZ);

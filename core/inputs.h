@@ -78,10 +78,11 @@ struct Configuration {
   long double T1 = kReferenceTemperature, T2 = kReferenceTemperature;
   // What the reading wants the user to know: the remanence taken for a grade or material.
   std::vector<std::string> notes;
-  // The grades named for Br1 and Br2, for the charts' titles; empty for a number.
-  std::string grade1, grade2;
   // What the user should heed: a temperature above a material's maximum working temperature.
   std::vector<std::string> warnings;
+  // The grades named for Br1 and Br2 (or as a material), for the charts' titles; empty for a
+  // number or a user material.
+  std::string grade1, grade2;
 };
 
 // A magnet's material as a front end gives it: not given, a text ("Br=1.25T,Hcj=900kA/m" or a
@@ -93,6 +94,10 @@ using MaterialValue = std::variant<std::monostate, std::string, std::vector<Mate
 struct MaterialInputs {
   MaterialValue material1 = {}, material2 = {};
   InputValue T1 = {}, T2 = {};
+  // How messages name them, after the prefix: a front end that sets both magnets' from one
+  // input ("--T") names that one.
+  std::string material1Name = "material1", material2Name = "material2";
+  std::string T1Name = "T1", T2Name = "T2";
 };
 
 // A text that cannot be read: the message names its input, written as `prefix` + name (the
