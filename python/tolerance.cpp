@@ -11,6 +11,7 @@
 
 #include "core/fp_environment.h"
 #include "core/magnet_tolerance.h"
+#include "core/materials.h"
 
 namespace py = pybind11;
 
@@ -167,9 +168,13 @@ py::dict ReportDict(const core::ToleranceReport& report, const core::TolerancePl
 // the samples themselves when `keep`.
 // x, z and length come as arrays of one: a Python number passed as long double would go through
 // a double and lose the last bits of a numpy.longdouble.
+// materials: per magnet Br, Brmin, Brmax and aBr at 20 C (NaN: no such fact, Br NaN: no
+// material), with its grade's name; temperatures: the magnets' own (C), and the range or nothing.
 py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
                    const LongDoubles& point, const LongDoubles& plusMinus,
-                   const LongDoubles& lengthArray, bool normal, bool exact, std::uint64_t seed,
+                   const LongDoubles& lengthArray, const LongDoubles& materials,
+                   const std::vector<std::string>& grades, const LongDoubles& temperatures,
+                   const py::object& temperatureRange, bool normal, bool exact, std::uint64_t seed,
                    std::uint64_t first, std::uint64_t count, unsigned threads,
                    const py::object& blocks, bool keep) {
   if (point.size() != 2 || lengthArray.size() != 1) {
@@ -192,7 +197,33 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
   t.distribution = normal ? core::Distribution::kNormal : core::Distribution::kUniform;
   t.physics = exact ? core::TolerancePhysics::kExact : core::TolerancePhysics::kFixedRules;
   t.field = field;
-  const core::Configuration c = ConfigurationOf(system, centreDistance, x, z);
+  core::Configuration c = ConfigurationOf(system, centreDistance, x, z);
+  if (materials.size() != 8 || grades.size() != 2 || temperatures.size() != 2) {
+    throw std::invalid_argument("two magnets' materials and temperatures");
+  }
+  for (std::size_t k = 0; k < 2; ++k) {
+    const long double* f = materials.data() + 4 * k;
+    if (!std::isnan(f[0])) {
+      core::Material material;
+      material.grade = grades[k];
+      material.Br = f[0];
+      material.BrMin = f[1];
+      material.BrMax = f[2];
+      if (!std::isnan(f[3])) {
+        material.aBr = f[3];
+      }
+      (k == 0 ? c.material1 : c.material2) = material;
+    }
+  }
+  c.T1 = temperatures.data()[0];
+  c.T2 = temperatures.data()[1];
+  if (!temperatureRange.is_none()) {
+    const LongDoubles range = LongDoubles::ensure(temperatureRange);
+    if (!range || range.size() != 2) {
+      throw std::invalid_argument("T_range is two temperatures");
+    }
+    t.temperature = {{range.data()[0], range.data()[1]}};
+  }
   core::MagnetToleranceStudy study;
   try {
     study = core::PlanMagnetTolerance(c, t, "");
@@ -243,10 +274,22 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
 }  // namespace
 
 void AddToleranceBinding(py::module_& module) {
+  module.def(
+      "read_temperature",
+      [](const std::string& text) {
+        try {
+          return Scalar(core::ReadTemperature(text));
+        } catch (const core::MaterialTextError& error) {
+          throw std::invalid_argument(error.what());
+        }
+      },
+      py::arg("text"));
   module.def("tolerance", &Tolerance, py::arg("system"), py::arg("centre_distance"),
              py::arg("field"), py::arg("point"), py::arg("plus_minus"), py::arg("length"),
-             py::arg("normal"), py::arg("exact"), py::arg("seed"), py::arg("first"),
-             py::arg("count"), py::arg("threads"), py::arg("blocks"), py::arg("keep"));
+             py::arg("materials"), py::arg("grades"), py::arg("temperatures"),
+             py::arg("temperature_range"), py::arg("normal"), py::arg("exact"), py::arg("seed"),
+             py::arg("first"), py::arg("count"), py::arg("threads"), py::arg("blocks"),
+             py::arg("keep"));
 }
 
 }  // namespace package

@@ -685,11 +685,22 @@ def _deviations(tolerances: dict[str, Any] | None) -> tuple[np.ndarray, np.longd
     return plus_minus, length
 
 
+def _temperature_range(value: Any) -> np.ndarray:
+    """T_range as two temperatures in C: texts with their unit, or numbers in C."""
+    pair = list(value) if isinstance(value, (tuple, list)) else [value, value]
+    if len(pair) != 2:
+        raise ValueError("T_range is a temperature or a pair (from, to)")
+    read = [_core.read_temperature(t) if isinstance(t, str) else np.longdouble(t) for t in pair]
+    if not read[0] <= read[1]:
+        raise ValueError("T_range goes down: give the lower temperature first")
+    return np.array(read, dtype=np.longdouble)
+
+
 def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
               tolerances: dict[str, Any] | None = None, distribution: str = "uniform",
-              exact: bool = True, x: Any = None, z: Any = None, threads: int | None = None,
-              first: int = 0, count: int | None = None, keep_samples: bool = False,
-              lang: str | None = None) -> Tolerance:
+              T_range: Any = None, exact: bool = True, x: Any = None, z: Any = None,
+              threads: int | None = None, first: int = 0, count: int | None = None,
+              keep_samples: bool = False, lang: str | None = None) -> Tolerance:
     """A Monte Carlo tolerance study of ``system``: ``tovirel-cli tolerance`` in Python.
 
     Each sample draws the inputs within their tolerances and calculates the force (by the exact
@@ -697,8 +708,12 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     ``z`` is given, the field there. ``tolerances`` maps input names (D11 D12 h1 D21 D22 h2, the
     separation s or dZ as the system was given, Br1 Br2) to +- deviations (texts with units such
     as "0.05mm", "20mT", or numbers in m and T); ``"length"`` sets the default of every length,
-    +-0.1 mm; 0 keeps an input fixed. A remanence varies only when given here. A gap's interval
-    stops at 0 (touching) and a hole's too, and a hole of 0 (a solid magnet) stays 0.
+    +-0.1 mm; 0 keeps an input fixed. A magnet with a material (a grade) varies its remanence
+    over the material's Brmin..Brmax unless a deviation is given here; a bare remanence varies
+    only when given here. ``T_range`` (a temperature, or a pair from..to: numbers in C or texts
+    such as "80C") takes both magnets through temperatures drawn in it, in place of their own,
+    their remanences following their materials' aBr. A gap's interval stops at 0 (touching) and
+    a hole's too, and a hole of 0 (a solid magnet) stays 0.
     ``distribution`` is "uniform" or "normal" (limits at 3 sigma).
 
     The draws depend only on (seed, sample, input), so the same seed gives the same bits on any
@@ -722,14 +737,25 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     if not np.isnan(plus_minus[_TOLERATED["dZ" if system.separation == "s" else "s"]]):
         raise ValueError(f"tolerances: the system's separation is {system.separation}: give its "
                          "tolerance under that name")
+    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
+    grades = ["", ""]
+    for k, material in enumerate((system.material1, system.material2)):
+        if material is not None:
+            materials[k] = [material.Br, material.Brmin, material.Brmax,
+                            np.nan if material.aBr is None else material.aBr]
+            grades[k] = material.grade or ""
+    temperatures = np.array([system.T1, system.T2], dtype=np.longdouble)
+    T_pair = None if T_range is None else _temperature_range(T_range)
     field = x is not None or z is not None
     point = [_as_numbers(0 if v is None else v, name)[()] for v, name in ((x, "x"), (z, "z"))]
     settings = (system, field, point[0], point[1], plus_minus, length,
-                distribution == "normal", int(seed), bool(exact))
+                None if T_pair is None else tuple(T_pair), distribution == "normal", int(seed),
+                bool(exact))
     with _speaking(lang):
         report = _core.tolerance(system._values, system.separation == "dZ", field,
                                  np.array(point, np.longdouble), plus_minus,
-                                 np.array([length], np.longdouble), distribution == "normal",
+                                 np.array([length], np.longdouble), materials, grades,
+                                 temperatures, T_pair, distribution == "normal",
                                  bool(exact), int(seed), int(first), int(count), _threads(threads),
                                  None, bool(keep_samples))
     return Tolerance(report, settings)
@@ -751,11 +777,21 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
         if (other[0] != settings[0] or other[1:4] != settings[1:4] or other[5:] != settings[5:]
                 or not np.array_equal(other[4], settings[4], equal_nan=True)):
             raise ValueError("the partitions come from different studies")
-    system, field, x, z, plus_minus, length, normal, seed, exact = settings
+    system, field, x, z, plus_minus, length, T_pair, normal, seed, exact = settings
+    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
+    grades = ["", ""]
+    for k, material in enumerate((system.material1, system.material2)):
+        if material is not None:
+            materials[k] = [material.Br, material.Brmin, material.Brmax,
+                            np.nan if material.aBr is None else material.aBr]
+            grades[k] = material.grade or ""
+    temperatures = np.array([system.T1, system.T2], dtype=np.longdouble)
     with _speaking(lang):
         report = _core.tolerance(system._values, system.separation == "dZ", field,
                                  np.array([x, z], np.longdouble), plus_minus,
-                                 np.array([length], np.longdouble), normal,
+                                 np.array([length], np.longdouble), materials, grades,
+                                 temperatures, None if T_pair is None else np.array(T_pair),
+                                 normal,
                                  exact, seed, 0, 0, _threads(threads),
                                  [part._block for part in parts], True)
     return Tolerance(report, settings)

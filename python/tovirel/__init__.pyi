@@ -199,6 +199,7 @@ def tolerance(
     seed: int = ...,
     tolerances: Mapping[str, Input] | None = ...,  # input name or "length" -> +- deviation
     distribution: Literal["uniform", "normal"] = ...,
+    T_range: Input | tuple[Input, Input] = ...,  # C, or texts with C or K
     exact: bool = ...,
     x: Input = ...,
     z: Input = ...,

@@ -13,17 +13,23 @@ from conftest import CLI, bits
 STATS = ("nominal", "mean", "std", "p0.135", "p5", "p50", "p95", "p99.865", "min", "max")
 
 
-def test_equals_the_command_line_bit_for_bit():
-    system = tovirel.System(s="1mm", D22="25mm")
-    result = tovirel.tolerance(system, samples=300, seed=9, x="4mm", z="0.5mm",
-                               tolerances={"length": "0.05mm", "h2": "0.2mm", "Br1": "30mT"},
-                               distribution="normal")
-    run = subprocess.run([CLI, "tolerance", "--s", "1mm", "--D22", "25mm", "--samples", "300",
-                          "--seed", "9", "--x", "4mm", "--z", "0.5mm", "--tol", "0.05mm",
-                          "--tol-h2", "0.2mm", "--tol-Br1", "30mT", "--distribution", "normal",
+@pytest.mark.parametrize("system, kwargs, args", [
+    ({"s": "1mm", "D22": "25mm"},
+     {"x": "4mm", "z": "0.5mm", "distribution": "normal",
+      "tolerances": {"length": "0.05mm", "h2": "0.2mm", "Br1": "30mT"}},
+     ["--x", "4mm", "--z", "0.5mm", "--distribution", "normal", "--tol", "0.05mm",
+      "--tol-h2", "0.2mm", "--tol-Br1", "30mT"]),
+    # Grades over their remanence range, both magnets at a temperature between 20 and 80 C.
+    ({"s": "1mm", "Br1": "N42", "material2": "N35"}, {"T_range": ("20C", "80C")},
+     ["--T-range", "20C..80C"]),
+])
+def test_equals_the_command_line_bit_for_bit(system, kwargs, args):
+    result = tovirel.tolerance(tovirel.System(**system), samples=300, seed=9, **kwargs)
+    inputs = [f"--{name}={value}" for name, value in system.items()]
+    run = subprocess.run([CLI, "tolerance", *inputs, "--samples", "300", "--seed", "9", *args,
                           "--format", "json"], capture_output=True, text=True, check=True)
     cli = json.loads(run.stdout, parse_float=np.longdouble)
-    assert set(result.results) == set(cli["results"]) == {"F12", "B12x", "B12z", "B12"}
+    assert set(result.results) == set(cli["results"])
     for name, stats in cli["results"].items():
         for key in STATS:
             assert bits(result[name][key]) == bits(stats[key]), (name, key)
@@ -31,6 +37,7 @@ def test_equals_the_command_line_bit_for_bit():
             [s["input"] for s in stats["sensitivities"]]
         assert [bits(s["change"]) for s in result[name]["sensitivities"]] == \
             [bits(s["change"]) for s in stats["sensitivities"]]
+    assert [i["name"] for i in cli["inputs"]] == list(result.inputs)
     assert result.physics == "exact" and cli["physics"] == "exact"
 
 
@@ -68,6 +75,9 @@ def test_same_bits_on_any_number_of_threads_and_in_partitions():
     ({"distribution": "triangular"}, "uniform"),
     ({"samples": 0}, "no samples"),
     ({"seed": -1}, "seed"),
+    ({"T_range": ("80C", "20C")}, "goes down"),
+    ({"T_range": "80"}, "unit"),
+    ({"T_range": "80C"}, "no material"),
 ])
 def test_refusals(kwargs, message):
     with pytest.raises(ValueError, match=message):
