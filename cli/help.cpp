@@ -179,7 +179,7 @@ of a sweep or row of a batch fails, the status is that of its failures (1 if a f
 them, else 2), after the CSV and a one-line summary. Every message on standard error begins
 with "tovirel-cli:"; the window's own check messages and verdicts keep its Russian texts.
 
-Limits: sweep N and solve --steps from 1 to 100000; tolerance --samples from 1 to 100000000,
+Limits: sweep N and solve --steps from 1 to 100000; tolerance --samples from 1 to 10000000,
 --seed from 0 to 18446744073709551615; map NX and NZ from 2 to 100000 and NX x NZ
 at most 4000000; any number of batch rows; numbers within the 80-bit extended range (about
 1.19e4932; smaller ones become subnormal or 0) with an exponent of at most 4999 after leading

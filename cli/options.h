@@ -28,9 +28,10 @@ inline constexpr std::size_t kDefaultSolveSteps = 1000;
 inline constexpr std::size_t kMaxSolveSteps = 100'000;
 // The largest number of points of a map: a picture keeps two numbers of each.
 inline constexpr std::size_t kMaxMapPoints = 4'000'000;
-// The samples of a tolerance study unless --samples says otherwise, and their largest number.
+// The samples of a tolerance study unless --samples says otherwise, and their largest number
+// (every sample's results are kept for the percentiles: 10 million forces take about 330 MB).
 inline constexpr std::uint64_t kDefaultToleranceSamples = 10'000;
-inline constexpr std::uint64_t kMaxToleranceSamples = 100'000'000;
+inline constexpr std::uint64_t kMaxToleranceSamples = 10'000'000;
 // The most worker threads --threads may ask for.
 inline constexpr unsigned kMaxThreads = 1024;
 
