@@ -10,7 +10,9 @@
 #include "cli/full_number.h"
 #include "cli/json_string.h"
 #include "cli/tolerance_chart.h"
+#include "core/calculation.h"
 #include "core/magnet_tolerance.h"
+#include "core/messages.h"
 
 namespace cli {
 namespace {
@@ -234,6 +236,14 @@ std::string TemperatureText(const core::MagnetTolerances& t) {
 int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
                  std::ostream& err) {
   const core::Configuration c = ReadInputs(line, err);
+  // Parts whose nominal sizes fail a check are refused with the check's message, as point does;
+  // the samples' failures are only counted.
+  model::MagnetSystem nominal = c.m;
+  calculation::StoreDistance(nominal, c.mode, c.entered);
+  if (const std::optional<std::string> failed = core::FailedCheckMessage(nominal, c.mode)) {
+    err << "tovirel-cli: " << *failed << '\n';
+    return kExitRefused;
+  }
   const bool gap = c.mode == calculation::DistanceMode::kGap;
   const std::size_t wrong = static_cast<std::size_t>(gap ? core::Input::kDZ : core::Input::kS);
   if (line.tolerances.plusMinus[wrong]) {

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "core/calculation.h"
+#include "core/checks.h"
 #include "core/fp_environment.h"
-#include "core/messages.h"
 #include "core/result_values.h"
 #include "exact/exact.h"
 
@@ -51,6 +51,34 @@ long double RemanenceOf(const std::optional<Material>& material, long double Br2
   Material sampled = *material;
   sampled.Br = Br20;
   return RemanenceAt(sampled, T);
+}
+
+// Why a sample fails a check, without the limits its message would name: the samples' limits all
+// differ, and the report counts the samples of each reason.
+std::string CheckReason(Check check) {
+  switch (check) {
+    case Check::kOverlap:
+      return "the magnets overlap";
+    case Check::kD12:
+      return "D12 is not greater than D11";
+    case Check::kD22:
+      return "D22 is not greater than D21";
+    case Check::kH1:
+      return "h1 is not greater than 0";
+    case Check::kH2:
+      return "h2 is not greater than 0";
+    case Check::kD11:
+      return "D11 is below 0";
+    case Check::kD21:
+      return "D21 is below 0";
+    case Check::kBr1:
+      return "Br1 is below 0";
+    case Check::kBr2:
+      return "Br2 is below 0";
+    case Check::kX:
+      return "x is below 0";
+  }
+  return "a check fails";
 }
 
 }  // namespace
@@ -143,8 +171,8 @@ MagnetToleranceStudy PlanMagnetTolerance(const Configuration& c, const MagnetTol
       return false;
     }
     calculation::StoreDistance(m, c.mode, v[kSeparationPlace]);
-    if (std::optional<std::string> failed = FailedCheckMessage(m, c.mode)) {
-      failure = std::move(*failed);
+    if (const std::optional<FailedCheck> failed = FindFailedCheck(m, c.mode)) {
+      failure = CheckReason(failed->check);
       return false;
     }
     if (t.physics == TolerancePhysics::kFixedRules) {

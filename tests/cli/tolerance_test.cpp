@@ -79,7 +79,9 @@ TEST(Tolerance, SamplesThatOverlapAreCountedAndNamed) {
   const Outcome o = RunInProcess({"tolerance", "--samples", "400", "--dZ", "20mm"});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("failed samples: "), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("the magnets overlap"), std::string::npos);
+  // One reason for all of them, without the limits that differ from sample to sample.
+  EXPECT_NE(o.out.find("): the magnets overlap\n"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("for other reasons"), std::string::npos);
   EXPECT_NE(o.err.find("samples could not be calculated"), std::string::npos);
 }
 
@@ -89,6 +91,7 @@ TEST(Tolerance, Refusals) {
     const char* message;
   } cases[] = {
       {{"tolerance", "--dZ", "30mm", "--tol-s", "0.1mm"}, "use --tol-dZ"},
+      {{"tolerance", "--s", "-1mm"}, "the magnets overlap: give s >= 0 or s <= -0.04 m"},
       {{"tolerance", "--format", "csv"}, "tolerance writes text or json"},
       {{"tolerance", "--samples", "0"}, "--samples: '0' is not a whole number from 1"},
       {{"tolerance", "--threads", "0"}, "--threads: '0' is not a whole number from 1"},
