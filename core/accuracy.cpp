@@ -165,8 +165,8 @@ long double SheetsNearness(const model::MagnetSystem& m) {
   return nearest;
 }
 
-std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, long double B12x,
-                                                long double B12z) {
+std::vector<AccuracyFinding> FindFieldAccuracyLimits(const model::MagnetSystem& m, long double B12x,
+                                                     long double B12z) {
   // Far points and absurd sizes may underflow or divide by zero here; none of that may reach
   // the calculation's conditions.
   const MaskedFloatingPointScope masked;
@@ -181,6 +181,12 @@ std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, lo
     findings.push_back(
         {e.beside >= e.leak ? AccuracyKind::kFieldNearSheet : AccuracyKind::kFieldFarAway, field});
   }
+  return findings;
+}
+
+std::vector<AccuracyFinding> FindForceAccuracyLimits(const model::MagnetSystem& m) {
+  const MaskedFloatingPointScope masked;
+  std::vector<AccuracyFinding> findings;
   if (SheetsNearness(m) <= 1) {
     findings.push_back({AccuracyKind::kSheetsNear});
   }
@@ -190,11 +196,34 @@ std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, lo
   return findings;
 }
 
+std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, long double B12x,
+                                                long double B12z) {
+  std::vector<AccuracyFinding> findings = FindFieldAccuracyLimits(m, B12x, B12z);
+  const std::vector<AccuracyFinding> force = FindForceAccuracyLimits(m);
+  findings.insert(findings.end(), force.begin(), force.end());
+  return findings;
+}
+
+long double RelativeDifference(long double fixed, long double exact) {
+  if (fixed == exact) {
+    return 0;
+  }
+  if (std::isinf(exact)) {
+    return fixed / exact - 1;  // the limit of (fixed - exact) / exact
+  }
+  return (fixed - exact) / exact;
+}
+
 void AccuracyNotices::Add(const model::MagnetSystem& m, long double B12x, long double B12z,
+                          const MeasuredDifferences* measured) {
+  Add(FindAccuracyLimits(m, B12x, B12z), measured);
+}
+
+void AccuracyNotices::Add(const std::vector<AccuracyFinding>& findings,
                           const MeasuredDifferences* measured) {
   ++points_;
   exact_ = measured != nullptr;
-  for (const AccuracyFinding& f : FindAccuracyLimits(m, B12x, B12z)) {
+  for (const AccuracyFinding& f : findings) {
     const bool field =
         f.kind == AccuracyKind::kFieldNearSheet || f.kind == AccuracyKind::kFieldFarAway;
     Count& count = f.kind == AccuracyKind::kFieldNearSheet ? fieldNear_
