@@ -61,7 +61,7 @@ std::string RangeText(const CommandLine& line, const OutputUnits& units) {
 
 int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const core::Configuration base = ReadInputs(line, err);
-  const SolveRange range{line.variable, line.from, line.to, line.count};
+  const SolveRange range{line.variable, line.from, line.to, line.count, line.threads};
   const SolveOutcome outcome = line.peak ? SolveForPeaks(base, range, line.exact)
                                          : SolveForForce(base, range, *line.target, line.exact);
   const OutputUnits units(line.units);
