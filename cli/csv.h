@@ -21,6 +21,11 @@ class CsvRowBuffer {
  public:
   // The next field, quoted where needed.
   void Add(std::string_view text);
+  // The next field, one that never needs quotes: a number.
+  void AddPlain(std::string_view text) {
+    text_ += text;
+    text_ += ',';
+  }
   // Ends the row with a line feed and writes it to `out`, leaving the buffer empty for the next.
   void WriteTo(std::ostream& out);
 

@@ -16,14 +16,23 @@ struct Sheet {
 };
 
 // The cylindrical current sheets of one magnet: around its outer face, and around its hole's.
-std::vector<Sheet> Sheets(const model::Ring& magnet, long double bottom, long double top) {
-  std::vector<Sheet> sheets;
+// Held in place, as every point of a run is judged.
+struct Sheets {
+  Sheet sheet[2]{};
+  std::size_t count = 0;
+  const Sheet* begin() const { return sheet; }
+  const Sheet* end() const { return sheet + count; }
+  bool empty() const { return count == 0; }
+};
+
+Sheets SheetsOf(const model::Ring& magnet, long double bottom, long double top) {
+  Sheets sheets;
   if (magnet.remanence == 0) {
     return sheets;
   }
-  sheets.push_back({magnet.outerDiameter / 2, bottom, top});
+  sheets.sheet[sheets.count++] = {magnet.outerDiameter / 2, bottom, top};
   if (magnet.holeDiameter > 0) {
-    sheets.push_back({magnet.holeDiameter / 2, bottom, top});
+    sheets.sheet[sheets.count++] = {magnet.holeDiameter / 2, bottom, top};
   }
   return sheets;
 }
@@ -64,10 +73,10 @@ std::string PointsPrefix(std::size_t near, std::size_t points, const char* unit)
 }  // namespace
 
 Proximity FindProximity(const model::MagnetSystem& m) {
-  const std::vector<Sheet> magnet1 =
-      Sheets(model::frame::Magnet1(m), model::frame::Magnet1Bottom(m), model::frame::Magnet1Top(m));
-  const std::vector<Sheet> magnet2 =
-      Sheets(model::frame::Magnet2(m), model::frame::Magnet2Bottom(m), model::frame::Magnet2Top(m));
+  const Sheets magnet1 = SheetsOf(model::frame::Magnet1(m), model::frame::Magnet1Bottom(m),
+                                  model::frame::Magnet1Top(m));
+  const Sheets magnet2 = SheetsOf(model::frame::Magnet2(m), model::frame::Magnet2Bottom(m),
+                                  model::frame::Magnet2Top(m));
   Proximity p;
   const long double nodeSpacingPerRadius =
       2 * std::numbers::pi_v<long double> / model::constants::kNodes;

@@ -15,7 +15,7 @@ bool Included(const ResultInfo& info, Columns columns) {
 
 void AddFull(CsvRowBuffer& row, const OutputUnits& units, Quantity q, long double si) {
   char text[kFullNumberSize];
-  row.Add(std::string_view(text, units.WriteFull(text, q, si)));
+  row.AddPlain(std::string_view(text, units.WriteFull(text, q, si)));
 }
 
 void AppendFixedHeader(std::vector<std::string>& header, const OutputUnits& units,
@@ -80,7 +80,7 @@ void AppendExactValues(CsvRowBuffer& row, const PointResult& r, const OutputUnit
       const std::optional<long double> exact = r.Exact(info.which);
       if (exact && *exact != 0 && !r.Lost(info.which)) {
         char text[kFullNumberSize];
-        row.Add(std::string_view(
+        row.AddPlain(std::string_view(
             text, WriteFullNumber(text, RelativeDifference(r.Value(info.which), *exact))));
       } else {
         row.Add("");
