@@ -107,6 +107,10 @@ class AccuracyNotices {
   std::size_t points_ = 0;
   bool exact_ = false;
   Count fieldNear_, fieldFar_, sheetsNear_, farApart_;
+  // SheetsNearness of the magnets last judged, which the points of a sweep or map that move only
+  // the field point share.
+  model::MagnetSystem nearnessOf_;
+  long double nearness_ = kNone;
 };
 
 }  // namespace core
