@@ -174,12 +174,8 @@ long double SheetsNearness(const model::MagnetSystem& m) {
   return nearest;
 }
 
-namespace {
-
-// The findings, the sheets' nearness given by `nearness` (called under the masked conditions).
-template <class Nearness>
-std::vector<AccuracyFinding> Findings(const model::MagnetSystem& m, long double B12x,
-                                      long double B12z, const Nearness& nearness) {
+std::vector<AccuracyFinding> FindFieldAccuracyLimits(const model::MagnetSystem& m, long double B12x,
+                                                     long double B12z) {
   // Far points and absurd sizes may underflow or divide by zero here; none of that may reach
   // the calculation's conditions.
   const MaskedFloatingPointScope masked;
@@ -194,7 +190,13 @@ std::vector<AccuracyFinding> Findings(const model::MagnetSystem& m, long double 
     findings.push_back(
         {e.beside >= e.leak ? AccuracyKind::kFieldNearSheet : AccuracyKind::kFieldFarAway, field});
   }
-  if (nearness() <= 1) {
+  return findings;
+}
+
+std::vector<AccuracyFinding> FindForceAccuracyLimits(const model::MagnetSystem& m) {
+  const MaskedFloatingPointScope masked;
+  std::vector<AccuracyFinding> findings;
+  if (SheetsNearness(m) <= 1) {
     findings.push_back({AccuracyKind::kSheetsNear});
   }
   if (const long double force = FarForceError(m); force > kAccuracyLimit) {
@@ -202,6 +204,26 @@ std::vector<AccuracyFinding> Findings(const model::MagnetSystem& m, long double 
   }
   return findings;
 }
+
+std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, long double B12x,
+                                                long double B12z) {
+  std::vector<AccuracyFinding> findings = FindFieldAccuracyLimits(m, B12x, B12z);
+  const std::vector<AccuracyFinding> force = FindForceAccuracyLimits(m);
+  findings.insert(findings.end(), force.begin(), force.end());
+  return findings;
+}
+
+long double RelativeDifference(long double fixed, long double exact) {
+  if (fixed == exact) {
+    return 0;
+  }
+  if (std::isinf(exact)) {
+    return fixed / exact - 1;  // the limit of (fixed - exact) / exact
+  }
+  return (fixed - exact) / exact;
+}
+
+namespace {
 
 // The same magnets, wherever the field point: every input but x0 and z0 holds the same value,
 // a zero with the same sign.
@@ -219,40 +241,45 @@ bool SameMagnets(const model::MagnetSystem& a, const model::MagnetSystem& b) {
 
 }  // namespace
 
-std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, long double B12x,
-                                                long double B12z) {
-  return Findings(m, B12x, B12z, [&] { return SheetsNearness(m); });
+void AccuracyNotices::Add(const model::MagnetSystem& m, long double B12x, long double B12z,
+                          const MeasuredDifferences* measured) {
+  if (!forceKnown_ || !SameMagnets(m, forceOf_)) {
+    force_ = FindForceAccuracyLimits(m);
+    forceOf_ = m;
+    forceKnown_ = true;
+  }
+  Add(FindFieldAccuracyLimits(m, B12x, B12z), measured);
+  for (const AccuracyFinding& f : force_) {
+    Note(f, measured);
+  }
 }
 
-void AccuracyNotices::Add(const model::MagnetSystem& m, long double B12x, long double B12z,
+void AccuracyNotices::Add(const std::vector<AccuracyFinding>& findings,
                           const MeasuredDifferences* measured) {
   ++points_;
   exact_ = measured != nullptr;
-  const auto nearness = [&] {
-    if (std::isnan(nearness_) || !SameMagnets(m, nearnessOf_)) {
-      nearness_ = SheetsNearness(m);
-      nearnessOf_ = m;
-    }
-    return nearness_;
-  };
-  for (const AccuracyFinding& f : Findings(m, B12x, B12z, nearness)) {
-    const bool field =
-        f.kind == AccuracyKind::kFieldNearSheet || f.kind == AccuracyKind::kFieldFarAway;
-    Count& count = f.kind == AccuracyKind::kFieldNearSheet ? fieldNear_
-                   : f.kind == AccuracyKind::kFieldFarAway ? fieldFar_
-                   : f.kind == AccuracyKind::kSheetsNear   ? sheetsNear_
-                                                           : farApart_;
-    ++count.points;
-    if (!std::isnan(f.estimate)) {
-      count.worstEstimate = std::fmax(count.worstEstimate, f.estimate);
-    }
-    if (measured != nullptr) {
-      if (field) {
-        KeepLarger(count.worstB12x, measured->B12x);
-        KeepLarger(count.worstB12z, measured->B12z);
-      } else {
-        KeepLarger(count.worstF12, measured->F12);
-      }
+  for (const AccuracyFinding& f : findings) {
+    Note(f, measured);
+  }
+}
+
+void AccuracyNotices::Note(const AccuracyFinding& f, const MeasuredDifferences* measured) {
+  const bool field =
+      f.kind == AccuracyKind::kFieldNearSheet || f.kind == AccuracyKind::kFieldFarAway;
+  Count& count = f.kind == AccuracyKind::kFieldNearSheet ? fieldNear_
+                 : f.kind == AccuracyKind::kFieldFarAway ? fieldFar_
+                 : f.kind == AccuracyKind::kSheetsNear   ? sheetsNear_
+                                                         : farApart_;
+  ++count.points;
+  if (!std::isnan(f.estimate)) {
+    count.worstEstimate = std::fmax(count.worstEstimate, f.estimate);
+  }
+  if (measured != nullptr) {
+    if (field) {
+      KeepLarger(count.worstB12x, measured->B12x);
+      KeepLarger(count.worstB12z, measured->B12z);
+    } else {
+      KeepLarger(count.worstF12, measured->F12);
     }
   }
 }

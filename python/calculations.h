@@ -45,8 +45,10 @@ struct Column {
 using Columns = std::array<Column, kInputCount>;
 
 // The force of every row; a row that cannot be calculated gets NaN and its message. `exact` may
-// be null.
+// be null. Unless null, `found` and `estimates` take the accuracy findings about each row's
+// force (python/accuracy.h), none for a row that cannot be calculated.
 void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
-                  std::vector<std::optional<std::string>>& messages, unsigned threads);
+                  std::vector<std::optional<std::string>>& messages, unsigned threads,
+                  bool* found = nullptr, long double* estimates = nullptr);
 
 }  // namespace package

@@ -24,6 +24,10 @@ __version__: str
 class InputWarning(UserWarning):
     """A table's column that looks like a misspelt input, or missing cells left unreported."""
 
+class AccuracyWarning(UserWarning):
+    """The fixed rules may be off by more than 1 % at points or rows of a call (the command
+    line's estimate and texts; with exact=True the measured differences)."""
+
 class System:
     """The inputs of one calculation, read and checked as the window's Calculate command does."""
 
@@ -75,6 +79,7 @@ class Field(NamedTuple):
     B12: Any  # magnitude, T
     Fi12: Any  # angle with +z toward the outward radius, degrees (-180 .. 180; 360: no field)
     exact: ExactField | None = ...
+    suspect: Any = ...  # bool array like the points: the field may be off by more than 1 %
 
 class Force(NamedTuple):
     F12: np.longdouble  # N, positive upward
@@ -82,7 +87,8 @@ class Force(NamedTuple):
 
 class Forces(NamedTuple):
     F12: LongDoubles
-    exact: LongDoubles
+    exact: LongDoubles | None  # None with suspect=True alone
+    suspect: npt.NDArray[np.bool_] | None = ...  # per row: the force may be off by more than 1 %
 
 def field(
     system: System,
@@ -106,6 +112,7 @@ def forces(
     *,
     exact: Literal[False] = ...,
     errors: Literal[False] = ...,
+    suspect: Literal[False] = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
@@ -116,6 +123,18 @@ def forces(
     *,
     exact: Literal[True],
     errors: Literal[False] = ...,
+    suspect: bool = ...,
+    threads: int | None = ...,
+    dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
+) -> Forces: ...
+@overload
+def forces(
+    table: Table,
+    *,
+    exact: bool = ...,
+    errors: Literal[False] = ...,
+    suspect: Literal[True],
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
@@ -126,6 +145,7 @@ def forces(
     *,
     exact: Literal[False] = ...,
     errors: Literal[True],
+    suspect: Literal[False] = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
@@ -136,6 +156,18 @@ def forces(
     *,
     exact: Literal[True],
     errors: Literal[True],
+    suspect: bool = ...,
+    threads: int | None = ...,
+    dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
+) -> tuple[Forces, list[str | None]]: ...
+@overload
+def forces(
+    table: Table,
+    *,
+    exact: bool = ...,
+    errors: Literal[True],
+    suspect: Literal[True],
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
