@@ -231,6 +231,12 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                             err << "tovirel-cli: " << note << '\n';
                           }
                         }
+                        for (const std::string& warning : slot.row.configuration->warnings) {
+                          if (notes.insert(warning).second) {
+                            live.ClearBar();
+                            err << "tovirel-cli: warning: " << warning << '\n';
+                          }
+                        }
                       }
                       WriteRow(slot.row, slot.result, line.exact, units, csvRow, out);
                       AddToNotices(notices, slot.result);

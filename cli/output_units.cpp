@@ -22,6 +22,8 @@ const char* OutputUnits::Unit(Quantity q) const {
       return "N";
     case Quantity::kStiffness:
       return mm ? "N/mm" : "N/m";
+    case Quantity::kTemperature:
+      return "C";
   }
   return "";
 }
@@ -38,6 +40,7 @@ int OutputUnits::DecimalShift(Quantity q) const {
       return -3;
     case Quantity::kAngle:
     case Quantity::kForce:
+    case Quantity::kTemperature:
       return 0;
   }
   return 0;

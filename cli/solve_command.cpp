@@ -60,10 +60,7 @@ std::string RangeText(const CommandLine& line, const OutputUnits& units) {
 }  // namespace
 
 int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
-  for (const std::string& note : base.notes) {
-    err << "tovirel-cli: " << note << '\n';
-  }
+  const core::Configuration base = ReadInputs(line, err);
   const SolveRange range{line.variable, line.from, line.to, line.count};
   const SolveOutcome outcome = line.peak ? SolveForPeaks(base, range, line.exact)
                                          : SolveForForce(base, range, *line.target, line.exact);

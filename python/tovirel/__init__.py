@@ -47,8 +47,8 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["System", "Field", "ExactField", "Force", "Forces", "InputWarning", "AccuracyWarning",
-           "field", "force", "forces"]
+__all__ = ["System", "Material", "Field", "ExactField", "Force", "Forces", "InputWarning",
+           "AccuracyWarning", "TemperatureWarning", "field", "force", "forces"]
 __version__: str = _core.VERSION
 
 
@@ -58,6 +58,7 @@ def __dir__() -> list[str]:
 
 _MEMBERS = ("D11", "D12", "h1", "Br1", "Orient1", "D21", "D22", "h2", "Br2", "s", "dZ")
 _INPUTS = _core.INPUT_NAMES  # D11 D12 h1 Br1 orient1 D21 D22 h2 Br2 s dZ
+_MATERIAL_COLUMNS = _core.MATERIAL_COLUMNS  # material1 material2 T1 T2
 
 
 @contextlib.contextmanager
@@ -72,6 +73,41 @@ def _speaking(lang: str | None):
         yield
     finally:
         _core.set_language(previous)
+
+
+class Material(NamedTuple):
+    """A magnet's material, read-only: its grade (None for a user material) and its datasheet
+    facts at 20 C as ``numpy.longdouble`` (None where the material does not give one): the
+    remanence ``Br`` used at 20 C and its range ``Brmin`` .. ``Brmax`` (T), the minimum intrinsic
+    coercivity ``Hcj`` (A/m), the reversible temperature coefficients ``aBr`` and ``aHcj`` (%/K),
+    the maximum working temperature ``Tmax`` (C), the recoil permeability ``mur`` and the
+    density ``rho`` (kg/m^3)."""
+
+    grade: str | None
+    Br: Any
+    Brmin: Any
+    Brmax: Any
+    Hcj: Any
+    aBr: Any
+    aHcj: Any
+    Tmax: Any
+    mur: Any
+    rho: Any
+
+
+class TemperatureWarning(UserWarning):
+    """A magnet's temperature above its material's maximum working temperature: the magnet may
+    lose part of its magnetisation for good."""
+
+
+def _both(name: str, both: Any, one: Any, two: Any) -> tuple[Any, Any, str | None]:
+    """`both` for magnets 1 and 2 (``T`` for ``T1`` and ``T2``), refused beside either."""
+    if both is None:
+        return one, two, None
+    for single, value in ((f"{name}1", one), (f"{name}2", two)):
+        if value is not None:
+            raise ValueError(f"{name} and {single} exclude each other: {name} sets both magnets")
+    return both, both, name
 
 
 class System:
@@ -97,6 +133,31 @@ class System:
     dZ        distance between the magnets' centres    m      (from s)
     ========  =======================================  =====  =======
 
+    Each magnet may also have a material and a temperature:
+
+    ==========  ==============================================================  =======
+    name        meaning                                                         initial
+    ==========  ==============================================================  =======
+    material1   material of magnet 1, in place of Br1: a grade ("N42"), a text   (none;
+                of facts ("Br=1.25T,Hcj=900kA/m,aBr=-0.11,aHcj=-0.6,rho=7.5g/     a grade
+                cm3") or a dict of them ({"Br": "1.25T", "aBr": -0.11}, numbers  for Br1
+                in T, A/m, %/K, C, kg/m^3)                                       gives it)
+    material2   material of magnet 2
+    material    material of both magnets
+    T1          temperature of magnet 1: a text with C or K ("80C", "353.15K"),  20 C
+                or a number in C
+    T2, T       temperature of magnet 2, of both magnets
+    ==========  ==============================================================  =======
+
+    The keys of a material are those of ``tovirel-cli --material1``: Br (or Brmin and Brmax),
+    Hcj, aBr, aHcj, Tmax, mur and rho. A magnet with a material takes its remanence from it at
+    its temperature, Br = Br20 * (1 + aBr / 100 * (T - 20)) (at 20 C Br20's bits); ``notes``
+    says the value taken ("Br1 N42 at 80 C: remanence 1.2064 T"). Giving both a material and Br1
+    raises ``ValueError``, as does a temperature for a magnet without a material. A temperature
+    above the material's maximum working temperature warns with ``TemperatureWarning``.
+    ``material1`` and ``material2`` are then the magnets' ``Material`` (None without one), ``T1``
+    and ``T2`` their temperatures (C), and ``Br1``, ``Br2`` the remanences used.
+
     Give at most one of ``s`` and ``dZ``; the other is derived as the window derives it.
     A text is read as the command line reads its options: a number like a window field ("." as
     the decimal separator) with an optional unit ("30mm", "1.2in", "1300 mT"), or for Br1 and
@@ -120,7 +181,7 @@ class System:
     reading's notes, one per grade given ("Br1 N42: typical remanence 1.30 T"), empty when none.
     """
 
-    __slots__ = ("_values", "_centre_distance", "notes")
+    __slots__ = ("_values", "_centre_distance", "notes", "_materials", "_temperatures")
 
     def __init__(
         self,
@@ -136,16 +197,55 @@ class System:
         Br2: Any = None,
         s: Any = None,
         dZ: Any = None,
+        material1: Any = None,
+        material2: Any = None,
+        material: Any = None,
+        T1: Any = None,
+        T2: Any = None,
+        T: Any = None,
         lang: str | None = None,
     ) -> None:
         given = dict(D11=D11, D12=D12, h1=h1, Br1=Br1, orient1=orient1, D21=D21, D22=D22,
                      h2=h2, Br2=Br2, s=s, dZ=dZ)
+        material1, material2, material_name = _both("material", material, material1, material2)
+        T1, T2, temperature_name = _both("T", T, T1, T2)
+        materials = dict(material1=material1, material2=material2, T1=T1, T2=T2)
+        if material_name:
+            materials.update(material1_name=material_name, material2_name=material_name)
+        if temperature_name:
+            materials.update(T1_name=temperature_name, T2_name=temperature_name)
         with _speaking(lang):
-            values, centre_distance, notes = _core.read_system_with_notes(given)
+            (values, centre_distance, notes, warned, facts1, facts2, temperature1,
+             temperature2) = _core.read_system_with_notes(given, materials)
+        for warning in warned:
+            warnings.warn(warning, TemperatureWarning, stacklevel=2)
         self.notes: tuple[str, ...] = tuple(notes)
+        self._materials = tuple(None if facts is None else Material(**facts)
+                                for facts in (facts1, facts2))
+        self._temperatures = (temperature1, temperature2)
         values.flags.writeable = False
         self._values = values
         self._centre_distance = centre_distance
+
+    @property
+    def material1(self) -> Material | None:
+        """Magnet 1's material, from material1 or a grade for Br1; None for a bare remanence."""
+        return self._materials[0]
+
+    @property
+    def material2(self) -> Material | None:
+        """Magnet 2's material; None for a bare remanence."""
+        return self._materials[1]
+
+    @property
+    def T1(self) -> np.longdouble:
+        """Magnet 1's temperature (C), 20 unless given."""
+        return self._temperatures[0]
+
+    @property
+    def T2(self) -> np.longdouble:
+        """Magnet 2's temperature (C), 20 unless given."""
+        return self._temperatures[1]
 
     @property
     def orient1(self) -> str:
@@ -160,12 +260,26 @@ class System:
         inputs: dict[str, Any] = {name: self._values[i] for i, name in enumerate(_MEMBERS)}
         del inputs["Orient1"], inputs["s" if self._centre_distance else "dZ"]
         inputs["orient1"] = self.orient1
+        # A magnet with a material: the material (a grade by its name, a user material by its
+        # facts as numbers) and the temperature, which give its remanence again.
+        for magnet, material in enumerate(self._materials, 1):
+            if material is not None:
+                del inputs[f"Br{magnet}"]
+                inputs[f"material{magnet}"] = material.grade or {
+                    key: value for key, value in material._asdict().items()
+                    if key != "grade" and value is not None}
+                inputs[f"T{magnet}"] = self._temperatures[magnet - 1]
         return inputs
 
     def _key(self) -> tuple:
         # Bit patterns: -0 and 0 differ, NaNs compare by their bits; bytes 10..15 are padding.
+        def bits(value: Any) -> Any:
+            return bytes(np.array(value).data)[:10] if isinstance(value, np.longdouble) else value
+
         return (self._centre_distance,
-                tuple(bytes(np.array(v).data)[:10] for v in self._values))
+                tuple(bits(v) for v in self._values),
+                tuple(bits(t) for t in self._temperatures),
+                tuple(None if m is None else tuple(map(bits, m)) for m in self._materials))
 
     def __eq__(self, other: object) -> bool:
         if not isinstance(other, System):
@@ -179,9 +293,14 @@ class System:
         return (_system_from_inputs, (self.inputs(),))
 
     def __repr__(self) -> str:
-        texts = [f"{name}={_text(value)}" for name, value in self.inputs().items()
-                 if name != "orient1"]
-        texts.insert(4, f"orient1={self.orient1!r}")
+        def text(value: Any) -> str:
+            if isinstance(value, dict):
+                return "{" + ", ".join(f"{k!r}: {_text(v)}" for k, v in value.items()) + "}"
+            return repr(value) if isinstance(value, str) else _text(value)
+
+        inputs = self.inputs()
+        texts = [f"{name}={text(value)}" for name, value in inputs.items() if name != "orient1"]
+        texts.insert(4 if "Br1" in inputs else 3, f"orient1={self.orient1!r}")
         return f"tovirel.System({', '.join(texts)})"
 
 
@@ -458,7 +577,8 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
     given, rows = _table_columns(table)
     # The command line's matcher; the field point's x and z (and names like them) are no input
     # of a force, and not a typo of one.
-    typos = {name: _core.likely_typo(name) for name in given if isinstance(name, str)}
+    typos = {name: _core.likely_typo(name) for name in given
+             if isinstance(name, str) and name not in _MATERIAL_COLUMNS}
     typos = {name: typo for name, typo in typos.items() if typo in _INPUTS}
     if typos:
         warnings.warn("; ".join(f"column {name!r} is not an input and is ignored: did you mean "
@@ -466,7 +586,8 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
                       InputWarning, stacklevel=3)
     if "s" in given and "dZ" in given:
         raise ValueError("the columns s and dZ exclude each other: give one of them")
-    columns = {name: _as_array(given[name], name) for name in _INPUTS if name in given}
+    columns = {name: _as_array(given[name], name) for name in (*_INPUTS, *_MATERIAL_COLUMNS)
+               if name in given}
     lengths = {column.shape[0] for column in columns.values() if column.ndim == 1}
     if any(column.ndim > 1 for column in columns.values()) or len(lengths) > 1:
         raise ValueError("every column must be one value per row, all of the same length")
@@ -496,6 +617,10 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bo
     initial value: its row gives NaN and the message "<column>: row <label>: the value is
     missing"; the label is the DataFrame's index, otherwise the row's position.
 
+    Columns ``material1``, ``material2``, ``T1`` and ``T2`` give each row's materials (a grade or
+    a text of facts) and temperatures, read like ``System``'s; a missing cell there gives none
+    for that row. A temperature above a material's working temperature is not warned about here.
+
     Returns a ``numpy.longdouble`` array, bit for bit the window's ``F12`` for each row
     (``dtype=numpy.float64``: rounded to float64). A row that cannot be calculated (a missing or
     unreadable cell, a failed check, a floating-point fault) gives NaN; with ``errors=True`` the
@@ -520,13 +645,16 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bo
         column = np.broadcast_to(column, (rows,))
         if column.dtype.kind == "b":
             raise TypeError(f"{name}: a bool is not a number")
-        if column.dtype.kind in "iuf":
+        if column.dtype.kind in "iuf" and name not in _MATERIAL_COLUMNS:
             column = np.ascontiguousarray(column, dtype=np.longdouble)
             absent = np.isnan(column)
         else:
             column = np.array(column, dtype=object)
             absent = np.fromiter(map(_is_missing, column), bool, rows)
             column[absent] = None  # calculated with the initial value, then refused below
+        if name in _MATERIAL_COLUMNS:
+            columns[name] = column
+            continue  # a missing material or temperature: none for that row
         for row in np.flatnonzero(absent):
             missing.setdefault(int(row), name)
         columns[name] = column
