@@ -56,6 +56,10 @@ struct AccuracyFinding {
 // kAccuracyLimit. A magnet without remanence has no current.
 std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, long double B12x,
                                                 long double B12z);
+// Its findings about the field alone, and about the force alone (independent of the field point).
+std::vector<AccuracyFinding> FindFieldAccuracyLimits(const model::MagnetSystem& m, long double B12x,
+                                                     long double B12z);
+std::vector<AccuracyFinding> FindForceAccuracyLimits(const model::MagnetSystem& m);
 
 // The estimates behind the force's findings: the far-apart error, and the sheets' nearness (the
 // smallest over the pairs of sheets of the distance between them in node spacings of magnet 1's,
@@ -80,6 +84,8 @@ std::vector<Zone> UnreliableZones(const model::MagnetSystem& m);
 struct MeasuredDifferences {
   long double B12x, B12z, F12;
 };
+// (fixed - exact) / exact; 0 where they are equal, its limit where the exact value is infinite.
+long double RelativeDifference(long double fixed, long double exact);
 
 // The notices of a run of one or more points, English lines without a program prefix.
 class AccuracyNotices {
@@ -89,6 +95,9 @@ class AccuracyNotices {
   // Counts a point; `measured` when exact values were computed.
   // The fixed rules' induction (B12x, B12z) at the field point.
   void Add(const model::MagnetSystem& m, long double B12x, long double B12z,
+           const MeasuredDifferences* measured = nullptr);
+  // Counts a point with findings already made (of the field, the force or both).
+  void Add(const std::vector<AccuracyFinding>& findings,
            const MeasuredDifferences* measured = nullptr);
   // Counts a point without results, which is not judged.
   void AddUnjudged() { ++points_; }
@@ -103,10 +112,18 @@ class AccuracyNotices {
     long double worstEstimate = 0;
     long double worstB12x = kNone, worstB12z = kNone, worstF12 = kNone;
   };
+  // Counts one finding of the point being added.
+  void Note(const AccuracyFinding& f, const MeasuredDifferences* measured);
+
   const char* unit_;
   std::size_t points_ = 0;
   bool exact_ = false;
   Count fieldNear_, fieldFar_, sheetsNear_, farApart_;
+  // The force's findings for the magnets last judged, which depend on the magnets alone: the
+  // points of a sweep or map that move only the field point share them.
+  model::MagnetSystem forceOf_;
+  bool forceKnown_ = false;
+  std::vector<AccuracyFinding> force_;
 };
 
 }  // namespace core

@@ -37,6 +37,15 @@ std::string CheckMessage(const FailedCheck& failed, const MessageStyle& style);
 // centre distance.
 std::string VerdictText(long double force, long double dZ, Language language);
 
+// The remanence a material gives at a temperature, in English: "<label> N42 at 80 C: remanence
+// 1.2064 T" (label names the input that gave the material, name the grade: empty for a user
+// material).
+std::string RemanenceNote(std::string_view label, std::string_view name, long double T,
+                          long double Br);
+// A temperature above the material's maximum working temperature, in English.
+std::string WorkingTemperatureWarning(std::string_view label, std::string_view name, long double T,
+                                      long double Tmax);
+
 // The message of the first failed check in `style`, or nothing. Each front end passes the
 // style of its own call (the command line's options, the Python call's lang=).
 std::optional<std::string> FailedCheckMessage(const model::MagnetSystem& m,

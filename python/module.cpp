@@ -7,16 +7,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/demagnetisation_check.h"
 #include "core/fp_environment.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "python/accuracy.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
+#include "python/tolerance.h"
 
 namespace py = pybind11;
 
@@ -24,6 +28,19 @@ namespace package {
 namespace {
 
 using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
+using Flags = py::array_t<bool, py::array::c_style | py::array::forcecast>;
+
+// The accuracy findings of `count` points, kFindingKinds flags and estimates each.
+struct Findings {
+  explicit Findings(std::size_t count)
+      : found({count, kFindingKinds}), estimates({count, kFindingKinds}) {}
+  bool* Found(std::size_t point) { return found.mutable_data() + point * kFindingKinds; }
+  long double* Estimates(std::size_t point) {
+    return estimates.mutable_data() + point * kFindingKinds;
+  }
+  Flags found;
+  LongDoubles estimates;
+};
 
 // Masks every condition and loads the calculation's precision and rounding; the destructor gives
 // the Python process its own environment back, condition flags included.
@@ -114,10 +131,97 @@ unsigned Threads(int threads) {
   return static_cast<unsigned>(threads);
 }
 
+// A numpy.longdouble holding the value's 80 bits.
+py::object LongDoubleScalar(long double value) {
+  LongDoubles array(1);
+  array.mutable_data()[0] = value;
+  return array[py::int_(0)];
+}
+
+// A material as Python gives it: a text (facts or a grade's name) or a dict of facts, each a text
+// with its unit or a number in SI units.
+core::MaterialValue ToMaterial(py::handle value, const std::string& name) {
+  if (value.is_none()) {
+    return std::monostate{};
+  }
+  if (py::isinstance<py::str>(value)) {
+    return value.cast<std::string>();
+  }
+  if (!py::isinstance<py::dict>(value)) {
+    Raise(PyExc_TypeError,
+          name + ": expected a text or a dict of facts, not " +
+              py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+  }
+  std::vector<core::MaterialFact> facts;
+  for (const auto& [key, fact] : value.cast<py::dict>()) {
+    if (!py::isinstance<py::str>(key)) {
+      Raise(PyExc_TypeError, name + ": the facts' keys are texts");
+    }
+    const std::string keyText = key.cast<std::string>();
+    const Given given = ToGiven(fact, (name + " " + keyText).c_str());
+    if (std::holds_alternative<std::monostate>(given)) {
+      continue;  // None: not given
+    }
+    if (const auto* number = std::get_if<long double>(&given)) {
+      facts.emplace_back(keyText, *number);
+    } else {
+      facts.emplace_back(keyText, std::get<std::string>(given));
+    }
+  }
+  return facts;
+}
+
+// The magnets' materials and temperatures: material1, material2, T1, T2, and the names
+// messages give them (material1_name ...; "material" and "T" when one keyword set both).
+core::MaterialInputs ToMaterialInputs(const py::dict& materials) {
+  core::MaterialInputs m;
+  const auto get = [&](const char* key) {
+    return materials.contains(key) ? py::handle(materials[key]) : py::handle(py::none());
+  };
+  m.material1 = ToMaterial(get("material1"), "material1");
+  m.material2 = ToMaterial(get("material2"), "material2");
+  m.T1 = ToGiven(get("T1"), "T1");
+  m.T2 = ToGiven(get("T2"), "T2");
+  for (auto [key, name] : {std::pair{"material1_name", &m.material1Name},
+                           std::pair{"material2_name", &m.material2Name},
+                           std::pair{"T1_name", &m.T1Name}, std::pair{"T2_name", &m.T2Name}}) {
+    if (materials.contains(key)) {
+      *name = materials[key].cast<std::string>();
+    }
+  }
+  return m;
+}
+
+// A material's facts for Python: grade (None for a user material), Br, Brmin, Brmax (T), Hcj
+// (A/m), aBr, aHcj (%/K), Tmax (degC), mur, rho (kg/m^3); None for a fact not known.
+py::object MaterialFacts(const std::optional<core::Material>& material) {
+  if (!material) {
+    return py::none();
+  }
+  const auto number = [](long double value) { return LongDoubleScalar(value); };
+  const auto optional = [&](const std::optional<long double>& value) {
+    return value ? number(*value) : py::object(py::none());
+  };
+  py::dict facts;
+  facts["grade"] = material->grade.empty() ? py::object(py::none()) : py::str(material->grade);
+  facts["Br"] = number(material->Br);
+  facts["Brmin"] = number(material->BrMin);
+  facts["Brmax"] = number(material->BrMax);
+  facts["Hcj"] = optional(material->Hcj);
+  facts["aBr"] = optional(material->aBr);
+  facts["aHcj"] = optional(material->aHcj);
+  facts["Tmax"] = optional(material->Tmax);
+  facts["mur"] = optional(material->mur);
+  facts["rho"] = optional(material->density);
+  return facts;
+}
+
 // The inputs by name: reads and checks them; returns the system's eleven members (D11 .. Br2,
-// s, dZ, in the model's order), whether the separation given was dZ, and the notes of the
-// reading (the remanence taken for a grade).
-py::tuple ReadSystemWithNotes(const py::dict& inputs, const std::string& lang) {
+// s, dZ, in the model's order), whether the separation given was dZ, the notes of the reading
+// (the remanence taken for a grade or material), its warnings (a temperature above a material's
+// maximum working temperature), each magnet's material facts (MaterialFacts) and temperatures.
+py::tuple ReadSystemWithNotes(const py::dict& inputs, const std::string& lang,
+                              const py::dict& materials) {
   const core::MessageStyle style = StyleOf(lang);
   GivenInputs given;
   for (std::size_t i = 0; i < kInputCount; ++i) {
@@ -125,9 +229,10 @@ py::tuple ReadSystemWithNotes(const py::dict& inputs, const std::string& lang) {
       given[i] = ToGiven(inputs[InputName(i)], InputName(i));
     }
   }
+  const core::MaterialInputs materialInputs = ToMaterialInputs(materials);
   const CalculationEnvironment environment;
   CheckedSystem system;
-  if (const std::optional<Refusal> refusal = ReadSystem(given, system, style)) {
+  if (const std::optional<Refusal> refusal = ReadSystem(given, system, style, materialInputs)) {
     Raise(*refusal);
   }
   const model::MagnetSystem& m = system.m;
@@ -137,11 +242,13 @@ py::tuple ReadSystemWithNotes(const py::dict& inputs, const std::string& lang) {
                                  m.D22, m.h2,  m.Br2, m.s,   m.dZ};
   std::copy(std::begin(members), std::end(members), v);
   return py::make_tuple(values, system.mode == core::calculation::DistanceMode::kCentreDistance,
-                        py::cast(system.notes));
+                        py::cast(system.notes), py::cast(system.warnings),
+                        MaterialFacts(system.material1), MaterialFacts(system.material2),
+                        LongDoubleScalar(system.T1), LongDoubleScalar(system.T2));
 }
 
 py::tuple ReadSystemInputs(const py::dict& inputs, const std::string& lang) {
-  const py::tuple read = ReadSystemWithNotes(inputs, lang);
+  const py::tuple read = ReadSystemWithNotes(inputs, lang, py::dict());
   return py::make_tuple(read[0], read[1]);
 }
 
@@ -296,6 +403,66 @@ py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, boo
   return py::make_tuple(scalar(force), exact ? scalar(exactForce) : py::object(py::none()));
 }
 
+// One magnet's check for Python: T, worst_H, x, z, Hcj, share_past_Hcj, margin, margin_percent,
+// permeance_coefficient (numpy.longdouble, None where unknown), the note saying why Hcj or the
+// check is missing, and the warning where volume is past Hcj (None for neither).
+py::tuple MagnetDemagnetisationTuple(int magnet, const core::MagnetDemagnetisation& d) {
+  const auto value = [](bool known, long double v) {
+    return known ? LongDoubleScalar(v) : py::object(py::none());
+  };
+  const auto text = [](const std::optional<std::string>& t) {
+    return t ? py::object(py::str(*t)) : py::object(py::none());
+  };
+  const bool checked = d.check.has_value();
+  const bool withHcj = checked && d.Hcj;
+  const exact::Demagnetisation c = d.check.value_or(exact::Demagnetisation{});
+  std::optional<std::string> note;
+  if (!checked) {
+    note = "not magnetised (Br" + std::to_string(magnet) + " = 0)";
+  } else if (!d.Hcj) {
+    note = "Hcj unknown: " + d.hcjUnknown;
+  }
+  return py::make_tuple(
+      value(true, d.temperature), value(checked, c.worstH), value(checked, c.worstX),
+      value(checked, c.worstZ), value(d.Hcj.has_value(), d.Hcj.value_or(0)),
+      value(withHcj, c.sharePastHcj), value(withHcj, c.margin),
+      value(withHcj && !std::isnan(c.marginPercent), c.marginPercent), value(checked, c.permeance),
+      text(note), text(core::DemagnetisationWarning(magnet, d)));
+}
+
+// The demagnetisation check of the system that `inputs` and `materials` give (as for
+// read_system_with_notes), without the GIL: a tuple for each magnet (MagnetDemagnetisationTuple).
+py::tuple DemagnetisationBinding(const py::dict& inputs, const py::dict& materials,
+                                 const std::string& lang) {
+  const core::MessageStyle style = StyleOf(lang);
+  GivenInputs given;
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    if (inputs.contains(InputName(i))) {
+      given[i] = ToGiven(inputs[InputName(i)], InputName(i));
+    }
+  }
+  const core::MaterialInputs materialInputs = ToMaterialInputs(materials);
+  core::PairDemagnetisationCheck check;
+  {
+    const CalculationEnvironment environment;
+    CheckedSystem system;
+    if (const std::optional<Refusal> refusal = ReadSystem(given, system, style, materialInputs)) {
+      Raise(*refusal);
+    }
+    core::Configuration c;
+    c.m = system.m;
+    c.mode = system.mode;
+    c.material1 = system.material1;
+    c.material2 = system.material2;
+    c.T1 = system.T1;
+    c.T2 = system.T2;
+    const py::gil_scoped_release released;
+    check = core::CheckDemagnetisation(c, system.m);
+  }
+  return py::make_tuple(MagnetDemagnetisationTuple(1, check.magnet1),
+                        MagnetDemagnetisationTuple(2, check.magnet2));
+}
+
 // columns: name -> one-dimensional array of long doubles or of objects, `rows` long each.
 py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads,
                         const std::string& lang) {
@@ -306,33 +473,34 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
   }
   Columns table;
   std::vector<LongDoubles> numberColumns;
-  std::array<std::vector<Given>, kInputCount> valueColumns;
-  numberColumns.reserve(kInputCount);
-  for (std::size_t i = 0; i < kInputCount; ++i) {
-    if (!columns.contains(InputName(i))) {
+  std::array<std::vector<Given>, kTableColumnCount> valueColumns;
+  numberColumns.reserve(kTableColumnCount);
+  for (std::size_t i = 0; i < kTableColumnCount; ++i) {
+    const char* name = TableColumnName(i);
+    if (!columns.contains(name)) {
       continue;
     }
-    const py::array column = columns[InputName(i)];
+    const py::array column = columns[name];
     if (column.ndim() != 1 || column.shape(0) != rows) {
-      Raise(PyExc_ValueError,
-            std::string("column ") + InputName(i) + " must have one value per row");
+      Raise(PyExc_ValueError, std::string("column ") + name + " must have one value per row");
     }
     if (column.dtype().kind() == 'O') {
       valueColumns[i].reserve(static_cast<std::size_t>(rows));
       for (py::ssize_t row = 0; row < rows; ++row) {
-        valueColumns[i].push_back(ToGiven(column[py::int_(row)], InputName(i)));
+        valueColumns[i].push_back(ToGiven(column[py::int_(row)], name));
       }
       table[i].values = valueColumns[i].data();
     } else {
       numberColumns.push_back(LongDoubles::ensure(column));
       if (!numberColumns.back()) {
         Raise(PyExc_TypeError,
-              std::string(InputName(i)) + ": expected a column of numbers or of Python objects");
+              std::string(name) + ": expected a column of numbers or of Python objects");
       }
       table[i].numbers = numberColumns.back().data();
     }
   }
   LongDoubles forces(rows);
+  Findings findings(static_cast<std::size_t>(rows));
   py::object exactForces = py::none();
   long double* exactOut = nullptr;
   if (exact) {
@@ -351,11 +519,60 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
     std::vector<std::optional<std::string>> chunkMessages;
     ForcesOfRows(chunk, end - begin, forces.mutable_data() + begin,
                  exactOut != nullptr ? exactOut + begin : nullptr, chunkMessages, style,
-                 threadCount);
+                 threadCount, findings.Found(begin), findings.Estimates(begin));
     std::move(chunkMessages.begin(), chunkMessages.end(), std::back_inserter(messages));
     return true;
   });
-  return py::make_tuple(forces, exactForces, messages);
+  return py::make_tuple(forces, exactForces, messages, findings.found, findings.estimates);
+}
+
+// The accuracy findings of the field at the points where it was calculated as (B12x, B12z).
+py::tuple FieldFindingsBinding(const LongDoubles& systemValues, bool centreDistance,
+                               const LongDoubles& x, const LongDoubles& z, const LongDoubles& B12x,
+                               const LongDoubles& B12z, int threads) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  const auto count = static_cast<std::size_t>(x.size());
+  if (static_cast<std::size_t>(z.size()) != count ||
+      static_cast<std::size_t>(B12x.size()) != count ||
+      static_cast<std::size_t>(B12z.size()) != count) {
+    Raise(PyExc_ValueError, "x, z, B12x and B12z must have the same number of points");
+  }
+  const unsigned threadCount = Threads(threads);
+  Findings findings(count);
+  InChunks(count, [&](std::size_t begin, std::size_t end) {
+    FieldFindings(system, x.data() + begin, z.data() + begin, B12x.data() + begin,
+                  B12z.data() + begin, end - begin, findings.Found(begin),
+                  findings.Estimates(begin), threadCount);
+    return true;
+  });
+  return py::make_tuple(findings.found, findings.estimates);
+}
+
+py::tuple ForceFindingsBinding(const LongDoubles& systemValues, bool centreDistance) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  Findings findings(1);
+  StoreFindings(core::FindForceAccuracyLimits(system.m), findings.Found(0), findings.Estimates(0));
+  return py::make_tuple(findings.found, findings.estimates);
+}
+
+// The command line's notices of points or rows with these findings (none for those not
+// judged); `fixed` and `exact` (or None) hold three values a point: B12x, B12z, F12.
+std::vector<std::string> AccuracyLinesBinding(const Flags& found, const LongDoubles& estimates,
+                                              const LongDoubles& fixed,
+                                              const std::optional<LongDoubles>& exact,
+                                              const std::string& unit) {
+  const auto count = static_cast<std::size_t>(fixed.size()) / 3;
+  const auto sized = [count](const py::array& array, std::size_t perPoint) {
+    return static_cast<std::size_t>(array.size()) == count * perPoint;
+  };
+  if (!sized(found, kFindingKinds) || !sized(estimates, kFindingKinds) || !sized(fixed, 3) ||
+      (exact && !sized(*exact, 3))) {
+    Raise(PyExc_ValueError, "the findings and values must match the points");
+  }
+  const CalculationEnvironment environment;
+  const py::gil_scoped_release released;
+  return AccuracyLines(found.data(), estimates.data(), count, fixed.data(),
+                       exact ? exact->data() : nullptr, unit == "rows" ? "rows" : "points");
 }
 
 }  // namespace
@@ -363,22 +580,37 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
 
 PYBIND11_MODULE(_core, module) {
   module.doc() = "The compiled calculations of the tovirel package; use the tovirel module.";
+  package::AddToleranceBinding(module);
   py::list names;
   for (std::size_t i = 0; i < package::kInputCount; ++i) {
     names.append(package::InputName(i));
   }
   module.attr("INPUT_NAMES") = py::tuple(names);
+  py::list materialNames;
+  for (const char* name : package::kMaterialColumnNames) {
+    materialNames.append(name);
+  }
+  module.attr("MATERIAL_COLUMNS") = py::tuple(materialNames);
   module.attr("VERSION") = TOVIREL_VERSION;
   module.def("read_system", &package::ReadSystemInputs, py::arg("inputs"), py::arg("lang"));
   module.def("environment_language", &package::EnvironmentLanguage);
   module.def("read_system_with_notes", &package::ReadSystemWithNotes, py::arg("inputs"),
-             py::arg("lang"));
+             py::arg("lang"), py::arg("materials") = py::dict());
   module.def("likely_typo", &package::LikelyTypo, py::arg("name"));
   module.def("read_numbers", &package::ReadNumbers, py::arg("values"), py::arg("name"));
   module.def("field", &package::FieldBinding, py::arg("system"), py::arg("centre_distance"),
              py::arg("x"), py::arg("z"), py::arg("exact"), py::arg("threads"), py::arg("lang"));
   module.def("force", &package::ForceBinding, py::arg("system"), py::arg("centre_distance"),
              py::arg("exact"));
+  module.def("demagnetisation", &package::DemagnetisationBinding, py::arg("inputs"),
+             py::arg("materials"), py::arg("lang"));
   module.def("forces", &package::ForcesBinding, py::arg("columns"), py::arg("rows"),
              py::arg("exact"), py::arg("threads"), py::arg("lang"));
+  module.def("field_findings", &package::FieldFindingsBinding, py::arg("system"),
+             py::arg("centre_distance"), py::arg("x"), py::arg("z"), py::arg("B12x"),
+             py::arg("B12z"), py::arg("threads"));
+  module.def("force_findings", &package::ForceFindingsBinding, py::arg("system"),
+             py::arg("centre_distance"));
+  module.def("accuracy_lines", &package::AccuracyLinesBinding, py::arg("found"),
+             py::arg("estimates"), py::arg("fixed"), py::arg("exact"), py::arg("unit"));
 }

@@ -42,7 +42,7 @@ ExactValues ExactAt(const model::MagnetSystem& m, SharedForce* shared) {
 }  // namespace
 
 PointResult Evaluate(const core::Configuration& c, bool withExact, const core::MessageStyle& style,
-                     SharedForce* shared) {
+                     SharedForce* shared, bool withDemagnetisation) {
   PointResult r;
   r.m = c.m;
   try {
@@ -72,6 +72,9 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, const core::M
   }
   if (withExact) {
     r.exact = ExactAt(r.m, shared);
+  }
+  if (withDemagnetisation) {
+    r.demagnetisation = core::CheckDemagnetisation(c, r.m);
   }
   return r;
 }
@@ -105,16 +108,6 @@ std::optional<long double> ExactValues::Of(Result which) const {
       return F12;
   }
   return std::nullopt;
-}
-
-long double RelativeDifference(long double fixed, long double exact) {
-  if (fixed == exact) {
-    return 0;
-  }
-  if (std::isinf(exact)) {
-    return fixed / exact - 1;  // the limit of (fixed - exact) / exact
-  }
-  return (fixed - exact) / exact;
 }
 
 Difference FixedRulesDifference(Result which, long double fixed, long double exact) {

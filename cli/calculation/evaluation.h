@@ -8,7 +8,9 @@
 
 #include "cli/calculation/shared_force.h"
 #include "cli/output/output_units.h"
+#include "core/accuracy.h"
 #include "core/calculation.h"
+#include "core/demagnetisation_check.h"
 #include "core/inputs.h"
 #include "core/messages.h"
 #include "core/result_values.h"
@@ -71,6 +73,8 @@ struct PointResult {
   core::ResultValues values;
   std::string verdict;               // empty when the force is lost
   std::optional<ExactValues> exact;  // only on request, and only when there are results
+  // Only on request, and only when the checks passed.
+  std::optional<core::PairDemagnetisationCheck> demagnetisation;
 
   long double Value(Result which) const { return values[which]; }
   // As the window shows it, formatted on request: most outputs need only the values.
@@ -90,12 +94,13 @@ struct PointResult {
 // window's bits, in the calling thread's floating-point environment. A fault loses the results
 // that depend on it and no others; faults and failed checks never throw. Points
 // of one system that differ only in the field point may share their forces through `shared`.
+// `withDemagnetisation` adds the demagnetisation check of both magnets (tens of milliseconds).
 PointResult Evaluate(const core::Configuration& c, bool withExact, const core::MessageStyle& style,
-                     SharedForce* shared = nullptr);
+                     SharedForce* shared = nullptr, bool withDemagnetisation = false);
 
 // How far a fixed-rule value is from the exact one, relative to the exact one; 0 when equal, -1
 // for a finite value where the exact one is infinite.
-long double RelativeDifference(long double fixed, long double exact);
+using core::RelativeDifference;
 
 // The difference a user is shown: relative to the exact value, or absolute (fixed - exact, in
 // the result's unit) where the exact value is 0 and for the angle, whose difference is taken the

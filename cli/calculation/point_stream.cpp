@@ -19,7 +19,7 @@ void CalculatePoints(const PointStream& stream) {
                     .run =
                         [&](std::size_t i) {
                           slots[i % kWindow] = Evaluate(stream.at(i), stream.exact, stream.style,
-                                                        stream.sharedForce);
+                                                        stream.sharedForce, stream.demagnetisation);
                         },
                     .finish = [&](std::size_t i) { stream.use(i, slots[i % kWindow]); },
                     .idle = stream.idle,

@@ -15,7 +15,8 @@ struct PointStream {
   std::function<core::Configuration(std::size_t i)>
       at;  // point i's configuration; called on a worker
   bool exact = false;
-  core::MessageStyle style;  // of the points' messages
+  core::MessageStyle style;      // of the points' messages
+  bool demagnetisation = false;  // the demagnetisation check of each point
   // When the points differ only in the field point: their force (and exact force), computed once.
   SharedForce* sharedForce = nullptr;
   // Point i's result, on the calling thread, in order of i; it may be moved from.

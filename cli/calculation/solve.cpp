@@ -38,7 +38,8 @@ class Solver {
   std::vector<Sample> Grid(SolveOutcome& outcome) const {
     const std::vector<long double> values = SweepGrid(range_.from, range_.to, range_.steps + 1);
     std::vector<Sample> samples(values.size());
-    core::ParallelFor(values.size(), [&](std::size_t i) { samples[i] = SampleAt(values[i]); });
+    core::ParallelFor(
+        values.size(), [&](std::size_t i) { samples[i] = SampleAt(values[i]); }, range_.threads);
     outcome.gridPoints = values.size();
     for (const Sample& s : samples) {
       if (!s.force) {
@@ -156,16 +157,20 @@ SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& ra
     }
   }
   std::vector<long double> values(brackets.size());
-  core::ParallelFor(brackets.size(), [&](std::size_t i) {
-    values[i] = Bisect(solver, brackets[i].first, brackets[i].second, target);
-  });
+  core::ParallelFor(
+      brackets.size(),
+      [&](std::size_t i) {
+        values[i] = Bisect(solver, brackets[i].first, brackets[i].second, target);
+      },
+      range.threads);
   values.insert(values.end(), exactHits.begin(), exactHits.end());
   std::sort(values.begin(), values.end());
 
   outcome.solutions.resize(values.size());
-  core::ParallelFor(values.size(), [&](std::size_t i) {
-    outcome.solutions[i] = solver.Finish("", values[i], exact);
-  });
+  core::ParallelFor(
+      values.size(),
+      [&](std::size_t i) { outcome.solutions[i] = solver.Finish("", values[i], exact); },
+      range.threads);
   return outcome;
 }
 

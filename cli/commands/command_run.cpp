@@ -12,7 +12,7 @@ CommandRun::CommandRun(const CommandLine& line, std::ostream& err, const char* c
     : line_(line), err_(err), notices_(unit), failures_(command, unit) {}
 
 core::Configuration CommandRun::ReadInputs() {
-  core::Configuration c = core::ReadConfiguration(line_.inputs, "--");
+  core::Configuration c = core::ReadConfiguration(line_.inputs, "--", line_.materials);
   TellNotes(c);
   return c;
 }
@@ -24,6 +24,14 @@ void CommandRun::TellNotes(const core::Configuration& c, LiveOutput* live) {
         live->ClearBar();
       }
       err_ << "tovirel-cli: " << note << '\n';
+    }
+  }
+  for (const std::string& warning : c.warnings) {
+    if (notesTold_.insert(warning).second) {
+      if (live != nullptr) {
+        live->ClearBar();
+      }
+      err_ << "tovirel-cli: warning: " << warning << '\n';
     }
   }
 }

@@ -26,8 +26,9 @@ class CommandRun {
 
   // The input options read (throws core::InputError), their notes told.
   core::Configuration ReadInputs();
-  // A configuration's notes (the remanence taken for a grade), each told once however many
-  // configurations bring it; a progress bar on `live` is cleared first.
+  // A configuration's notes (the remanence taken for a grade) and warnings (a temperature above
+  // the material's maximum), each told once however many configurations bring it; a progress bar
+  // on `live` is cleared first.
   void TellNotes(const core::Configuration& c, LiveOutput* live = nullptr);
 
   // Whether --plot can be done (the build draws charts of this kind, the file can be written);

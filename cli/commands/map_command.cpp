@@ -41,15 +41,16 @@ void WriteHeader(bool exact, const OutputUnits& units, std::ostream& out) {
   out << CsvRow(header);
 }
 
-void WriteRow(const PointResult& p, bool exact, const OutputUnits& units, std::ostream& out) {
-  std::vector<std::string> row{units.Full(Quantity::kLength, p.m.x0),
-                               units.Full(Quantity::kLength, p.m.z0)};
+void WriteRow(const PointResult& p, bool exact, const OutputUnits& units, CsvRowBuffer& row,
+              std::ostream& out) {
+  AddFull(row, units, Quantity::kLength, p.m.x0);
+  AddFull(row, units, Quantity::kLength, p.m.z0);
   AppendFixedValues(row, p, units, Columns::kField);
   if (exact) {
     AppendExactValues(row, p, units, Columns::kField);
   }
-  row.push_back(p.Problems(false));
-  out << CsvRow(row);
+  row.Add(p.Problems(false));
+  row.WriteTo(out);
 }
 
 // What the picture's title says: which field it shows, the pair's distance and force, then each
@@ -156,6 +157,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
 
   WriteHeader(line.exact, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, grid.Count(), "points");
+  CsvRowBuffer row;
   CalculatePoints({.count = grid.Count(),
                    .at = at,
                    .exact = line.exact,
@@ -163,7 +165,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                    .sharedForce = &shared,
                    .use =
                        [&](std::size_t, PointResult& p) {
-                         WriteRow(p, line.exact, units, out);
+                         WriteRow(p, line.exact, units, row, out);
                          live.RowWritten();
                          // The point's name only where it may be told: its text costs as
                          // much as a row.
@@ -176,7 +178,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                          }
                        },
                    .idle = [&] { live.Idle(); },
-                   .threads = 0});
+                   .threads = line.threads});
   live.End();
 
   if (!picture) {

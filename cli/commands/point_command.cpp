@@ -7,32 +7,15 @@
 #include "cli/commands/command_run.h"
 #include "cli/commands/commands.h"
 #include "cli/input/csv.h"
+#include "cli/output/demagnetisation_columns.h"
 #include "cli/output/full_number.h"
+#include "cli/output/json_string.h"
 #include "cli/output/result_columns.h"
 #include "core/calculation.h"
 #include "core/number_text.h"
 
 namespace cli {
 namespace {
-
-// A JSON string: quotes, backslashes and control characters escaped, UTF-8 kept.
-std::string JsonString(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static const char kHex[] = "0123456789abcdef";
-      quoted += "\\u00";
-      quoted += kHex[(c >> 4) & 0xF];
-      quoted += kHex[c & 0xF];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
 
 // JSON has no infinities or not-a-numbers: they are written as the strings "inf", "-inf" and
 // "nan", so that a reader tells an infinite exact field on a rim from a value Boost refused.
@@ -95,6 +78,85 @@ std::vector<Line> Lines(const PointResult& r, core::calculation::DistanceMode mo
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+const core::MagnetDemagnetisation& OfMagnet(const core::PairDemagnetisationCheck& d, int magnet) {
+  return magnet == 1 ? d.magnet1 : d.magnet2;
+}
+
+// A field strength in kA/m, with the results' 4 digits.
+std::string KiloAmperesPerMetre(long double si) {
+  return core::ResultNumberFormat(si / 1000, ".") + " kA/m";
+}
+
+// For each magnet: where the field opposes it most, its Hcj and margin, the share past Hcj and
+// its permeance coefficient.
+void WriteDemagnetisationText(const core::PairDemagnetisationCheck& pair, const OutputUnits& units,
+                              std::ostream& out) {
+  for (int magnet = 1; magnet <= 2; ++magnet) {
+    const core::MagnetDemagnetisation& d = OfMagnet(pair, magnet);
+    const std::string name = "magnet " + std::to_string(magnet);
+    if (!d.check) {
+      out << name << ": not magnetised (Br" << magnet << " = 0), nothing to demagnetise\n";
+      continue;
+    }
+    const exact::Demagnetisation& c = *d.check;
+    const auto length = [&](long double si) {
+      return core::ResultNumberFormat(units.Convert(Quantity::kLength, si), ".") + " " +
+             units.Unit(Quantity::kLength);
+    };
+    out << name << " worst H = " << KiloAmperesPerMetre(c.worstH) << " at x = " << length(c.worstX)
+        << ", z = " << length(c.worstZ) << '\n';
+    if (!d.Hcj) {
+      out << name << " Hcj = unknown (" << d.hcjUnknown << ")\n";
+    } else {
+      out << name << " Hcj = " << KiloAmperesPerMetre(*d.Hcj) << " at "
+          << core::MessageNumberFormat(d.temperature, ".") << " C\n";
+      out << name << " margin = " << KiloAmperesPerMetre(c.margin);
+      if (!std::isnan(c.marginPercent)) {
+        out << " (" << core::ResultNumberFormat(c.marginPercent, ".") << " %)";
+      }
+      out << '\n';
+      out << name << " past Hcj = " << core::SharePercentText(c.sharePastHcj)
+          << " % of its volume\n";
+    }
+    out << name << " Pc = " << core::ResultNumberFormat(c.permeance, ".") << '\n';
+  }
+}
+
+// The "demagnetisation" member: each magnet's values in full, H in A/m and places in the output
+// units; null where a value is unknown, with a note saying why.
+std::string DemagnetisationJson(const core::PairDemagnetisationCheck& pair,
+                                const OutputUnits& units) {
+  const auto full = [](long double value) { return JsonNumber(value, FullNumber(value)); };
+  std::string json = "{\n";
+  for (int magnet = 1; magnet <= 2; ++magnet) {
+    const core::MagnetDemagnetisation& d = OfMagnet(pair, magnet);
+    const bool checked = d.check.has_value();
+    const bool withHcj = checked && d.Hcj;
+    const auto value = [&](bool known, long double v) { return known ? full(v) : "null"; };
+    const exact::Demagnetisation c = d.check.value_or(exact::Demagnetisation{});
+    json += "    \"magnet" + std::to_string(magnet) + "\": {\"T\": " + full(d.temperature) +
+            ", \"worst_H\": " + value(checked, c.worstH) + ", \"x\": " +
+            (checked ? JsonNumber(c.worstX, units.Full(Quantity::kLength, c.worstX)) : "null") +
+            ", \"z\": " +
+            (checked ? JsonNumber(c.worstZ, units.Full(Quantity::kLength, c.worstZ)) : "null") +
+            ", \"Hcj\": " + value(d.Hcj.has_value(), d.Hcj.value_or(0)) +
+            ", \"share_past_Hcj\": " + value(withHcj, c.sharePastHcj) +
+            ", \"margin\": " + value(withHcj, c.margin) + ", \"margin_percent\": " +
+            value(withHcj && !std::isnan(c.marginPercent), c.marginPercent) +
+            ", \"permeance_coefficient\": " + value(checked, c.permeance);
+    if (!checked) {
+      json += ", \"note\": " + JsonString("not magnetised (Br" + std::to_string(magnet) + " = 0)");
+    } else if (!d.Hcj) {
+      json += ", \"note\": " + JsonString("Hcj unknown: " + d.hcjUnknown);
+    }
+    json += "},\n";
+  }
+  return json + "    \"units\": {\"T\": \"C\", \"worst_H\": \"A/m\", \"x\": " +
+         JsonString(units.Unit(Quantity::kLength)) +
+         ", \"z\": " + JsonString(units.Unit(Quantity::kLength)) +
+         ", \"Hcj\": \"A/m\", \"margin\": \"A/m\", \"margin_percent\": \"%\"}\n  }";
 }
 
 void WriteText(const std::vector<Line>& lines, const PointResult& r, const OutputUnits& units,
@@ -171,20 +233,31 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r, const Outpu
     }
     out << "},\n";
   }
-  out << "  \"verdict\": " << (r.verdict.empty() ? "null" : JsonString(r.verdict)) << "\n}\n";
+  out << "  \"verdict\": " << (r.verdict.empty() ? "null" : JsonString(r.verdict));
+  if (r.demagnetisation) {
+    out << ",\n  \"demagnetisation\": " << DemagnetisationJson(*r.demagnetisation, units);
+  }
+  out << "\n}\n";
 }
 
 void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool exact,
               const OutputUnits& units, std::ostream& out) {
   const bool gap = mode == core::calculation::DistanceMode::kGap;
   std::vector<std::string> header{units.Column(gap ? "dZ" : "s", Quantity::kLength)};
-  std::vector<std::string> row{
-      units.Full(Quantity::kLength, core::calculation::OtherDistance(r.m, mode))};
   AppendResultHeader(header, exact, units);
   header.push_back("verdict");
+  if (r.demagnetisation) {
+    AppendDemagnetisationHeader(header);
+  }
+  out << CsvRow(header);
+  CsvRowBuffer row;
+  AddFull(row, units, Quantity::kLength, core::calculation::OtherDistance(r.m, mode));
   AppendResultValues(row, r, exact, units);
-  row.push_back(r.verdict);
-  out << CsvRow(header) << CsvRow(row);
+  row.Add(r.verdict);
+  if (r.demagnetisation) {
+    AppendDemagnetisationValues(row, r);
+  }
+  row.WriteTo(out);
 }
 
 }  // namespace
@@ -192,7 +265,7 @@ void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool e
 int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   CommandRun run(line, err, "point");
   const core::Configuration c = run.ReadInputs();
-  const PointResult r = Evaluate(c, line.exact, line.style);
+  const PointResult r = Evaluate(c, line.exact, line.style, nullptr, line.demagnetisation);
   if (r.error) {
     err << "tovirel-cli: " << *r.error << '\n';
     return r.fault ? kExitFault : kExitRefused;
@@ -201,6 +274,9 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   switch (line.format) {
     case Format::kText:
       WriteText(Lines(r, c.mode, units), r, units, out);
+      if (r.demagnetisation) {
+        WriteDemagnetisationText(*r.demagnetisation, units, out);
+      }
       break;
     case Format::kJson:
       WriteJson(Lines(r, c.mode, units), r, units, out);
@@ -208,6 +284,14 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
     case Format::kCsv:
       WriteCsv(r, c.mode, line.exact, units, out);
       break;
+  }
+  if (r.demagnetisation) {
+    for (int magnet = 1; magnet <= 2; ++magnet) {
+      if (const auto warning =
+              core::DemagnetisationWarning(magnet, OfMagnet(*r.demagnetisation, magnet))) {
+        err << "tovirel-cli: " << *warning << '\n';
+      }
+    }
   }
   run.Add(r);
   const int status = run.Finish();

@@ -62,7 +62,7 @@ std::string RangeText(const CommandLine& line, const OutputUnits& units) {
 int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   CommandRun run(line, err, "solve");
   const core::Configuration base = run.ReadInputs();
-  const SolveRange range{line.variable, line.from, line.to, line.count};
+  const SolveRange range{line.variable, line.from, line.to, line.count, line.threads};
   const SolveOutcome outcome =
       line.peak ? SolveForPeaks(base, range, line.exact, line.style)
                 : SolveForForce(base, range, *line.target, line.exact, line.style);

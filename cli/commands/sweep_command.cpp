@@ -1,6 +1,8 @@
 // sweep: CSV of the results over the grid, the stiffness, and optionally a chart of them. Each
 // row is written as soon as its point and every point before it are done (a row with a
 // stiffness waits for the point after it too).
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "cli/commands/commands.h"
 #include "cli/input/csv.h"
 #include "cli/output/chart_title.h"
+#include "cli/output/demagnetisation_columns.h"
 #include "cli/output/live_output.h"
 #include "cli/output/output_units.h"
 #include "cli/output/result_columns.h"
@@ -40,44 +43,80 @@ SweepPoint MakeSweepPoint(long double v, PointResult&& p) {
   return point;
 }
 
-std::string Optional(const std::optional<long double>& value, const OutputUnits& units) {
-  return value ? units.Full(Quantity::kStiffness, *value) : "";
+void AddOptional(CsvRowBuffer& row, const std::optional<long double>& value,
+                 const OutputUnits& units) {
+  if (value) {
+    AddFull(row, units, Quantity::kStiffness, *value);
+  } else {
+    row.Add("");
+  }
 }
 
 void WriteHeader(SweepVariable variable, core::calculation::DistanceMode mode, bool exact,
-                 const OutputUnits& units, std::ostream& out) {
+                 bool demagnetisation, const OutputUnits& units, std::ostream& out) {
   const bool gap = mode == core::calculation::DistanceMode::kGap;
-  std::vector<std::string> header{units.Column(SweepVariableName(variable), Quantity::kLength),
-                                  units.Column(gap ? "dZ" : "s", Quantity::kLength)};
+  // A temperature sweep writes the remanences it used where the others write the other distance.
+  std::vector<std::string> header =
+      IsTemperature(variable)
+          ? std::vector<std::string>{units.Column(SweepVariableName(variable),
+                                                  Quantity::kTemperature),
+                                     units.Column("Br1", Quantity::kInduction),
+                                     units.Column("Br2", Quantity::kInduction)}
+          : std::vector<std::string>{units.Column(SweepVariableName(variable), Quantity::kLength),
+                                     units.Column(gap ? "dZ" : "s", Quantity::kLength)};
   AppendFixedHeader(header, units);
   // The fixed rules' k is the difference quotient between grid neighbours, so it depends on the
   // grid, and is named for it; the exact k is the exact force's derivative at each point.
-  header.push_back(units.Column("grid k", Quantity::kStiffness));
+  if (!IsTemperature(variable)) {
+    header.push_back(units.Column("grid k", Quantity::kStiffness));
+  }
   if (exact) {
     AppendExactHeader(header, units);
-    header.push_back(units.Column("exact k", Quantity::kStiffness));
+    if (!IsTemperature(variable)) {
+      header.push_back(units.Column("exact k", Quantity::kStiffness));
+    }
+  }
+  if (demagnetisation) {
+    AppendDemagnetisationHeader(header);
   }
   header.push_back("error");
   out << CsvRow(header);
 }
 
-// The row of a point, with its grid stiffness where the sweep has one.
-void WriteRow(const SweepPoint& at, bool stiffness, const std::optional<long double>& gridK,
-              core::calculation::DistanceMode mode, bool exact, const OutputUnits& units,
-              std::ostream& out) {
+// The row of a point, with its grid stiffness where the sweep has one, built in `row`.
+void WriteRow(const SweepPoint& at, SweepVariable variable, const std::optional<long double>& gridK,
+              core::calculation::DistanceMode mode, bool exact, bool demagnetisation,
+              const OutputUnits& units, CsvRowBuffer& row, std::ostream& out) {
   const PointResult& p = at.p;
-  std::vector<std::string> row{
-      units.Full(Quantity::kLength, at.force.v),
-      p.distancesKnown ? units.Full(Quantity::kLength, core::calculation::OtherDistance(p.m, mode))
-                       : ""};
+  const bool stiffness = MovesMagnet2(variable);
+  const bool temperature = IsTemperature(variable);
+  if (temperature) {
+    AddFull(row, units, Quantity::kTemperature, at.force.v);
+    AddFull(row, units, Quantity::kInduction, p.m.Br1);
+    AddFull(row, units, Quantity::kInduction, p.m.Br2);
+  } else {
+    AddFull(row, units, Quantity::kLength, at.force.v);
+    if (p.distancesKnown) {
+      AddFull(row, units, Quantity::kLength, core::calculation::OtherDistance(p.m, mode));
+    } else {
+      row.Add("");
+    }
+  }
   AppendFixedValues(row, p, units);
-  row.push_back(stiffness ? Optional(gridK, units) : "");
+  if (!temperature) {
+    AddOptional(row, stiffness ? gridK : std::nullopt, units);
+  }
   if (exact) {
     AppendExactValues(row, p, units);
-    row.push_back(stiffness && p.exact ? Optional(p.exact->K12, units) : "");
+    if (!temperature) {
+      AddOptional(row, stiffness && p.exact ? p.exact->K12 : std::nullopt, units);
+    }
   }
-  row.push_back(p.Problems());
-  out << CsvRow(row);
+  if (demagnetisation) {
+    AppendDemagnetisationValues(row, p);
+  }
+  row.Add(p.Problems());
+  row.WriteTo(out);
 }
 
 using Value = std::optional<long double>;
@@ -107,6 +146,15 @@ std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
                        Quantity quantity, Value (*value)(const PointResult&, const Value&)) {
     lines.push_back({panel, {name, {}, color, exactLine}, quantity, value});
   };
+  if (IsTemperature(variable)) {
+    add(0, "F12", 0, false, Quantity::kForce,
+        [](const PointResult& p, const Value&) { return Fixed(p, Result::kF12); });
+    if (exact) {
+      add(0, "F12 exact", 0, true, Quantity::kForce,
+          [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::F12); });
+    }
+    return lines;
+  }
   if (MovesMagnet2(variable)) {
     add(0, "F12", 0, false, Quantity::kForce,
         [](const PointResult& p, const Value&) { return Fixed(p, Result::kF12); });
@@ -142,7 +190,13 @@ std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
 std::string ChartTitle(const core::Configuration& base, SweepVariable variable,
                        const OutputUnits& units) {
   std::string what;
-  if (MovesMagnet2(variable)) {
+  if (IsTemperature(variable)) {
+    const std::string magnets = variable == SweepVariable::kT1   ? "magnet 1 (Br1"
+                                : variable == SweepVariable::kT2 ? "magnet 2 (Br2"
+                                                                 : "both magnets (Br1, Br2";
+    what = std::string("F12 on magnet 2 against ") + SweepVariableName(variable) +
+           ", the temperature of " + magnets + " below at 20 C)";
+  } else if (MovesMagnet2(variable)) {
     what =
         std::string("F12 on magnet 2 and its stiffness k against ") + SweepVariableName(variable);
   } else {
@@ -187,42 +241,140 @@ std::vector<charts::XSpan> MagnetSpans(const core::Configuration& base, SweepVar
   return {};
 }
 
+// The demagnetisation check's values in kA/m: each magnet's margin to Hcj, and its worst opposing
+// field for a chart of magnets whose Hcj is unknown.
+Value DemagnetisationValue(const PointResult& p, int magnet, bool margin) {
+  if (!p.demagnetisation) {
+    return std::nullopt;
+  }
+  const core::MagnetDemagnetisation& d =
+      magnet == 1 ? p.demagnetisation->magnet1 : p.demagnetisation->magnet2;
+  if (!d.check || (margin && !d.Hcj)) {
+    return std::nullopt;
+  }
+  return (margin ? d.check->margin : d.check->worstH) / 1000;
+}
+
 // The chart's data, gathered row by row.
 class SweepChart {
  public:
   SweepChart(const core::Configuration& base, SweepVariable variable, bool exact,
-             const OutputUnits& units)
-      : lines_(ChartLines(variable, exact)), units_(units) {
+             bool demagnetisation, const OutputUnits& units)
+      : lines_(ChartLines(variable, exact)),
+        units_(units),
+        temperature_(IsTemperature(variable)),
+        demagnetisation_(demagnetisation) {
     chart_.title = ChartTitle(base, variable, units);
-    chart_.xLabel = units.Axis(SweepVariableName(variable), Quantity::kLength);
+    const bool force = MovesMagnet2(variable) || IsTemperature(variable);
+    chart_.xLabel =
+        units.Axis(SweepVariableName(variable),
+                   IsTemperature(variable) ? Quantity::kTemperature : Quantity::kLength);
     chart_.spans = MagnetSpans(base, variable, units);
-    chart_.panels.push_back({MovesMagnet2(variable) ? units.Axis("F12", Quantity::kForce)
-                                                    : units.Axis("B", Quantity::kInduction),
-                             {}});
+    chart_.panels.push_back(
+        {force ? units.Axis("F12", Quantity::kForce) : units.Axis("B", Quantity::kInduction), {}});
     if (MovesMagnet2(variable)) {
       chart_.panels.push_back({units.Axis("k", Quantity::kStiffness), {}});
     }
   }
   void Add(long double v, const PointResult& p, const Value& gridK) {
-    chart_.x.push_back(static_cast<double>(units_.Convert(Quantity::kLength, v)));
+    chart_.x.push_back(static_cast<double>(v));  // degrees C, or a length in these units
+    if (!temperature_) {
+      chart_.x.back() = static_cast<double>(units_.Convert(Quantity::kLength, v));
+    }
     for (ChartLine& line : lines_) {
       const Value value = line.value(p, gridK);
       line.series.y.push_back(
           value ? std::optional(static_cast<double>(units_.Convert(line.quantity, *value)))
                 : std::nullopt);
     }
+    if (demagnetisation_) {
+      for (int magnet = 1; magnet <= 2; ++magnet) {
+        for (const bool margin : {true, false}) {
+          const Value value = DemagnetisationValue(p, magnet, margin);
+          demagnetisationY_[magnet - 1][margin].push_back(
+              value ? std::optional(static_cast<double>(*value)) : std::nullopt);
+        }
+      }
+    }
   }
   charts::LineChart Chart() && {
     for (ChartLine& line : lines_) {
       chart_.panels[line.panel].series.push_back(std::move(line.series));
     }
+    if (demagnetisation_) {
+      AddDemagnetisationPanel();
+    }
     return std::move(chart_);
   }
 
  private:
+  // A panel under the others: each magnet's margin to Hcj (below 0, part of it is past Hcj), or
+  // where neither magnet's Hcj is known, their worst opposing fields.
+  void AddDemagnetisationPanel() {
+    const auto drawn = [](const std::vector<std::optional<double>>& y) {
+      return std::any_of(y.begin(), y.end(), [](const auto& v) { return v.has_value(); });
+    };
+    const bool margin = drawn(demagnetisationY_[0][1]) || drawn(demagnetisationY_[1][1]);
+    charts::LinePanel panel{margin ? "margin to Hcj, kA/m" : "worst opposing H, kA/m", {}};
+    for (int magnet = 1; magnet <= 2; ++magnet) {
+      const std::string name =
+          std::string(margin ? "margin" : "worst H") + ", magnet " + std::to_string(magnet);
+      // Colours apart from the force's and the stiffness's.
+      panel.series.push_back(
+          {name, std::move(demagnetisationY_[magnet - 1][margin]), magnet == 1 ? 1 : 3, false});
+    }
+    chart_.panels.push_back(std::move(panel));
+  }
+
   std::vector<ChartLine> lines_;
   OutputUnits units_;
+  bool temperature_;
+  bool demagnetisation_;
+  // [magnet - 1][margin]: the worst field's and the margin's values, in kA/m.
+  std::array<std::array<std::vector<std::optional<double>>, 2>, 2> demagnetisationY_;
   charts::LineChart chart_;
+};
+
+// Each magnet's points with volume past Hcj, and the one with the most: one warning a magnet at
+// the end of the sweep rather than one a point.
+class PastHcjWarnings {
+ public:
+  void Add(const PointResult& p, const std::string& where) {
+    if (!p.demagnetisation) {
+      return;
+    }
+    for (int magnet = 1; magnet <= 2; ++magnet) {
+      const core::MagnetDemagnetisation& d =
+          magnet == 1 ? p.demagnetisation->magnet1 : p.demagnetisation->magnet2;
+      std::optional<std::string> warning = core::DemagnetisationWarning(magnet, d);
+      Magnet& m = magnets_[magnet - 1];
+      if (!warning) {
+        continue;
+      }
+      ++m.points;
+      if (d.check->sharePastHcj > m.share) {
+        m = {d.check->sharePastHcj, std::move(*warning), where, m.points};
+      }
+    }
+  }
+  std::vector<std::string> Lines(std::size_t count) const {
+    std::vector<std::string> lines;
+    for (const Magnet& m : magnets_) {
+      if (m.points > 0) {
+        lines.push_back(m.warning + " (the most along the sweep, at " + m.where + "; past Hcj at " +
+                        std::to_string(m.points) + " of " + std::to_string(count) + " points)");
+      }
+    }
+    return lines;
+  }
+
+ private:
+  struct Magnet {
+    long double share = 0;
+    std::string warning, where;
+    std::size_t points = 0;
+  };
+  std::array<Magnet, 2> magnets_;
 };
 
 }  // namespace
@@ -231,7 +383,14 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
              std::ostream& err) {
   CommandRun run(line, err, "sweep");
   const core::Configuration base = run.ReadInputs();
-  const core::calculation::DistanceMode mode = AtSweepValue(base, line.variable, 0).mode;
+  if (IsTemperature(line.variable)) {
+    for (const std::string& warning :
+         CheckTemperatureSweep(base, line.variable, line.from, line.to)) {
+      err << "tovirel-cli: warning: " << warning << '\n';
+    }
+  }
+  const core::calculation::DistanceMode mode =
+      MovesMagnet2(line.variable) ? AtSweepValue(base, line.variable, 0).mode : base.mode;
   const bool stiffness = MovesMagnet2(line.variable);
   const auto value = [&](std::size_t i) { return GridValue(line.from, line.to, line.count, i); };
   const OutputUnits units(line.units);
@@ -240,21 +399,23 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
     return kExitFault;
   }
   if (line.plotFile) {
-    chart.emplace(base, line.variable, line.exact, units);
+    chart.emplace(base, line.variable, line.exact, line.demagnetisation, units);
   }
 
-  WriteHeader(line.variable, mode, line.exact, units, out);
+  WriteHeader(line.variable, mode, line.exact, line.demagnetisation, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, line.count, "points");
+  PastHcjWarnings pastHcj;
   // The points whose rows wait for a neighbour's force: the newest and the one before it.
   std::deque<SweepPoint> kept;
   SharedForce shared;
+  CsvRowBuffer row;
   // The row of `at`, its stiffness from the points beside it (nullptr at an end).
   const auto write = [&](const SweepPoint* before, const SweepPoint& at, const SweepPoint* after) {
     const Value gridK = stiffness
                             ? StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
                                           after != nullptr ? &after->force : nullptr)
                             : std::nullopt;
-    WriteRow(at, stiffness, gridK, mode, line.exact, units, out);
+    WriteRow(at, line.variable, gridK, mode, line.exact, line.demagnetisation, units, row, out);
     live.RowWritten();
     if (chart) {
       chart->Add(at.force.v, at.p, gridK);
@@ -265,14 +426,24 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       .at = [&](std::size_t i) { return AtSweepValue(base, line.variable, value(i)); },
       .exact = line.exact,
       .style = line.style,
+      .demagnetisation = line.demagnetisation,
       // Moving the field point leaves the force as it is: computed once.
-      .sharedForce = MovesMagnet2(line.variable) ? nullptr : &shared,
+      .sharedForce = line.variable == SweepVariable::kX || line.variable == SweepVariable::kZ
+                         ? &shared
+                         : nullptr,
       .use =
           [&](std::size_t i, PointResult& p) {
+            const auto where = [&] {
+              return units.Equation(
+                  SweepVariableName(line.variable),
+                  IsTemperature(line.variable) ? Quantity::kTemperature : Quantity::kLength,
+                  value(i));
+            };
             // The point's name only where it may be told: its text costs as much as a row.
-            run.Add(p, p.error ? units.Equation(SweepVariableName(line.variable), Quantity::kLength,
-                                                value(i))
-                               : "");
+            run.Add(p, p.error ? where() : "");
+            if (p.demagnetisation) {
+              pastHcj.Add(p, where());
+            }
             kept.push_back(MakeSweepPoint(value(i), std::move(p)));
             if (!stiffness) {
               write(nullptr, kept.back(), nullptr);
@@ -288,12 +459,16 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
             }
           },
       .idle = [&] { live.Idle(); },
+      .threads = line.threads,
   });
   if (!kept.empty()) {
     write(kept.size() == 2 ? &kept[0] : nullptr, kept.back(), nullptr);
   }
   live.End();
 
+  for (const std::string& warning : pastHcj.Lines(line.count)) {
+    err << "tovirel-cli: " << warning << '\n';
+  }
   if (!chart) {
     return run.Finish();
   }

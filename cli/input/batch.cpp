@@ -1,12 +1,26 @@
 #include "cli/input/batch.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "core/echo_text.h"
 #include "core/number_text.h"
 
 namespace cli {
 namespace {
+
+// The columns of each row's materials and temperatures, beside the inputs.
+constexpr const char* kMaterialColumns[] = {"material1", "material2", "T1", "T2"};
+
+std::optional<std::size_t> FindMaterialColumn(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kMaterialColumns); ++i) {
+    if (name == kMaterialColumns[i]) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
 
 bool Blank(const CsvRecord& record) {
   return !record.textBeyond &&
@@ -33,6 +47,16 @@ BatchReader::BatchReader(std::istream& in, std::optional<std::uintmax_t> size)
   }
   for (const std::string& cell : header->fields) {
     const std::string name = core::TrimFieldText(cell);
+    const std::optional<std::size_t> material = FindMaterialColumn(name);
+    if (material && std::find(materialColumns_.begin(), materialColumns_.end(), material) !=
+                        materialColumns_.end()) {
+      throw core::InputError("column " + name + " is given twice");
+    }
+    materialColumns_.push_back(material);
+    if (material) {
+      columns_.push_back(std::nullopt);
+      continue;
+    }
     const std::optional<core::Input> input = core::FindInput(name);
     if (input && std::find(columns_.begin(), columns_.end(), input) != columns_.end()) {
       throw core::InputError("column " + name + " is given twice");
@@ -81,10 +105,20 @@ std::optional<BatchRow> BatchReader::Next() {
   row.extra.reserve(extraNames_.size());
   const bool whole = record->cells == columns_.size();
   core::InputTexts texts;
+  core::MaterialInputs materials;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     // Untrimmed: the reading trims it, after looking for a NUL byte.
     std::string cell = i < record->fields.size() ? record->fields[i] : std::string();
-    if (!columns_[i]) {
+    if (materialColumns_[i]) {
+      if (!core::TrimFieldText(cell).empty()) {
+        const std::size_t which = *materialColumns_[i];
+        if (which < 2) {
+          (which == 0 ? materials.material1 : materials.material2) = std::move(cell);
+        } else {
+          (which == 2 ? materials.T1 : materials.T2) = std::move(cell);
+        }
+      }
+    } else if (!columns_[i]) {
       row.extra.push_back(std::move(cell));
     } else if (whole && core::TrimFieldText(cell).empty() && row.error.empty()) {
       row.error = std::string(core::InputName(*columns_[i])) + " is empty on line " +
@@ -102,7 +136,7 @@ std::optional<BatchRow> BatchReader::Next() {
     return row;
   }
   try {
-    row.configuration = core::ReadConfiguration(texts, "");
+    row.configuration = core::ReadConfiguration(texts, "", materials);
   } catch (const core::InputError& error) {
     row.error = error.what();
   }

@@ -24,7 +24,8 @@ struct BatchRow {
 // orient1, D21, D22, h2, Br2, s or dZ, x, z, each at most once; a column that is missing takes the
 // initial value, a cell that is empty in a column given is an error of its row. Columns of other
 // names (an id, a note) are carried through as they are, in their order; a name one edit from an
-// input's is warned about as a likely typo. Blank lines are skipped.
+// input's is warned about as a likely typo. Blank lines are skipped. Columns material1, material2,
+// T1 and T2 give each row's materials and temperatures; an empty cell there gives none.
 class BatchReader {
  public:
   // The most columns a header may name.
@@ -49,6 +50,8 @@ class BatchReader {
   CsvReader csv_;
   std::optional<std::uintmax_t> size_;
   std::vector<std::optional<core::Input>> columns_;  // nothing: a column carried through
+  // A material or temperature column (its index in kMaterialColumns), beside columns_.
+  std::vector<std::optional<std::size_t>> materialColumns_;
   std::vector<std::string> extraNames_;
   std::vector<std::string> warnings_;
 };

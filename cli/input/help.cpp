@@ -9,18 +9,26 @@ namespace {
 
 const char* kHelpBeforeGrades =
     R"(tovirel-cli: the two-magnet calculator of Tovirel for scripts: single points, sweeps with
-stiffness and charts, batch runs, and the exact physics beside the fixed rules.
+stiffness and charts, batch runs, tolerance studies, and the exact physics beside the fixed
+rules.
 
 Usage:
-  tovirel-cli point [INPUTS] [--format text|json|csv] [--exact] [--units si|mm]
+  tovirel-cli point [INPUTS] [--format text|json|csv] [--exact] [--demag] [--units si|mm]
   tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH] [--exact]
-      [--units si|mm]
+      [--demag] [--units si|mm] [--threads N]
   tovirel-cli solve VAR --F12 TARGET --from A --to B [INPUTS] [--steps N] [--exact]
-      [--units si|mm]
+      [--units si|mm] [--threads N]
   tovirel-cli solve VAR --peak --from A --to B [INPUTS] [--steps N] [--exact] [--units si|mm]
+      [--threads N]
   tovirel-cli map XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH]
-      [--exact] [--units si|mm]
-  tovirel-cli batch FILE.csv|- [--exact] [--units si|mm]
+      [--exact] [--units si|mm] [--threads N]
+  tovirel-cli batch FILE.csv|- [--exact] [--units si|mm] [--threads N]
+  tovirel-cli tolerance [INPUTS] [--samples N] [--seed S] [--threads N] [--format text|json]
+      [--tol LENGTH] [--tol-D11 LENGTH] [--tol-D12 LENGTH] [--tol-h1 LENGTH]
+      [--tol-D21 LENGTH] [--tol-D22 LENGTH] [--tol-h2 LENGTH] [--tol-s LENGTH]
+      [--tol-dZ LENGTH] [--tol-Br1 BR] [--tol-Br2 BR] [--T-range T1..T2]
+      [--distribution uniform|normal] [--exact] [--fixed-rules] [--plot FILE.svg|FILE.png]
+      [--size WxH] [--units si|mm]
   tovirel-cli --help
   tovirel-cli --version
 
@@ -38,11 +46,28 @@ Inputs, in metres and tesla; each defaults to the window's initial value:
   --dZ DZ        distance between the magnets' centres (give one of --s and --dZ)
   --x 0          radius of the field point
   --z 0          height of the field point, from midway between the facing faces
+  --material1 M  material of magnet 1, in place of --Br1: a grade or KEY=VALUE facts (below)
+  --material2 M  material of magnet 2
+  --material M   material of both magnets
+  --T1 20C       temperature of magnet 1 (needs a grade for --Br1 or a --material1)
+  --T2 20C       temperature of magnet 2
+  --T 20C        temperature of both magnets
 Numbers are read like the window's fields, always with "." as the decimal separator, in metres
 and tesla unless a unit follows. Lengths (and sweep FROM, TO) take m, cm, mm, um, in, as in
 --D12 30mm or --s "0.5 mm"; remanences take T, mT, G, kG, as in --Br1 1300mT, or a grade
 (below). The unit scales the decimal text before it is read: 30mm gives exactly the bits of
 0.03, and 1in those of 0.0254.
+
+Materials and temperatures: a grade, or the facts of a magnet that no grade describes, as in
+--material1 Br=1.25T,Hcj=900kA/m,aBr=-0.11,aHcj=-0.6,rho=7.5g/cm3. Keys: Br (T, mT, G, kG; or
+Brmin and Brmax, whose middle is taken), Hcj (kA/m, A/m, kOe), aBr and aHcj (%/K, reversible
+coefficients from 20 C), Tmax (C or K, maximum working temperature), mur (recoil permeability),
+rho (g/cm3, kg/m3); each unit but %/K must be given. A material gives the remanence, so --Br1
+and --material1 exclude each other. A temperature takes C or K (80C, 353.15K; the unit must be
+given) and changes the remanence linearly, as datasheets give it: Br = Br20 * (1 + aBr / 100 *
+(T - 20)), evaluated in that order, so that 20C gives Br20's bits. The remanence taken is
+printed on standard error ("--Br1 N42 at 80 C: remanence 1.2064 T"), with a warning above the
+material's maximum working temperature; losses that stay after cooling are not modelled.
 )";
 
 const char* kHelpAfterGrades = R"(
@@ -52,11 +77,13 @@ Commands:
   point  The other distance, B12x, B12z, B12, Fi12 and F12 as the window shows them, and the
          verdict. --format json or csv gives every value in full (21 significant digits) with
          its name and unit.
-  sweep  VAR (s, dZ, x or z) at N evenly spaced values from FROM to TO. CSV: VAR, the other
-         distance, B12x, B12z, B12, Fi12, F12, the stiffness "grid k" = -dF12/dVAR between
-         grid neighbours (s and dZ only) and an error column for points that fail. --plot
-         draws F12 (s, dZ) or the field (x, z) against VAR, shading where the magnets lie along
-         x or z.
+  sweep  VAR (s, dZ, x, z, T1, T2 or T) at N evenly spaced values from FROM to TO. CSV: VAR,
+         the other distance, B12x, B12z, B12, Fi12, F12, the stiffness "grid k" = -dF12/dVAR
+         between grid neighbours (s and dZ only) and an error column for points that fail.
+         --plot draws F12 (s, dZ) or the field (x, z) against VAR, shading where the magnets
+         lie along x or z. T1, T2 and T sweep the temperature of magnet 1, magnet 2 or both
+         (FROM and TO in C or K): CSV: VAR in C, the remanences Br1 and Br2 used, B12x, B12z,
+         B12, Fi12, F12 and the error column; --plot draws F12 against the temperature.
   solve  Every value of VAR (s or dZ) from A to B at which F12 equals TARGET (N; --F12 0 for
          the equilibria): a sign change of F12 - TARGET between neighbours of a grid of N steps
          (1000, at most 100000) is narrowed by bisection until its ends are neighbouring
@@ -82,7 +109,34 @@ Commands:
          columns (an id, a note) are carried through after the line column, in their order;
          one whose name is one edit from an input's is warned about as a likely typo. One
          CSV row of results per row, with the row's message in an error column; the batch
-         never stops early.
+         never stops early. Columns material1, material2, T1 and T2 give the rows' materials
+         and temperatures, read like the options (quote a material's commas); an empty cell
+         there gives none.
+  tolerance  A Monte Carlo study of parts within their tolerances: --samples N (10000) sets
+         of inputs, each input drawn within its interval, uniform (the default) or normal with
+         the limits at 3 sigma (--distribution). Every length (D11, D12, h1, D21, D22, h2 and
+         the separation s or dZ) varies by +-0.1 mm unless --tol sets another common value
+         or an option of its own does (--tol-D12 0.05mm; any length unit; 0 keeps it fixed);
+         a gap of s stops at 0 (touching) and a hole at 0, and a solid magnet's hole stays
+         solid. A remanence named by a grade (or a magnet's material) varies over its
+         datasheet range Brmin..Brmax, and --tol-Br1 or --tol-Br2 gives +- (T, mT, G, kG)
+         instead, or for a bare number. --T-range T1..T2 (or one temperature: 80C; units C or
+         K), in place of --T, --T1 and --T2, takes both magnets to a temperature drawn in the
+         range, their remanences following their materials' coefficients aBr. The force is
+         calculated with the exact physics of the ideal magnets (--exact, the default) or
+         with --fixed-rules; --x or --z adds the field B12x, B12z, B12 there. For each result:
+         the nominal value, mean, std, the percentiles p0.135, p5, p50, p95 and p99.865, min,
+         max, the worst-case corners (each input at the end of its tolerance that lowers, or
+         raises, the result) and the first-order sensitivities (the change of the result over
+         each input's whole tolerance, with every other input at nominal, and its share of
+         the variance), the largest first. --format json gives every value in full, with the
+         keys mean, std, p0.135, p5, p50, p95, p99.865, min, max and sensitivities for each
+         result. Samples that cannot be calculated (overlapping magnets) are counted with
+         their reasons. Input i of sample k is drawn from (--seed, k, i) alone, so the same
+         seed gives the same bits on any number of threads. --plot draws the histogram of
+         F12 with the percentiles marked.
+  --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
+         core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
          limits in the --units chosen) or ru (the window's Russian texts, numbers in SI). The
          environment variable TOVIREL_LANG sets it too; --lang comes first.
@@ -98,6 +152,16 @@ Commands:
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
+  --demag  Will a magnet be demagnetised? For each magnet, from the exact field of the two
+         ideal magnets (recoil permeability 1): the largest field opposing its magnetisation
+         inside it, H = (Br - B . m) / mu0, and where it is; its Hcj at its temperature (from
+         its grade or material: unknown for a bare remanence number); the margin Hcj - H in
+         kA/m and percent; the share of its volume where H exceeds Hcj, which is lost for good;
+         and the permeance coefficient of the magnet alone, B / (Br - B) at its centre. A
+         warning on standard error names each magnet with volume past Hcj. JSON adds a
+         "demagnetisation" member (H in A/m, places in the output units); CSV and sweeps (of
+         s, dZ, T1, T2 and T) add each magnet's worst H, margin (A/m) and share past Hcj, and
+         a sweep's chart a panel of the margins. It costs a few milliseconds a point.
   --quiet  No progress bar: without it a sweep, map or batch whose output goes to a file or
          a pipe shows on a terminal's standard error the points done, their rate and the time
          left.
@@ -125,7 +189,8 @@ of a sweep or row of a batch fails, the status is that of its failures (1 if a f
 them, else 2), after the CSV and a one-line summary. Every message on standard error begins
 with "tovirel-cli:"; the window's own check messages and verdicts keep its Russian texts.
 
-Limits: sweep N and solve --steps from 1 to 100000; map NX and NZ from 2 to 100000 and NX x NZ
+Limits: sweep N and solve --steps from 1 to 100000; tolerance --samples from 1 to 10000000,
+--seed from 0 to 18446744073709551615; map NX and NZ from 2 to 100000 and NX x NZ
 at most 4000000; any number of batch rows; numbers within the 80-bit extended range (about
 1.19e4932; smaller ones become subnormal or 0) with an exponent of at most 4999 after leading
 zeros; a NUL byte is refused in any input; texts quoted back in messages are cut to 40
@@ -140,11 +205,15 @@ Examples:
       --D21 0 --D22 0.04 --h2 0.04 --Br2 1.3 --dZ 0.05 --exact
   tovirel-cli sweep s 0 0.02 101 --plot force.svg > force.csv
   tovirel-cli sweep z -0.05 0.05 201 --x 0.005 --plot field.png > field.csv
+  tovirel-cli point --Br1 N42 --Br2 N42 --T 80C
+  tovirel-cli sweep T1 20C 150C 131 --Br1 N42 --material2 Br=1.25T,aBr=-0.11 --plot t.svg
   tovirel-cli solve s --F12 -50 --from 0 --to 20mm
   tovirel-cli solve dZ --F12 0 --from -30mm --to 30mm --D11 20mm --D12 40mm --h1 10mm \
       --D21 0 --D22 10mm --h2 10mm
   tovirel-cli map 0 30mm 121 -35mm 35mm 281 --s 5mm --units mm --plot map.png > map.csv
   printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
+  tovirel-cli tolerance --D12 30mm --h1 10mm --Br1 N42 --D22 30mm --h2 10mm --Br2 N42 \
+      --s 1mm --T-range 80C --samples 100000 --seed 1 --plot hist.png
 )";
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <set>
 #include <string_view>
 
 #include "core/echo_text.h"
+#include "core/materials.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/unit_number.h"
@@ -27,12 +29,14 @@ bool LooksLikeOption(std::string_view arg) {
 
 SweepVariable ReadSweepVariable(const std::string& text) {
   for (SweepVariable v :
-       {SweepVariable::kS, SweepVariable::kDZ, SweepVariable::kX, SweepVariable::kZ}) {
+       {SweepVariable::kS, SweepVariable::kDZ, SweepVariable::kX, SweepVariable::kZ,
+        SweepVariable::kT1, SweepVariable::kT2, SweepVariable::kT}) {
     if (text == SweepVariableName(v)) {
       return v;
     }
   }
-  throw UsageError("sweep VAR: '" + core::EchoText(text) + "' is not one of s, dZ, x, z");
+  throw UsageError("sweep VAR: '" + core::EchoText(text) +
+                   "' is not one of s, dZ, x, z, T1, T2, T");
 }
 
 long double ReadQuantity(const std::string& what, const std::string& text, Quantity q) {
@@ -43,7 +47,14 @@ long double ReadQuantity(const std::string& what, const std::string& text, Quant
   }
 }
 
-long double ReadSweepEnd(const char* what, const std::string& text) {
+long double ReadSweepEnd(const char* what, const std::string& text, SweepVariable variable) {
+  if (IsTemperature(variable)) {
+    try {
+      return core::ReadTemperature(text);
+    } catch (const core::MaterialTextError& error) {
+      throw UsageError(std::string("sweep ") + what + ": " + error.what());
+    }
+  }
   return ReadQuantity(std::string("sweep ") + what, text, Quantity::kLength);
 }
 
@@ -106,8 +117,8 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
       throw UsageError("sweep needs VAR FROM TO N, as in: sweep s 0 0.02 101");
     }
     line.variable = ReadSweepVariable(args[1]);
-    line.from = ReadSweepEnd("FROM", args[2]);
-    line.to = ReadSweepEnd("TO", args[3]);
+    line.from = ReadSweepEnd("FROM", args[2], line.variable);
+    line.to = ReadSweepEnd("TO", args[3], line.variable);
     line.count = ReadSweepCount(args[4]);
     return 5;
   }
@@ -132,6 +143,10 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     ReadMapGrid(args, line);
     return 7;
   }
+  if (name == "tolerance") {
+    line.command = Command::kTolerance;
+    return 1;
+  }
   if (name == "batch") {
     line.command = Command::kBatch;
     if (args.size() < 2 || LooksLikeOption(args[1])) {
@@ -141,10 +156,10 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     return 2;
   }
   if (name.starts_with("-")) {
-    throw UsageError("missing command: point, sweep, map, solve or batch (see --help)");
+    throw UsageError("missing command: point, sweep, map, solve, batch or tolerance (see --help)");
   }
   throw UsageError("unknown command '" + core::EchoText(name) +
-                   "': use point, sweep, map, solve or batch (see --help)");
+                   "': use point, sweep, map, solve, batch or tolerance (see --help)");
 }
 
 // --size WxH: a width of 480 to 4000 pixels, a height of 360 to 4000.
@@ -168,6 +183,58 @@ void ReadPictureSize(const std::string& value, CommandLine& line) {
   }
 }
 
+// A whole number from `least` to `largest`, written in decimal digits.
+std::uint64_t ReadWholeNumber(const std::string& option, const std::string& value,
+                              std::uint64_t least, std::uint64_t largest) {
+  std::uint64_t n = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() || n < least ||
+      n > largest) {
+    throw UsageError("option " + option + ": '" + core::EchoText(value) +
+                     "' is not a whole number from " + std::to_string(least) + " to " +
+                     std::to_string(largest));
+  }
+  return n;
+}
+
+// --tol-NAME: the inputs that may vary (the lengths and the remanences), or nothing.
+std::optional<core::Input> ToleratedInput(const std::string& name) {
+  if (!name.starts_with("tol-")) {
+    return std::nullopt;
+  }
+  const std::optional<core::Input> input = core::FindInput(name.substr(4));
+  if (!input || *input == core::Input::kOrient1 || *input == core::Input::kX ||
+      *input == core::Input::kZ) {
+    return std::nullopt;
+  }
+  return input;
+}
+
+// --T-range FROM..TO, or one temperature, each with its unit.
+std::pair<long double, long double> ReadTemperatureRange(const std::string& value) {
+  const std::size_t dots = value.find("..");
+  const auto read = [&](const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+      throw UsageError("option --T-range: '" + core::EchoText(value) + "' holds a NUL byte");
+    }
+    try {
+      return core::ReadTemperature(text);
+    } catch (const core::MaterialTextError& error) {
+      throw UsageError("option --T-range: " + std::string(error.what()));
+    }
+  };
+  if (dots == std::string::npos) {
+    const long double t = read(value);
+    return {t, t};
+  }
+  const long double from = read(value.substr(0, dots)), to = read(value.substr(dots + 2));
+  if (!(from <= to)) {
+    throw UsageError("option --T-range: '" + core::EchoText(value) +
+                     "' goes down: give the lower temperature first");
+  }
+  return {from, to};
+}
+
 // The options after the command: each at most once.
 void ReadOptions(const std::vector<std::string>& args, std::size_t first, CommandLine& line,
                  std::set<std::string>& seen) {
@@ -181,20 +248,31 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const std::string option = "--" + name;
     const std::optional<core::Input> input = core::FindInput(name);
-    static const std::set<std::string> kOthers = {"exact", "quiet", "format", "plot",
-                                                  "units", "lang",  "F12",    "peak",
-                                                  "from",  "to",    "steps",  "size"};
-    if (!input && !kOthers.contains(name)) {
+    static const std::set<std::string> kOthers = {
+        "exact",        "quiet",       "format", "plot",    "units",   "lang",      "F12",
+        "peak",         "from",        "to",     "steps",   "size",    "material1", "material2",
+        "material",     "T1",          "T2",     "T",       "threads", "samples",   "seed",
+        "distribution", "fixed-rules", "tol",    "T-range", "demag"};
+    const std::optional<core::Input> tolerated = ToleratedInput(name);
+    if (!input && !tolerated && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
     }
-    if (name == "exact" || name == "peak" || name == "quiet") {
+    if (name == "exact" || name == "peak" || name == "quiet" || name == "demag" ||
+        name == "fixed-rules") {
       if (equals != std::string::npos) {
         throw UsageError("option " + option + " takes no value");
       }
-      (name == "exact" ? line.exact : name == "peak" ? line.peak : line.quiet) = true;
+      if (name == "fixed-rules") {
+        line.tolerances.physics = core::TolerancePhysics::kFixedRules;
+      } else {
+        (name == "exact"   ? line.exact
+         : name == "peak"  ? line.peak
+         : name == "quiet" ? line.quiet
+                           : line.demagnetisation) = true;
+      }
       continue;
     }
     std::string value;
@@ -207,6 +285,50 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     }
     if (input) {
       line.inputs[static_cast<std::size_t>(*input)] = std::move(value);
+    } else if (tolerated) {
+      const bool remanence = core::kInputInfo[static_cast<std::size_t>(*tolerated)].kind ==
+                             core::InputKind::kRemanence;
+      line.tolerances.plusMinus[static_cast<std::size_t>(*tolerated)] =
+          ReadQuantity(option, value, remanence ? Quantity::kInduction : Quantity::kLength);
+    } else if (name == "tol") {
+      line.tolerances.length = ReadQuantity(option, value, Quantity::kLength);
+    } else if (name == "T-range") {
+      line.tolerances.temperature = ReadTemperatureRange(value);
+    } else if (name == "samples") {
+      line.samples = ReadWholeNumber(option, value, 1, kMaxToleranceSamples);
+    } else if (name == "seed") {
+      line.seed = ReadWholeNumber(option, value, 0, std::numeric_limits<std::uint64_t>::max());
+    } else if (name == "threads") {
+      line.threads = static_cast<unsigned>(ReadWholeNumber(option, value, 1, kMaxThreads));
+    } else if (name == "distribution") {
+      if (value == "uniform") {
+        line.tolerances.distribution = core::Distribution::kUniform;
+      } else if (value == "normal") {
+        line.tolerances.distribution = core::Distribution::kNormal;
+      } else {
+        throw UsageError("option --distribution: '" + core::EchoText(value) +
+                         "' is not uniform or normal");
+      }
+    } else if (name.starts_with("material")) {
+      if (name != "material2") {
+        line.materials.material1 = value;
+      }
+      if (name != "material1") {
+        line.materials.material2 = value;
+      }
+      if (name == "material") {
+        line.materials.material1Name = line.materials.material2Name = "material";
+      }
+    } else if (name.starts_with("T")) {
+      if (name != "T2") {
+        line.materials.T1 = value;
+      }
+      if (name != "T1") {
+        line.materials.T2 = value;
+      }
+      if (name == "T") {
+        line.materials.T1Name = line.materials.T2Name = "T";
+      }
     } else if (name == "format") {
       if (value == "text") {
         line.format = Format::kText;
@@ -256,11 +378,40 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
       throw UsageError("option --" + name + " " + why);
     }
   };
-  if (line.command != Command::kPoint) {
-    refuse("format", "applies to point only: sweep, map, solve and batch write CSV");
+  if (line.command != Command::kPoint && line.command != Command::kTolerance) {
+    refuse("format", "applies to point and tolerance only: sweep, map, solve and batch write CSV");
   }
-  if (line.command != Command::kSweep && line.command != Command::kMap) {
-    refuse("plot", "applies to sweep and map only");
+  if (line.command == Command::kTolerance && line.format == Format::kCsv) {
+    throw UsageError("option --format: tolerance writes text or json");
+  }
+  if (line.command != Command::kSweep && line.command != Command::kMap &&
+      line.command != Command::kTolerance) {
+    refuse("plot", "applies to sweep, map and tolerance only");
+  }
+  if (line.command == Command::kPoint) {
+    refuse("threads",
+           "applies to the commands that calculate many points: sweep, map, solve, "
+           "batch and tolerance");
+  }
+  if (line.command != Command::kTolerance) {
+    for (const std::string& name : seen) {
+      if (name.starts_with("tol") || name == "samples" || name == "seed" ||
+          name == "distribution" || name == "fixed-rules" || name == "T-range") {
+        refuse(name, "applies to tolerance only");
+      }
+    }
+  } else if (seen.contains("T-range") &&
+             (seen.contains("T") || seen.contains("T1") || seen.contains("T2"))) {
+    throw UsageError(
+        "option --T-range takes both magnets through its temperatures: give it "
+        "without --T, --T1 and --T2");
+  } else if (line.exact && seen.contains("fixed-rules")) {
+    throw UsageError(
+        "options --exact and --fixed-rules exclude each other: tolerance takes the "
+        "exact physics unless --fixed-rules is given");
+  }
+  if (line.command != Command::kPoint && line.command != Command::kSweep) {
+    refuse("demag", "applies to point and sweep only");
   }
   if (!line.plotFile) {
     refuse("size", "sizes the picture of --plot, which is not given");
@@ -270,9 +421,20 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
       refuse(name, "cannot be given with map: the map sets it");
     }
   }
+  for (const char* both : {"T", "material"}) {
+    for (const char* magnet : {"1", "2"}) {
+      if (seen.contains(both) && seen.contains(both + std::string(magnet))) {
+        throw UsageError(std::string("options --") + both + " and --" + both + magnet +
+                         " exclude each other: --" + both + " sets both magnets");
+      }
+    }
+  }
   if (line.command == Command::kBatch) {
     for (const core::InputInfo& info : core::kInputInfo) {
       refuse(info.name, "cannot be given with batch: the file's columns give the inputs");
+    }
+    for (const char* name : {"material1", "material2", "material", "T1", "T2", "T"}) {
+      refuse(name, "cannot be given with batch: the file's columns give the inputs");
     }
   }
   if (line.command != Command::kSolve) {
@@ -297,9 +459,19 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
   if (line.command == Command::kSweep) {
     const std::string swept = SweepVariableName(line.variable);
     const bool distance = line.variable == SweepVariable::kS || line.variable == SweepVariable::kDZ;
-    for (const std::string& name :
-         distance ? std::vector<std::string>{"s", "dZ"} : std::vector<std::string>{swept}) {
+    std::vector<std::string> set{swept};
+    if (distance) {
+      set = {"s", "dZ"};
+    } else if (IsTemperature(line.variable)) {
+      set = line.variable == SweepVariable::kT ? std::vector<std::string>{"T", "T1", "T2"}
+                                               : std::vector<std::string>{swept, "T"};
+    }
+    for (const std::string& name : set) {
       refuse(name, "cannot be given with sweep " + swept + ": the sweep sets it");
+    }
+    if (line.variable == SweepVariable::kX || line.variable == SweepVariable::kZ) {
+      refuse("demag", "does not apply to sweep " + swept +
+                          ": the field point leaves the magnets as they are (use point --demag)");
     }
   }
 }
@@ -316,8 +488,19 @@ const char* SweepVariableName(SweepVariable variable) {
       return "x";
     case SweepVariable::kZ:
       return "z";
+    case SweepVariable::kT1:
+      return "T1";
+    case SweepVariable::kT2:
+      return "T2";
+    case SweepVariable::kT:
+      return "T";
   }
   return "s";
+}
+
+bool IsTemperature(SweepVariable variable) {
+  return variable == SweepVariable::kT1 || variable == SweepVariable::kT2 ||
+         variable == SweepVariable::kT;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -331,7 +514,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
   }
   if (args.empty()) {
-    throw UsageError("missing command: point, sweep, map, solve or batch (see --help)");
+    throw UsageError("missing command: point, sweep, map, solve, batch or tolerance (see --help)");
   }
   std::set<std::string> seen;
   ReadOptions(args, ReadCommand(args, line), line, seen);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,14 +10,16 @@
 
 #include "cli/output/output_units.h"
 #include "core/inputs.h"
+#include "core/magnet_tolerance.h"
 #include "core/messages.h"
 
 namespace cli {
 
-enum class Command { kPoint, kSweep, kMap, kBatch, kSolve };
+enum class Command { kPoint, kSweep, kMap, kBatch, kSolve, kTolerance };
 enum class Format { kText, kJson, kCsv };
-// What a sweep varies: a distance (s or dZ), or the field point's radius x or height z.
-enum class SweepVariable { kS, kDZ, kX, kZ };
+// What a sweep varies: a distance (s or dZ), the field point's radius x or height z, or the
+// temperature of magnet 1, magnet 2 or both (degC).
+enum class SweepVariable { kS, kDZ, kX, kZ, kT1, kT2, kT };
 
 // The largest number of points of a sweep, and along each side of a map: no curve needs more.
 inline constexpr std::size_t kMaxSweepPoints = 100'000;
@@ -25,6 +28,12 @@ inline constexpr std::size_t kDefaultSolveSteps = 1000;
 inline constexpr std::size_t kMaxSolveSteps = 100'000;
 // The largest number of points of a map: a picture keeps two numbers of each.
 inline constexpr std::size_t kMaxMapPoints = 4'000'000;
+// The samples of a tolerance study unless --samples says otherwise, and their largest number
+// (every sample's results are kept for the percentiles: 10 million forces take about 330 MB).
+inline constexpr std::uint64_t kDefaultToleranceSamples = 10'000;
+inline constexpr std::uint64_t kMaxToleranceSamples = 10'000'000;
+// The most worker threads --threads may ask for.
+inline constexpr unsigned kMaxThreads = 1024;
 
 // Evenly spaced values from `from` to `to`, both ends included.
 struct GridAxis {
@@ -37,8 +46,11 @@ struct CommandLine {
   bool version = false;  // the same
   Command command = Command::kPoint;
   core::InputTexts inputs;  // the input options given, as texts; read by core::ReadConfiguration
+  // Each magnet's material and temperature (--material1, --T1; --material and --T for both).
+  core::MaterialInputs materials;
   bool exact = false;
-  bool quiet = false;  // no progress bar
+  bool demagnetisation = false;  // --demag
+  bool quiet = false;            // no progress bar
   // Set by Run, not read from the arguments: a progress bar goes to standard error.
   bool progress = false;
   Format format = Format::kText;
@@ -49,7 +61,8 @@ struct CommandLine {
   core::MessageStyle style;
   std::optional<std::string> plotFile;
   int plotWidth = 0, plotHeight = 0;  // --size WxH in pixels; 0: the chart's own size
-  // sweep VAR FROM TO N; solve VAR --from FROM --to TO --steps N
+  // sweep VAR FROM TO N (a temperature sweep's ends in degC); solve VAR --from FROM --to TO
+  // --steps N
   SweepVariable variable = SweepVariable::kS;
   long double from = 0, to = 0;
   std::size_t count = 0;
@@ -60,6 +73,12 @@ struct CommandLine {
   GridAxis mapX, mapZ;
   // batch FILE
   std::string batchFile;
+  // --threads N of the parallel commands; 0 (not given): one per core.
+  unsigned threads = 0;
+  // tolerance: --samples, --seed, and the deviations, distribution and physics
+  std::uint64_t samples = kDefaultToleranceSamples;
+  std::uint64_t seed = 0;
+  core::MagnetTolerances tolerances;
 };
 
 // A command line that cannot be run; the message is one line naming the culprit.
@@ -75,5 +94,7 @@ class UsageError : public std::runtime_error {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 const char* SweepVariableName(SweepVariable variable);
+// T1, T2 or T.
+bool IsTemperature(SweepVariable variable);
 
 }  // namespace cli

@@ -1,5 +1,5 @@
 // The units of everything tovirel-cli writes: SI (m, T, N, N/m), or with --units mm the
-// workshop's (mm, mT, N, N/mm). Degrees and newtons stay as they are.
+// workshop's (mm, mT, N, N/mm). Degrees, newtons and degrees Celsius stay as they are.
 #pragma once
 
 #include <string>
@@ -23,6 +23,9 @@ class OutputUnits {
   // Like FullNumber, in these units: "2.00000000000000000000e+01" for 0.02 m in mm. Read back
   // with its unit it gives the bits of the SI value.
   std::string Full(Quantity q, long double si) const;
+  // The same text written at `out`, which has room for kFullNumberSize characters; returns its
+  // end.
+  char* WriteFull(char* out, Quantity q, long double si) const;
   // A CSV column's name, "s [mm]", and a chart axis's label, "s, mm".
   std::string Column(const std::string& name, Quantity q) const;
   std::string Axis(const std::string& name, Quantity q) const;

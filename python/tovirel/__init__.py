@@ -24,6 +24,11 @@ Calculations run in the program's own floating-point environment (64-bit signifi
 to nearest); the caller's environment is given back unchanged. Invalid operations, divisions by
 zero and overflows raise ``FloatingPointError`` with the window's message.
 
+Where the fixed rules (60 nodes, 50 slices, pi = 3.1415926) may be off by more than 1 % (a point
+beside a magnet's side face, side faces of the two magnets close together, magnets far apart),
+``field``, ``force`` and ``forces`` give an ``AccuracyWarning`` with the command line's texts, and
+``Field.suspect`` and ``Forces.suspect`` mark the points and rows concerned.
+
     import tovirel
     pair = tovirel.System(s="0.001")             # the window's initial magnets, 1 mm apart
     tovirel.field(pair, x=["0", "0.005"], z="0").B12z
@@ -41,8 +46,10 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["System", "Field", "ExactField", "Force", "Forces", "InputWarning", "field", "force",
-           "forces"]
+__all__ = ["System", "Material", "Field", "ExactField", "Force", "Forces", "InputWarning",
+           "AccuracyWarning", "TemperatureWarning", "Tolerance", "field", "force", "forces",
+           "Demagnetisation", "MagnetDemagnetisation", "DemagnetisationWarning", "demagnetisation",
+           "tolerance", "combine_tolerance"]
 __version__: str = _core.VERSION
 
 
@@ -52,6 +59,7 @@ def __dir__() -> list[str]:
 
 _MEMBERS = ("D11", "D12", "h1", "Br1", "Orient1", "D21", "D22", "h2", "Br2", "s", "dZ")
 _INPUTS = _core.INPUT_NAMES  # D11 D12 h1 Br1 orient1 D21 D22 h2 Br2 s dZ
+_MATERIAL_COLUMNS = _core.MATERIAL_COLUMNS  # material1 material2 T1 T2
 
 
 # TOVIREL_LANG chooses the messages' language; an unknown one fails the import, naming it.
@@ -60,7 +68,44 @@ _LANG = _core.environment_language()
 
 def _language(lang: str | None) -> str:
     """The language of one call's messages: `lang` ("en" or "ru"), or TOVIREL_LANG's (English)."""
+    if lang is not None and lang not in ("en", "ru"):
+        raise ValueError(f"lang: '{lang}' is not en or ru")
     return _LANG if lang is None else lang
+
+
+class Material(NamedTuple):
+    """A magnet's material, read-only: its grade (None for a user material) and its datasheet
+    facts at 20 C as ``numpy.longdouble`` (None where the material does not give one): the
+    remanence ``Br`` used at 20 C and its range ``Brmin`` .. ``Brmax`` (T), the minimum intrinsic
+    coercivity ``Hcj`` (A/m), the reversible temperature coefficients ``aBr`` and ``aHcj`` (%/K),
+    the maximum working temperature ``Tmax`` (C), the recoil permeability ``mur`` and the
+    density ``rho`` (kg/m^3)."""
+
+    grade: str | None
+    Br: Any
+    Brmin: Any
+    Brmax: Any
+    Hcj: Any
+    aBr: Any
+    aHcj: Any
+    Tmax: Any
+    mur: Any
+    rho: Any
+
+
+class TemperatureWarning(UserWarning):
+    """A magnet's temperature above its material's maximum working temperature: the magnet may
+    lose part of its magnetisation for good."""
+
+
+def _both(name: str, both: Any, one: Any, two: Any) -> tuple[Any, Any, str | None]:
+    """`both` for magnets 1 and 2 (``T`` for ``T1`` and ``T2``), refused beside either."""
+    if both is None:
+        return one, two, None
+    for single, value in ((f"{name}1", one), (f"{name}2", two)):
+        if value is not None:
+            raise ValueError(f"{name} and {single} exclude each other: {name} sets both magnets")
+    return both, both, name
 
 
 class System:
@@ -86,6 +131,31 @@ class System:
     dZ        distance between the magnets' centres    m      (from s)
     ========  =======================================  =====  =======
 
+    Each magnet may also have a material and a temperature:
+
+    ==========  ==============================================================  =======
+    name        meaning                                                         initial
+    ==========  ==============================================================  =======
+    material1   material of magnet 1, in place of Br1: a grade ("N42"), a text   (none;
+                of facts ("Br=1.25T,Hcj=900kA/m,aBr=-0.11,aHcj=-0.6,rho=7.5g/     a grade
+                cm3") or a dict of them ({"Br": "1.25T", "aBr": -0.11}, numbers  for Br1
+                in T, A/m, %/K, C, kg/m^3)                                       gives it)
+    material2   material of magnet 2
+    material    material of both magnets
+    T1          temperature of magnet 1: a text with C or K ("80C", "353.15K"),  20 C
+                or a number in C
+    T2, T       temperature of magnet 2, of both magnets
+    ==========  ==============================================================  =======
+
+    The keys of a material are those of ``tovirel-cli --material1``: Br (or Brmin and Brmax),
+    Hcj, aBr, aHcj, Tmax, mur and rho. A magnet with a material takes its remanence from it at
+    its temperature, Br = Br20 * (1 + aBr / 100 * (T - 20)) (at 20 C Br20's bits); ``notes``
+    says the value taken ("Br1 N42 at 80 C: remanence 1.2064 T"). Giving both a material and Br1
+    raises ``ValueError``, as does a temperature for a magnet without a material. A temperature
+    above the material's maximum working temperature warns with ``TemperatureWarning``.
+    ``material1`` and ``material2`` are then the magnets' ``Material`` (None without one), ``T1``
+    and ``T2`` their temperatures (C), and ``Br1``, ``Br2`` the remanences used.
+
     Give at most one of ``s`` and ``dZ``; the other is derived as the window derives it.
     A text is read as the command line reads its options: a number like a window field ("." as
     the decimal separator) with an optional unit ("30mm", "1.2in", "1300 mT"), or for Br1 and
@@ -109,7 +179,7 @@ class System:
     reading's notes, one per grade given ("Br1 N42: typical remanence 1.30 T"), empty when none.
     """
 
-    __slots__ = ("_values", "_centre_distance", "notes")
+    __slots__ = ("_values", "_centre_distance", "notes", "_materials", "_temperatures")
 
     def __init__(
         self,
@@ -125,15 +195,54 @@ class System:
         Br2: Any = None,
         s: Any = None,
         dZ: Any = None,
+        material1: Any = None,
+        material2: Any = None,
+        material: Any = None,
+        T1: Any = None,
+        T2: Any = None,
+        T: Any = None,
         lang: str | None = None,
     ) -> None:
         given = dict(D11=D11, D12=D12, h1=h1, Br1=Br1, orient1=orient1, D21=D21, D22=D22,
                      h2=h2, Br2=Br2, s=s, dZ=dZ)
-        values, centre_distance, notes = _core.read_system_with_notes(given, _language(lang))
+        material1, material2, material_name = _both("material", material, material1, material2)
+        T1, T2, temperature_name = _both("T", T, T1, T2)
+        materials = dict(material1=material1, material2=material2, T1=T1, T2=T2)
+        if material_name:
+            materials.update(material1_name=material_name, material2_name=material_name)
+        if temperature_name:
+            materials.update(T1_name=temperature_name, T2_name=temperature_name)
+        (values, centre_distance, notes, warned, facts1, facts2, temperature1,
+         temperature2) = _core.read_system_with_notes(given, _language(lang), materials)
+        for warning in warned:
+            warnings.warn(warning, TemperatureWarning, stacklevel=2)
         self.notes: tuple[str, ...] = tuple(notes)
+        self._materials = tuple(None if facts is None else Material(**facts)
+                                for facts in (facts1, facts2))
+        self._temperatures = (temperature1, temperature2)
         values.flags.writeable = False
         self._values = values
         self._centre_distance = centre_distance
+
+    @property
+    def material1(self) -> Material | None:
+        """Magnet 1's material, from material1 or a grade for Br1; None for a bare remanence."""
+        return self._materials[0]
+
+    @property
+    def material2(self) -> Material | None:
+        """Magnet 2's material; None for a bare remanence."""
+        return self._materials[1]
+
+    @property
+    def T1(self) -> np.longdouble:
+        """Magnet 1's temperature (C), 20 unless given."""
+        return self._temperatures[0]
+
+    @property
+    def T2(self) -> np.longdouble:
+        """Magnet 2's temperature (C), 20 unless given."""
+        return self._temperatures[1]
 
     @property
     def orient1(self) -> str:
@@ -148,12 +257,26 @@ class System:
         inputs: dict[str, Any] = {name: self._values[i] for i, name in enumerate(_MEMBERS)}
         del inputs["Orient1"], inputs["s" if self._centre_distance else "dZ"]
         inputs["orient1"] = self.orient1
+        # A magnet with a material: the material (a grade by its name, a user material by its
+        # facts as numbers) and the temperature, which give its remanence again.
+        for magnet, material in enumerate(self._materials, 1):
+            if material is not None:
+                del inputs[f"Br{magnet}"]
+                inputs[f"material{magnet}"] = material.grade or {
+                    key: value for key, value in material._asdict().items()
+                    if key != "grade" and value is not None}
+                inputs[f"T{magnet}"] = self._temperatures[magnet - 1]
         return inputs
 
     def _key(self) -> tuple:
         # Bit patterns: -0 and 0 differ, NaNs compare by their bits; bytes 10..15 are padding.
+        def bits(value: Any) -> Any:
+            return bytes(np.array(value).data)[:10] if isinstance(value, np.longdouble) else value
+
         return (self._centre_distance,
-                tuple(bytes(np.array(v).data)[:10] for v in self._values))
+                tuple(bits(v) for v in self._values),
+                tuple(bits(t) for t in self._temperatures),
+                tuple(None if m is None else tuple(map(bits, m)) for m in self._materials))
 
     def __eq__(self, other: object) -> bool:
         if not isinstance(other, System):
@@ -167,9 +290,14 @@ class System:
         return (_system_from_inputs, (self.inputs(),))
 
     def __repr__(self) -> str:
-        texts = [f"{name}={_text(value)}" for name, value in self.inputs().items()
-                 if name != "orient1"]
-        texts.insert(4, f"orient1={self.orient1!r}")
+        def text(value: Any) -> str:
+            if isinstance(value, dict):
+                return "{" + ", ".join(f"{k!r}: {_text(v)}" for k, v in value.items()) + "}"
+            return repr(value) if isinstance(value, str) else _text(value)
+
+        inputs = self.inputs()
+        texts = [f"{name}={text(value)}" for name, value in inputs.items() if name != "orient1"]
+        texts.insert(4 if "Br1" in inputs else 3, f"orient1={self.orient1!r}")
         return f"tovirel.System({', '.join(texts)})"
 
 
@@ -204,13 +332,15 @@ class ExactField(NamedTuple):
 class Field(NamedTuple):
     """The induction of the pair at the points: radial ``B12x``, axial ``B12z``, magnitude
     ``B12`` (T) and angle ``Fi12`` with +z (degrees), each a ``numpy.longdouble`` array of the
-    points' broadcast shape (a scalar for one point); ``exact`` when asked for."""
+    points' broadcast shape (a scalar for one point); ``exact`` when asked for; ``suspect``:
+    where the fixed rules' field may be off by more than 1 % (see ``AccuracyWarning``)."""
 
     B12x: Any
     B12z: Any
     B12: Any
     Fi12: Any
     exact: ExactField | None = None
+    suspect: Any = None
 
 
 _FIELD_DOCS = {
@@ -219,6 +349,8 @@ _FIELD_DOCS = {
     "B12": "magnitude of the induction (T)",
     "Fi12": "angle of the induction from +z toward the outward radius (degrees)",
     "exact": "the exact induction (ExactField), or None when not asked for",
+    "suspect": "bool array of the points' shape (a bool for one point): True where the estimate "
+               "says the fixed rules' field may be off by more than 1 %",
 }
 for _name, _doc in _FIELD_DOCS.items():
     getattr(Field, _name).__doc__ = _doc
@@ -232,6 +364,20 @@ class InputWarning(UserWarning):
     that is missing (None, NaN or NA) while ``forces`` was not asked for the rows' messages."""
 
 
+class AccuracyWarning(UserWarning):
+    """The fixed rules (60 nodes around the axis, 50 slices of magnet 2's height, pi = 3.1415926)
+    may be off by more than 1 % from the exact physics of ideal magnets: the command line's
+    estimate (calibrated against the exact physics, see the README), with its English texts.
+    ``field`` warns about the field at a point within a few node spacings (2 pi R / 60) of a
+    magnet's side face or where the field is weak (far away, near a zero); ``force`` and
+    ``forces`` about the force where a side face of magnet 2 passes close to one of magnet 1
+    (near-equal radii, nested rings, near contact) or where the magnets are far apart. One
+    warning a call, its lines counting the points or rows of each finding ("at 3 of 100 points
+    ..."); ``Field.suspect`` and ``Forces.suspect`` mark which. With ``exact=True`` the warning
+    gives the measured differences from the exact values instead of the estimate (the marks stay
+    the estimate's). ``System`` calculates nothing and gives none."""
+
+
 class Force(NamedTuple):
     """The axial force of magnet 1 on magnet 2 (N) by the fixed rules, and the exact one."""
 
@@ -240,10 +386,13 @@ class Force(NamedTuple):
 
 
 class Forces(NamedTuple):
-    """The forces of the rows of a table (N) by the fixed rules, and the exact ones."""
+    """The forces of the rows of a table (N) by the fixed rules, and the exact ones; ``suspect``
+    (a bool array, one per row): where the fixed rules' force may be off by more than 1 % (see
+    ``AccuracyWarning``)."""
 
     F12: np.ndarray
     exact: np.ndarray
+    suspect: np.ndarray | None = None
 
 
 def _threads(threads: int | None) -> int:
@@ -290,6 +439,28 @@ def _as_numbers(values: Any, name: str) -> np.ndarray:
     return _core.read_numbers(array.astype(object), name).reshape(array.shape)
 
 
+def _warn_accuracy(found: np.ndarray, estimates: np.ndarray, unit: str, fixed: tuple,
+                   exact: tuple | None) -> None:
+    """One AccuracyWarning with the command line's notices of the points or rows, if any.
+    fixed and exact: B12x, B12z and F12 of every point, None where not calculated."""
+    if not found.any():
+        return
+
+    def by_point(values: tuple) -> np.ndarray:
+        table = np.full((len(found), 3), np.nan, dtype=np.longdouble)
+        for column, given in enumerate(values):
+            if given is not None:
+                table[:, column] = given
+        return table
+
+    lines = _core.accuracy_lines(found, estimates, by_point(fixed),
+                                 None if exact is None else by_point(exact), unit)
+    # The command line's texts; here exact=True measures, and the category says "warning".
+    texts = [line.removeprefix("warning: ").removeprefix("note: ").replace("--exact", "exact=True")
+             for line in lines]
+    warnings.warn("\n".join(texts), AccuracyWarning, stacklevel=3)
+
+
 def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
           threads: int | None = None, dtype: Any = np.longdouble,
           lang: str | None = None) -> Field:
@@ -300,7 +471,9 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     arrays of the broadcast shape: ``B12x``, ``B12z``, ``B12`` in tesla and ``Fi12`` in degrees,
     bit for bit the window's values for the same inputs (numpy scalars for a single point).
     With ``exact=True`` its ``exact`` holds the exact ``B12x``, ``B12z``, ``B12`` and ``Fi12``
-    of the ideal magnets.
+    of the ideal magnets. Its ``suspect``, a bool array of the same shape, marks the points
+    where the fixed rules' field may be off by more than 1 %, which give one
+    ``AccuracyWarning`` (a point that lost a component is not judged).
 
     ``dtype=numpy.float64`` gives the results rounded to float64 (what matplotlib's
     ``streamplot`` and most other libraries take) in place of ``numpy.longdouble``.
@@ -330,10 +503,19 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
         error.index = np.unravel_index(index, shape) if shape else ()
         raise error
 
+    flat_x, flat_z = np.ascontiguousarray(xs).ravel(), np.ascontiguousarray(zs).ravel()
+    found, estimates = _core.field_findings(system._values, system._centre_distance, flat_x,
+                                            flat_z, bx, bz, _threads(threads))
+    # A point that lost a component to a fault is not judged, as on the command line.
+    found[np.isnan(bx) | np.isnan(bz)] = False
+    _warn_accuracy(found, estimates, "points", (bx, bz, None),
+                   None if exact_values is None else (*exact_values[:2], None))
+
     def shaped(values: np.ndarray) -> Any:
         return _as_type(values, result_type).reshape(shape)[()]
 
-    result = Field(shaped(bx), shaped(bz), shaped(b), shaped(fi))
+    result = Field(shaped(bx), shaped(bz), shaped(b), shaped(fi),
+                   suspect=found.any(axis=1).reshape(shape)[()])
     if exact_values is not None:
         result = result._replace(exact=ExactField(*map(shaped, exact_values)))
     return result
@@ -343,33 +525,75 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) ->
     """The axial force of magnet 1 on magnet 2 (N, positive upward), as ``numpy.longdouble``,
     bit for bit the window's ``F12`` (``dtype=numpy.float64``: rounded to float64). With
     ``exact=True`` a ``Force`` pair: the fixed rules' value and the exact force of the ideal
-    magnets (NaN where it cannot be evaluated).
+    magnets (NaN where it cannot be evaluated). Gives an ``AccuracyWarning`` where the fixed
+    rules' force may be off by more than 1 %.
     Raises ``FloatingPointError`` with the window's message on a floating-point fault."""
     if not isinstance(system, System):
         raise TypeError("force() needs a tovirel.System")
     result_type = _result_type(dtype)
     F12, exact_F12 = _core.force(system._values, system._centre_distance, bool(exact))
+    found, estimates = _core.force_findings(system._values, system._centre_distance)
+    _warn_accuracy(found, estimates, "points", (None, None, F12),
+                   None if exact_F12 is None else (None, None, exact_F12))
     F12 = _as_type(F12, result_type)
     return Force(F12, _as_type(exact_F12, result_type)) if exact else F12
 
 
-def _likely_typo(name: str) -> str | None:
-    """The input that `name` is one edit away from (a letter inserted, deleted, replaced, or two
-    neighbours swapped), or None; never for an input's own name."""
-    if name in _INPUTS:
-        return None
-    for input_name in _INPUTS:
-        short, long = sorted((name, input_name), key=len)
-        if len(long) - len(short) == 1:
-            if any(long[:i] + long[i + 1:] == short for i in range(len(long))):
-                return input_name
-        elif len(long) == len(short):
-            differ = [i for i, (a, b) in enumerate(zip(name, input_name)) if a != b]
-            if len(differ) == 1 or (len(differ) == 2 and differ[1] == differ[0] + 1
-                                    and name[differ[0]] == input_name[differ[1]]
-                                    and name[differ[1]] == input_name[differ[0]]):
-                return input_name
-    return None
+class MagnetDemagnetisation(NamedTuple):
+    """One magnet's demagnetisation check, as ``tovirel-cli point --demag`` gives it: its
+    temperature ``T`` (C); the largest field opposing its magnetisation inside it, ``worst_H``
+    (A/m), at radius ``x`` and height ``z`` (m, the frame of ``field``); its intrinsic coercivity
+    ``Hcj`` at ``T`` (A/m); the share of its volume where the opposing field exceeds Hcj,
+    ``share_past_Hcj`` (0 .. 1; that part is demagnetised for good); the ``margin`` Hcj -
+    worst_H (A/m) and ``margin_percent`` (of Hcj); and the ``permeance_coefficient`` of the
+    magnet alone. Values are ``numpy.longdouble``, None where unknown: Hcj, the share and the
+    margins for a magnet without a material (a bare Br number) or whose material gives no Hcj,
+    everything but ``T`` for an unmagnetised magnet; ``note`` then says why."""
+
+    T: Any
+    worst_H: Any
+    x: Any
+    z: Any
+    Hcj: Any
+    share_past_Hcj: Any
+    margin: Any
+    margin_percent: Any
+    permeance_coefficient: Any
+    note: str | None
+
+
+class Demagnetisation(NamedTuple):
+    """The demagnetisation check of both magnets."""
+
+    magnet1: MagnetDemagnetisation
+    magnet2: MagnetDemagnetisation
+
+
+class DemagnetisationWarning(UserWarning):
+    """Part of a magnet's volume is past its Hcj: it will be partly (or wholly) demagnetised."""
+
+
+_MATERIAL_INPUTS = ("material1", "material2", "T1", "T2")
+
+
+def demagnetisation(system: System) -> Demagnetisation:
+    """Will the magnets be demagnetised? For each magnet, from the exact field of the two ideal
+    magnets (uniform magnetisation, recoil permeability 1): the field opposing its magnetisation,
+    H = (Br - B . m) / mu0, at its worst inside the magnet, against its Hcj at its temperature
+    (from its grade or material: ``System(Br1="N42", T="80C")``), and its permeance coefficient.
+    Warns with ``DemagnetisationWarning`` for each magnet with volume past Hcj ("magnet 2: 12.6 %
+    of its volume is past Hcj at 80 C: it will be partly demagnetised"). The same values as
+    ``tovirel-cli point --demag``, bit for bit; a few milliseconds, without the GIL."""
+    if not isinstance(system, System):
+        raise TypeError("demagnetisation() needs a tovirel.System")
+    inputs = system.inputs()
+    materials = {name: inputs.pop(name) for name in _MATERIAL_INPUTS if name in inputs}
+    magnets = []
+    for *values, warning in _core.demagnetisation(inputs, materials, _language(None)):
+        if warning is not None:
+            warnings.warn(warning, DemagnetisationWarning, stacklevel=2)
+        magnets.append(MagnetDemagnetisation(*values))
+    return Demagnetisation(*magnets)
 
 
 def _is_missing(value: Any) -> bool:
@@ -404,15 +628,19 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
     """The input columns of a table as arrays of one value per row, their number of rows, and the
     rows' labels (a DataFrame's index; otherwise their positions)."""
     given, rows = _table_columns(table)
-    typos = {name: _likely_typo(name) for name in given if isinstance(name, str)}
-    typos = {name: typo for name, typo in typos.items() if typo is not None}
+    # The command line's matcher; the field point's x and z (and names like them) are no input
+    # of a force, and not a typo of one.
+    typos = {name: _core.likely_typo(name) for name in given
+             if isinstance(name, str) and name not in _MATERIAL_COLUMNS}
+    typos = {name: typo for name, typo in typos.items() if typo in _INPUTS}
     if typos:
         warnings.warn("; ".join(f"column {name!r} is not an input and is ignored: did you mean "
                                 f"{typo!r}?" for name, typo in typos.items()),
                       InputWarning, stacklevel=3)
     if "s" in given and "dZ" in given:
         raise ValueError("the columns s and dZ exclude each other: give one of them")
-    columns = {name: _as_array(given[name], name) for name in _INPUTS if name in given}
+    columns = {name: _as_array(given[name], name) for name in (*_INPUTS, *_MATERIAL_COLUMNS)
+               if name in given}
     lengths = {column.shape[0] for column in columns.values() if column.ndim == 1}
     if any(column.ndim > 1 for column in columns.values()) or len(lengths) > 1:
         raise ValueError("every column must be one value per row, all of the same length")
@@ -424,7 +652,7 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
     return columns, rows, labels
 
 
-def forces(table: Any, *, exact: bool = False, errors: bool = False,
+def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bool = False,
            threads: int | None = None, dtype: Any = np.longdouble,
            lang: str | None = None) -> Any:
     """The axial force (N) of every row of a table of configurations, in row order.
@@ -434,12 +662,17 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
     Br2, and at most one of s and dZ (both raise ``ValueError``). A column that is not given
     takes the initial value; a column may also be a single value for every row, and a table of
     single values is one row. Cells are read like ``System``'s inputs. Other columns (an id, a
-    note) are ignored; one that is a single edit away from an input's name ("Br", "h3", "D2l")
-    gives an ``InputWarning`` naming the input it resembles. Masked arrays raise ``TypeError``.
+    note, the field point's x and z) are ignored; one that is a single edit away from an input's
+    name ("Br", "h3", "D2l", matched as the command line's batch does) gives an
+    ``InputWarning`` naming the input it resembles. Masked arrays raise ``TypeError``.
 
     A missing cell (None, NaN, ``pandas.NA``, or a key that a row of a list lacks) is not the
     initial value: its row gives NaN and the message "<column>: row <label>: the value is
     missing"; the label is the DataFrame's index, otherwise the row's position.
+
+    Columns ``material1``, ``material2``, ``T1`` and ``T2`` give each row's materials (a grade or
+    a text of facts) and temperatures, read like ``System``'s; a missing cell there gives none
+    for that row. A temperature above a material's working temperature is not warned about here.
 
     Returns a ``numpy.longdouble`` array, bit for bit the window's ``F12`` for each row
     (``dtype=numpy.float64``: rounded to float64). A row that cannot be calculated (a missing or
@@ -447,8 +680,11 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
     result is the pair (forces, messages), messages holding each row's message or None (in
     English, or with ``lang="ru"`` the window's Russian text). Without
     it, missing cells give one ``InputWarning`` with their count and the first one's message.
-    With ``exact=True`` the forces are a ``Forces`` pair of arrays: the fixed rules' and the
-    exact ones.
+    With ``exact=True`` the forces are a ``Forces`` of arrays: the fixed rules', the exact ones
+    and ``suspect``, True for the rows whose force may be off by more than 1 % by the estimate
+    of ``AccuracyWarning`` (False for rows without a force); ``suspect=True`` gives that
+    ``Forces`` without the exact forces (``exact`` None). Rows warned about give one
+    ``AccuracyWarning`` a call, counting them.
 
     The rows are calculated on every core (``threads`` limits that) without the GIL; the results
     do not depend on the number of threads. Ctrl-C stops a long call within a fraction of a
@@ -462,27 +698,219 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
         column = np.broadcast_to(column, (rows,))
         if column.dtype.kind == "b":
             raise TypeError(f"{name}: a bool is not a number")
-        if column.dtype.kind in "iuf":
+        if column.dtype.kind in "iuf" and name not in _MATERIAL_COLUMNS:
             column = np.ascontiguousarray(column, dtype=np.longdouble)
             absent = np.isnan(column)
         else:
             column = np.array(column, dtype=object)
             absent = np.fromiter(map(_is_missing, column), bool, rows)
             column[absent] = None  # calculated with the initial value, then refused below
+        if name in _MATERIAL_COLUMNS:
+            columns[name] = column
+            continue  # a missing material or temperature: none for that row
         for row in np.flatnonzero(absent):
             missing.setdefault(int(row), name)
         columns[name] = column
-    F12, exact_F12, messages = _core.forces(columns, rows, bool(exact), _threads(threads),
-                                            _language(lang))
+    F12, exact_F12, messages, found, estimates = _core.forces(columns, rows, bool(exact),
+                                                              _threads(threads), _language(lang))
     for row, name in sorted(missing.items()):
         F12[row] = np.nan
         if exact_F12 is not None:
             exact_F12[row] = np.nan
+        found[row] = False
         messages[row] = f"{name}: row {labels[row]}: the value is missing"
     if missing and not errors:
         first = min(missing)
         warnings.warn(f"{len(missing)} row(s) with a missing value give NaN; the first: "
                       f"{messages[first]}", InputWarning, stacklevel=2)
+    _warn_accuracy(found, estimates, "rows", (None, None, F12),
+                   None if exact_F12 is None else (None, None, exact_F12))
     F12 = _as_type(F12, result_type)
-    result = Forces(F12, _as_type(exact_F12, result_type)) if exact else F12
+    if exact or suspect:
+        result = Forces(F12, _as_type(exact_F12, result_type) if exact else None,
+                        found.any(axis=1))
+    else:
+        result = F12
     return (result, messages) if errors else result
+
+
+# The inputs a tolerance may vary, by their place among the command line's thirteen inputs.
+_TOLERATED = {"D11": 0, "D12": 1, "h1": 2, "Br1": 3, "D21": 5, "D22": 6, "h2": 7, "Br2": 8,
+              "s": 9, "dZ": 10}
+_INPUT_COUNT = 13
+
+
+class Tolerance:
+    """The result of ``tolerance``: the samples' statistics, corners and sensitivities.
+
+    ``results`` maps each result ("F12"; "B12x", "B12z", "B12" when a field point was given) to a
+    dict with the keys of ``tovirel-cli tolerance --format json``: ``nominal``, ``mean``,
+    ``std``, ``p0.135``, ``p5``, ``p50``, ``p95``, ``p99.865``, ``min``, ``max`` (numpy.longdouble,
+    SI units), ``first_order_std``, ``sensitivities`` (a list of dicts: ``input``, ``change``
+    over the input's whole tolerance, ``variance_share``, ``one_sided``, ``error``; the largest
+    change first), ``lowest`` and ``highest`` (the worst-case corners: ``value`` and ``inputs``),
+    ``samples`` (calculated) and ``histogram`` (edges, counts). ``tolerance["F12"]`` is
+    ``tolerance.results["F12"]``. ``inputs`` maps each varied input to (nominal, minus, plus);
+    ``failures`` lists (reason, samples, first sample) of the samples that could not be
+    calculated (overlapping magnets, say). With ``keep_samples=True``, ``values`` holds every
+    sample's results (one row per sample, a column per result; 0 where the sample failed),
+    ``failed`` which samples failed, and ``combine_tolerance`` can join partitions.
+    """
+
+    def __init__(self, report: dict[str, Any], settings: tuple) -> None:
+        self.seed: int = report["seed"]
+        self.first: int = report["first"]
+        self.samples: int = report["samples"]
+        self.failed_samples: int = report["failed_samples"]
+        self.failures: list[tuple[str, int, int]] = report["failures"]
+        self.nominal_error: str | None = report["nominal_error"]
+        self.inputs: dict[str, tuple[Any, Any, Any]] = report["inputs"]
+        self.results: dict[str, dict[str, Any]] = report["results"]
+        self.physics: str = "exact" if settings[-1] else "fixed rules"
+        block = report["block"]
+        self.values: np.ndarray | None = None if block is None else block[3]
+        self.failed: np.ndarray | None = None if block is None else block[4]
+        self._block = block
+        self._settings = settings
+
+    def __getitem__(self, name: str) -> dict[str, Any]:
+        return self.results[name]
+
+    def __repr__(self) -> str:
+        return (f"<tovirel.Tolerance: samples {self.first}..{self.first + self.samples}, seed "
+                f"{self.seed}, {self.failed_samples} failed, {self.physics}>")
+
+
+def _deviations(tolerances: dict[str, Any] | None) -> tuple[np.ndarray, np.longdouble]:
+    plus_minus = np.full(_INPUT_COUNT, np.nan, dtype=np.longdouble)
+    length = np.longdouble("0.0001")
+    for name, value in (tolerances or {}).items():
+        if name != "length" and name not in _TOLERATED:
+            raise ValueError(f"tolerances: {name!r} is not one of length, "
+                             + ", ".join(_TOLERATED))
+        if isinstance(value, str) and value.strip()[:1].isalpha():
+            raise ValueError(f"tolerances: {name}: {value!r} is not a deviation such as "
+                             "'0.1mm' or '20mT'")
+        number = _as_numbers(value, "D11" if name == "length" else name)
+        if number.shape != ():
+            raise ValueError(f"tolerances: {name}: one deviation, not an array")
+        if not (number >= 0 and np.isfinite(number)):
+            raise ValueError(f"tolerances: {name}: the deviation must be a finite number, "
+                             "0 or more")
+        if name == "length":
+            length = number[()]
+        else:
+            plus_minus[_TOLERATED[name]] = number
+    return plus_minus, length
+
+
+def _temperature_range(value: Any) -> np.ndarray:
+    """T_range as two temperatures in C: texts with their unit, or numbers in C."""
+    pair = list(value) if isinstance(value, (tuple, list)) else [value, value]
+    if len(pair) != 2:
+        raise ValueError("T_range is a temperature or a pair (from, to)")
+    read = [_core.read_temperature(t) if isinstance(t, str) else np.longdouble(t) for t in pair]
+    if not read[0] <= read[1]:
+        raise ValueError("T_range goes down: give the lower temperature first")
+    return np.array(read, dtype=np.longdouble)
+
+
+def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
+              tolerances: dict[str, Any] | None = None, distribution: str = "uniform",
+              T_range: Any = None, exact: bool = True, x: Any = None, z: Any = None,
+              threads: int | None = None, first: int = 0, count: int | None = None,
+              keep_samples: bool = False, lang: str | None = None) -> Tolerance:
+    """A Monte Carlo tolerance study of ``system``: ``tovirel-cli tolerance`` in Python.
+
+    Each sample draws the inputs within their tolerances and calculates the force (by the exact
+    physics of the ideal magnets, or with ``exact=False`` by the fixed rules) and, when ``x`` or
+    ``z`` is given, the field there. ``tolerances`` maps input names (D11 D12 h1 D21 D22 h2, the
+    separation s or dZ as the system was given, Br1 Br2) to +- deviations (texts with units such
+    as "0.05mm", "20mT", or numbers in m and T); ``"length"`` sets the default of every length,
+    +-0.1 mm; 0 keeps an input fixed. A magnet with a material (a grade) varies its remanence
+    over the material's Brmin..Brmax unless a deviation is given here; a bare remanence varies
+    only when given here. ``T_range`` (a temperature, or a pair from..to: numbers in C or texts
+    such as "80C") takes both magnets through temperatures drawn in it, in place of their own,
+    their remanences following their materials' aBr. A gap's interval stops at 0 (touching) and
+    a hole's too, and a hole of 0 (a solid magnet) stays 0.
+    ``distribution`` is "uniform" or "normal" (limits at 3 sigma).
+
+    The draws depend only on (seed, sample, input), so the same seed gives the same bits on any
+    number of ``threads``, and partitions computing samples [first, first + count) (``count``
+    defaults to ``samples - first``) with ``keep_samples=True`` combine with
+    ``combine_tolerance`` into the bits of one run. Raises ``ValueError`` for an unusable
+    tolerance.
+    """
+    if distribution not in ("uniform", "normal"):
+        raise ValueError(f"distribution must be 'uniform' or 'normal', not {distribution!r}")
+    for name, value in (("samples", samples), ("seed", seed), ("first", first)):
+        if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or value < 0:
+            raise ValueError(f"{name} must be a whole number, 0 or more, not {value!r}")
+    if count is None:
+        count = samples - first
+    if isinstance(count, bool) or not isinstance(count, (int, np.integer)) or count < 0:
+        raise ValueError(f"count must be a whole number, 0 or more, not {count!r}")
+    if count == 0 and not keep_samples:
+        raise ValueError("no samples to calculate: give samples > first, or count > 0")
+    plus_minus, length = _deviations(tolerances)
+    if not np.isnan(plus_minus[_TOLERATED["dZ" if system.separation == "s" else "s"]]):
+        raise ValueError(f"tolerances: the system's separation is {system.separation}: give its "
+                         "tolerance under that name")
+    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
+    grades = ["", ""]
+    for k, material in enumerate((system.material1, system.material2)):
+        if material is not None:
+            materials[k] = [material.Br, material.Brmin, material.Brmax,
+                            np.nan if material.aBr is None else material.aBr]
+            grades[k] = material.grade or ""
+    temperatures = np.array([system.T1, system.T2], dtype=np.longdouble)
+    T_pair = None if T_range is None else _temperature_range(T_range)
+    field = x is not None or z is not None
+    point = [_as_numbers(0 if v is None else v, name)[()] for v, name in ((x, "x"), (z, "z"))]
+    settings = (system, field, point[0], point[1], plus_minus, length,
+                None if T_pair is None else tuple(T_pair), distribution == "normal", int(seed),
+                bool(exact))
+    _language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
+    report = _core.tolerance(system._values, system.separation == "dZ", field,
+                             np.array(point, np.longdouble), plus_minus,
+                             np.array([length], np.longdouble), materials, grades,
+                             temperatures, T_pair, distribution == "normal",
+                             bool(exact), int(seed), int(first), int(count), _threads(threads),
+                             None, bool(keep_samples))
+    return Tolerance(report, settings)
+
+
+def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
+                      lang: str | None = None) -> Tolerance:
+    """Joins partitions of one study (the same system, tolerances and seed, each with
+    ``keep_samples=True``) that together cover samples [a, b) without gap or overlap, in any
+    order, into the result of one ``tolerance`` call over them: the same bits."""
+    parts = list(parts)
+    if not parts:
+        raise ValueError("no partitions to combine")
+    settings = parts[0]._settings
+    for part in parts:
+        if part._block is None:
+            raise ValueError("a partition was computed without keep_samples=True")
+        other = part._settings
+        if (other[0] != settings[0] or other[1:4] != settings[1:4] or other[5:] != settings[5:]
+                or not np.array_equal(other[4], settings[4], equal_nan=True)):
+            raise ValueError("the partitions come from different studies")
+    system, field, x, z, plus_minus, length, T_pair, normal, seed, exact = settings
+    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
+    grades = ["", ""]
+    for k, material in enumerate((system.material1, system.material2)):
+        if material is not None:
+            materials[k] = [material.Br, material.Brmin, material.Brmax,
+                            np.nan if material.aBr is None else material.aBr]
+            grades[k] = material.grade or ""
+    temperatures = np.array([system.T1, system.T2], dtype=np.longdouble)
+    _language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
+    report = _core.tolerance(system._values, system.separation == "dZ", field,
+                             np.array([x, z], np.longdouble), plus_minus,
+                             np.array([length], np.longdouble), materials, grades,
+                             temperatures, None if T_pair is None else np.array(T_pair),
+                             normal,
+                             exact, seed, 0, 0, _threads(threads),
+                             [part._block for part in parts], True)
+    return Tolerance(report, settings)

@@ -24,6 +24,29 @@ __version__: str
 class InputWarning(UserWarning):
     """A table's column that looks like a misspelt input, or missing cells left unreported."""
 
+class AccuracyWarning(UserWarning):
+    """The fixed rules may be off by more than 1 % at points or rows of a call (the command
+    line's estimate and texts; with exact=True the measured differences)."""
+
+class TemperatureWarning(UserWarning):
+    """A magnet's temperature above its material's maximum working temperature."""
+
+class Material(NamedTuple):
+    grade: str | None  # "N42SH"; None for a user material
+    Br: np.longdouble  # remanence used at 20 C, T
+    Brmin: np.longdouble  # the datasheet's range, T
+    Brmax: np.longdouble
+    Hcj: np.longdouble | None  # minimum intrinsic coercivity at 20 C, A/m
+    aBr: np.longdouble | None  # reversible temperature coefficient of Br, %/K
+    aHcj: np.longdouble | None  # of Hcj, %/K
+    Tmax: np.longdouble | None  # maximum working temperature, C
+    mur: np.longdouble | None  # recoil permeability
+    rho: np.longdouble | None  # density, kg/m^3
+
+# A material: a grade ("N42"), facts as text ("Br=1.25T,aBr=-0.11"), or a dict of facts (texts
+# with units, or numbers in T, A/m, %/K, C, kg/m^3).
+MaterialInput = str | Mapping[str, Input] | None
+
 class System:
     """The inputs of one calculation, read and checked as the window's Calculate command does."""
 
@@ -41,6 +64,12 @@ class System:
         Br2: Input = ...,  # remanent induction of magnet 2, T ("0.9")
         s: Input = ...,  # gap between the facing faces, m ("0"); or
         dZ: Input = ...,  # distance between the centres, m
+        material1: MaterialInput = ...,  # material of magnet 1, in place of Br1
+        material2: MaterialInput = ...,  # material of magnet 2
+        material: MaterialInput = ...,  # material of both magnets
+        T1: Input = ...,  # temperature of magnet 1: "80C", "353.15K", or a number in C (20)
+        T2: Input = ...,  # temperature of magnet 2
+        T: Input = ...,  # temperature of both magnets
         lang: Literal["en", "ru"] | None = ...,  # messages (default TOVIREL_LANG, else "en")
     ) -> None: ...
     D11: np.longdouble
@@ -55,6 +84,14 @@ class System:
     s: np.longdouble
     dZ: np.longdouble
     notes: tuple[str, ...]  # one per grade given: "Br1 N42: typical remanence 1.30 T"
+    @property
+    def material1(self) -> Material | None: ...
+    @property
+    def material2(self) -> Material | None: ...
+    @property
+    def T1(self) -> np.longdouble: ...  # C
+    @property
+    def T2(self) -> np.longdouble: ...
     @property
     def orient1(self) -> Literal["up", "down"]: ...
     @property
@@ -75,6 +112,7 @@ class Field(NamedTuple):
     B12: Any  # magnitude, T
     Fi12: Any  # angle with +z toward the outward radius, degrees (-180 .. 180; 360: no field)
     exact: ExactField | None = ...
+    suspect: Any = ...  # bool array like the points: the field may be off by more than 1 %
 
 class Force(NamedTuple):
     F12: np.longdouble  # N, positive upward
@@ -82,7 +120,8 @@ class Force(NamedTuple):
 
 class Forces(NamedTuple):
     F12: LongDoubles
-    exact: LongDoubles
+    exact: LongDoubles | None  # None with suspect=True alone
+    suspect: npt.NDArray[np.bool_] | None = ...  # per row: the force may be off by more than 1 %
 
 def field(
     system: System,
@@ -106,6 +145,7 @@ def forces(
     *,
     exact: Literal[False] = ...,
     errors: Literal[False] = ...,
+    suspect: Literal[False] = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
@@ -116,6 +156,18 @@ def forces(
     *,
     exact: Literal[True],
     errors: Literal[False] = ...,
+    suspect: bool = ...,
+    threads: int | None = ...,
+    dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
+) -> Forces: ...
+@overload
+def forces(
+    table: Table,
+    *,
+    exact: bool = ...,
+    errors: Literal[False] = ...,
+    suspect: Literal[True],
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
@@ -126,6 +178,7 @@ def forces(
     *,
     exact: Literal[False] = ...,
     errors: Literal[True],
+    suspect: Literal[False] = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
@@ -136,7 +189,82 @@ def forces(
     *,
     exact: Literal[True],
     errors: Literal[True],
+    suspect: bool = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> tuple[Forces, list[str | None]]: ...
+@overload
+def forces(
+    table: Table,
+    *,
+    exact: bool = ...,
+    errors: Literal[True],
+    suspect: Literal[True],
+    threads: int | None = ...,
+    dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
+) -> tuple[Forces, list[str | None]]: ...
+
+class DemagnetisationWarning(UserWarning):
+    """Part of a magnet's volume is past its Hcj: it will be partly demagnetised."""
+
+class MagnetDemagnetisation(NamedTuple):
+    T: np.longdouble  # the magnet's temperature, C
+    worst_H: np.longdouble | None  # the largest field opposing its magnetisation, A/m
+    x: np.longdouble | None  # where it is: radius and height, m
+    z: np.longdouble | None
+    Hcj: np.longdouble | None  # at T, A/m; None without a material's Hcj
+    share_past_Hcj: np.longdouble | None  # 0 .. 1 of its volume
+    margin: np.longdouble | None  # Hcj - worst_H, A/m
+    margin_percent: np.longdouble | None  # of Hcj
+    permeance_coefficient: np.longdouble | None  # of the magnet alone
+    note: str | None  # why a value is None
+
+class Demagnetisation(NamedTuple):
+    magnet1: MagnetDemagnetisation
+    magnet2: MagnetDemagnetisation
+
+def demagnetisation(system: System) -> Demagnetisation: ...
+
+class Tolerance:
+    """A tolerance study's statistics, worst-case corners and sensitivities (SI units)."""
+
+    seed: int
+    first: int
+    samples: int
+    failed_samples: int
+    failures: list[tuple[str, int, int]]  # reason, samples, first sample
+    nominal_error: str | None
+    inputs: dict[str, tuple[np.longdouble, np.longdouble, np.longdouble]]  # nominal, -, +
+    # "F12" (and "B12x", "B12z", "B12"): mean, std, p0.135, p5, p50, p95, p99.865, min, max,
+    # nominal, first_order_std, sensitivities, lowest, highest, samples, histogram
+    results: dict[str, dict[str, Any]]
+    physics: Literal["exact", "fixed rules"]
+    values: LongDoubles | None  # one row per sample, with keep_samples=True
+    failed: npt.NDArray[np.bool_] | None
+    def __getitem__(self, name: str) -> dict[str, Any]: ...
+
+def tolerance(
+    system: System,
+    *,
+    samples: int = ...,
+    seed: int = ...,
+    tolerances: Mapping[str, Input] | None = ...,  # input name or "length" -> +- deviation
+    distribution: Literal["uniform", "normal"] = ...,
+    T_range: Input | tuple[Input, Input] = ...,  # C, or texts with C or K
+    exact: bool = ...,
+    x: Input = ...,
+    z: Input = ...,
+    threads: int | None = ...,
+    first: int = ...,
+    count: int | None = ...,
+    keep_samples: bool = ...,
+    lang: Literal["en", "ru"] | None = ...,
+) -> Tolerance: ...
+def combine_tolerance(
+    parts: Sequence[Tolerance],
+    *,
+    threads: int | None = ...,
+    lang: Literal["en", "ru"] | None = ...,
+) -> Tolerance: ...

@@ -1,5 +1,6 @@
 // libFuzzer target for the command line's readers: the options (arguments separated by NUL
-// bytes), numbers with units for every quantity, and magnet grades. Any exception other than
+// bytes), numbers with units for every quantity, magnet grades, temperatures and user materials.
+// Any exception other than
 // the readers' own errors is reported as a crash, as is a value read with a unit that is not
 // finite.
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "cli/input/options.h"
 #include "cli/output/output_units.h"
 #include "core/grades.h"
+#include "core/materials.h"
 #include "core/unit_number.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,5 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   core::FindGrade(text);
+  try {
+    if (!std::isfinite(core::ReadTemperature(text))) {
+      std::abort();
+    }
+  } catch (const core::MaterialTextError&) {
+  }
+  try {
+    const core::Material m = core::ReadMaterial(text);
+    if (!std::isfinite(m.Br) || !(m.Br > 0)) {
+      std::abort();
+    }
+  } catch (const core::MaterialTextError&) {
+  }
   return 0;
 }
