@@ -159,19 +159,23 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const std::string option = "--" + name;
     const std::optional<core::Input> input = core::FindInput(name);
-    static const std::set<std::string> kOthers = {
-        "exact", "quiet", "format", "plot", "units", "lang", "F12", "peak", "from", "to", "steps"};
+    static const std::set<std::string> kOthers = {"exact", "quiet", "format", "plot",  "units",
+                                                  "lang",  "F12",   "peak",   "float", "load",
+                                                  "from",  "to",    "steps"};
     if (!input && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
     }
-    if (name == "exact" || name == "peak" || name == "quiet") {
+    if (name == "exact" || name == "peak" || name == "quiet" || name == "float") {
       if (equals != std::string::npos) {
         throw UsageError("option " + option + " takes no value");
       }
-      (name == "exact" ? line.exact : name == "peak" ? line.peak : line.quiet) = true;
+      (name == "exact"   ? line.exact
+       : name == "peak"  ? line.peak
+       : name == "float" ? line.floating
+                         : line.quiet) = true;
       continue;
     }
     std::string value;
@@ -197,6 +201,12 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       }
     } else if (name == "F12") {
       line.target = ReadQuantity("option --F12", value, Quantity::kForce);
+    } else if (name == "load") {
+      try {
+        line.load = core::ReadLoad(value);
+      } catch (const core::NumberTextError& error) {
+        throw UsageError("option --load: " + std::string(error.what()));
+      }
     } else if (name == "from" || name == "to") {
       (name == "from" ? line.from : line.to) = ReadQuantity(option, value, Quantity::kLength);
     } else if (name == "steps") {
@@ -248,7 +258,7 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     }
   }
   if (line.command != Command::kSolve) {
-    for (const char* name : {"F12", "peak", "from", "to", "steps"}) {
+    for (const char* name : {"F12", "peak", "float", "load", "from", "to", "steps"}) {
       refuse(name, "applies to solve only");
     }
   } else {
@@ -256,8 +266,11 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     for (const char* name : {"s", "dZ"}) {
       refuse(name, "cannot be given with solve " + solved + ": the solve sets it");
     }
-    if (line.target.has_value() == line.peak) {
-      throw UsageError("solve needs one of --F12 TARGET and --peak");
+    if (line.target.has_value() + line.peak + line.floating != 1) {
+      throw UsageError("solve needs one of --F12 TARGET, --peak and --float");
+    }
+    if (seen.contains("load") && !line.floating) {
+      throw UsageError("option --load applies to solve --float only");
     }
     if (!seen.contains("from") || !seen.contains("to")) {
       throw UsageError("solve needs the range --from A --to B");

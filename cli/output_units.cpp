@@ -22,6 +22,10 @@ const char* OutputUnits::Unit(Quantity q) const {
       return "N";
     case Quantity::kStiffness:
       return mm ? "N/mm" : "N/m";
+    case Quantity::kMass:
+      return "kg";
+    case Quantity::kFrequency:
+      return "Hz";
   }
   return "";
 }
@@ -38,6 +42,8 @@ int OutputUnits::DecimalShift(Quantity q) const {
       return -3;
     case Quantity::kAngle:
     case Quantity::kForce:
+    case Quantity::kMass:
+    case Quantity::kFrequency:
       return 0;
   }
   return 0;

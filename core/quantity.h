@@ -3,6 +3,6 @@
 
 namespace core {
 
-enum class Quantity { kLength, kInduction, kAngle, kForce, kStiffness };
+enum class Quantity { kLength, kInduction, kAngle, kForce, kStiffness, kMass, kFrequency };
 
 }  // namespace core

@@ -19,6 +19,7 @@ std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& syste
     m.z0 = 0;
     system.mode = c.mode;
     system.notes = std::move(c.notes);
+    system.masses = core::MassesOf(c);
     calculation::StoreDistance(m, system.mode, c.entered);
     if (auto failed = core::FailedCheckMessage(m, system.mode)) {
       return Refusal{std::move(*failed)};

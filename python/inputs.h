@@ -12,6 +12,7 @@
 
 #include "core/calculation.h"
 #include "core/inputs.h"
+#include "core/mass.h"
 #include "model/model.h"
 
 namespace package {
@@ -31,6 +32,7 @@ struct CheckedSystem {
   model::MagnetSystem m;
   calculation::DistanceMode mode = calculation::DistanceMode::kGap;
   std::vector<std::string> notes;  // the remanence taken for a grade
+  core::MagnetMasses masses;       // where the materials give densities
 };
 
 // Why a configuration or a point cannot be calculated.

@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/fp_environment.h"
+#include "core/levitation.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/unit_number.h"
+#include "exact/exact.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
 
@@ -126,8 +130,12 @@ py::tuple ReadSystemWithNotes(const py::dict& inputs) {
   const long double members[] = {m.D11, m.D12, m.h1,  m.Br1, m.Orient1, m.D21,
                                  m.D22, m.h2,  m.Br2, m.s,   m.dZ};
   std::copy(std::begin(members), std::end(members), v);
+  const auto mass = [](const std::optional<long double>& value) -> py::object {
+    return value ? py::object(LongDoubles(1, &*value)[py::int_(0)]) : py::object(py::none());
+  };
   return py::make_tuple(values, system.mode == calculation::DistanceMode::kCentreDistance,
-                        py::cast(system.notes));
+                        py::cast(system.notes),
+                        py::make_tuple(mass(system.masses.m1), mass(system.masses.m2)));
 }
 
 py::tuple ReadSystemInputs(const py::dict& inputs) {
@@ -293,6 +301,56 @@ py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, boo
   return py::make_tuple(scalar(force), exact ? scalar(exactForce) : py::object(py::none()));
 }
 
+// A load text as the command line's --load reads it: (mass in kg, force in N).
+py::tuple ReadLoad(const std::string& text) {
+  const CalculationEnvironment environment;
+  try {
+    const core::Load load = core::ReadLoad(text);
+    return py::make_tuple(LongDoubles(1, &load.mass)[py::int_(0)],
+                          LongDoubles(1, &load.force)[py::int_(0)]);
+  } catch (const core::NumberTextError& error) {
+    Raise(PyExc_ValueError, std::string("load: ") + error.what());
+  }
+}
+
+// The balances of magnet 2 (mass2 in kg) and the load in a range of s (or of dZ, `centreVariable`),
+// as solve --float finds them: the values, the other distances, F12, k and f (NaN where there
+// is none), the floating mass, the weight, and the grid's points and failures.
+py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance, long double mass2,
+                       bool centreVariable, long double from, long double to, std::size_t steps,
+                       long double loadMass, long double loadForce, bool exact) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  core::Configuration base;
+  base.m = system.m;
+  base.mode = system.mode;
+  base.entered = centreDistance ? system.m.dZ : system.m.s;
+  const core::BalanceSearch search{
+      centreVariable ? calculation::DistanceMode::kCentreDistance : calculation::DistanceMode::kGap,
+      from, to, steps, core::Load{loadMass, loadForce}};
+  core::Balances found;
+  {
+    const CalculationEnvironment environment;
+    const py::gil_scoped_release released;
+    found = core::FloatingBalances(
+        base, mass2, search,
+        exact ? core::ForceLaw{exact::ExactF12, exact::ExactK12} : core::ForceLaw{});
+  }
+  const auto count = static_cast<py::ssize_t>(found.balances.size());
+  LongDoubles value(count), other(count), force(count), k(count), f(count);
+  const long double none = std::numeric_limits<long double>::quiet_NaN();
+  for (py::ssize_t i = 0; i < count; ++i) {
+    const core::Balance& b = found.balances[static_cast<std::size_t>(i)];
+    value.mutable_data()[i] = b.value;
+    other.mutable_data()[i] = b.other;
+    force.mutable_data()[i] = b.force;
+    k.mutable_data()[i] = b.stiffness.value_or(none);
+    f.mutable_data()[i] = b.frequency.value_or(none);
+  }
+  return py::make_tuple(value, other, force, k, f, LongDoubles(1, &found.mass)[py::int_(0)],
+                        LongDoubles(1, &found.weight)[py::int_(0)], found.gridPoints,
+                        found.failedPoints);
+}
+
 // columns: name -> one-dimensional array of long doubles or of objects, `rows` long each.
 py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads) {
   const unsigned threadCount = Threads(threads);
@@ -377,4 +435,9 @@ PYBIND11_MODULE(_core, module) {
              py::arg("exact"));
   module.def("forces", &package::ForcesBinding, py::arg("columns"), py::arg("rows"),
              py::arg("exact"), py::arg("threads"));
+  module.def("read_load", &package::ReadLoad, py::arg("text"));
+  module.def("float_balances", &package::FloatBinding, py::arg("system"),
+             py::arg("centre_distance"), py::arg("mass2"), py::arg("centre_variable"),
+             py::arg("start"), py::arg("stop"), py::arg("steps"), py::arg("load_mass"),
+             py::arg("load_force"), py::arg("exact"));
 }

@@ -43,7 +43,7 @@ import numpy as np
 from . import _core
 
 __all__ = ["System", "Field", "ExactField", "Force", "Forces", "InputWarning", "field", "force",
-           "forces"]
+           "forces", "Floating", "float_height"]
 __version__: str = _core.VERSION
 
 
@@ -113,9 +113,12 @@ class System:
     ``separation`` names the one of ``s`` and ``dZ`` that was given. Systems compare equal when
     their values are bit for bit the same; they pickle exactly. ``notes`` is a tuple of the
     reading's notes, one per grade given ("Br1 N42: typical remanence 1.30 T"), empty when none.
+    ``m1`` and ``m2`` are the magnets' masses in kg (``numpy.longdouble``), the density of each
+    magnet's material times its volume pi (D^2 - d^2) / 4 h with the true pi, or None for a
+    magnet without a known density (a remanence given as a number).
     """
 
-    __slots__ = ("_values", "_centre_distance", "notes")
+    __slots__ = ("_values", "_centre_distance", "notes", "m1", "m2")
 
     def __init__(
         self,
@@ -136,8 +139,10 @@ class System:
         given = dict(D11=D11, D12=D12, h1=h1, Br1=Br1, orient1=orient1, D21=D21, D22=D22,
                      h2=h2, Br2=Br2, s=s, dZ=dZ)
         with _speaking(lang):
-            values, centre_distance, notes = _core.read_system_with_notes(given)
+            values, centre_distance, notes, masses = _core.read_system_with_notes(given)
         self.notes: tuple[str, ...] = tuple(notes)
+        self.m1: np.longdouble | None = masses[0]
+        self.m2: np.longdouble | None = masses[1]
         values.flags.writeable = False
         self._values = values
         self._centre_distance = centre_distance
@@ -359,6 +364,56 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) ->
     F12, exact_F12 = _core.force(system._values, system._centre_distance, bool(exact))
     F12 = _as_type(F12, result_type)
     return Force(F12, _as_type(exact_F12, result_type)) if exact else F12
+
+
+class Floating(NamedTuple):
+    """The balances of a floating magnet 2, one per element of the arrays, by increasing value
+    of the distance searched: ``s`` and ``dZ`` (m), ``F12`` (N, equal to ``weight`` to the last
+    bit the bisection reaches), the stiffness ``k`` = -dF12/ds (N/m) and the frequency ``f``
+    (Hz) of small vertical oscillations, NaN where there is none (k <= 0: unstable); the
+    floating ``mass`` (kg) and the ``weight`` it and the load put on magnet 1's force (N)."""
+
+    s: np.ndarray
+    dZ: np.ndarray
+    F12: np.ndarray
+    k: np.ndarray
+    f: np.ndarray
+    mass: np.longdouble
+    weight: np.longdouble
+
+
+def float_height(system: System, start: Any, stop: Any, *, var: str = "s", load: str | None = None,
+                 steps: int = 1000, exact: bool = False) -> Floating:
+    """Where magnet 1 floats magnet 2: every value of ``var`` ("s" or "dZ") from ``start`` to
+    ``stop`` (lengths as the inputs take them: "0", "20mm") at which F12 equals magnet 2's weight
+    plus ``load`` (a text: "50g" or "0.2kg" a mass that floats with magnet 2, "2N" or "0.1kN"
+    a force that adds no mass), with g = 9.80665 m/s^2 (standard gravity). The same search and
+    bits as ``tovirel-cli solve s --float --from START --to STOP [--load LOAD]``: the sign
+    changes of F12 - weight on a grid of ``steps`` steps, each bisected to neighbouring 80-bit
+    values. The stiffness is the central difference of the force over a tenth of a grid step
+    either side; the frequency is sqrt(k / mass) / (2 pi) where k > 0. ``exact=True`` finds the
+    balances of the exact force of the ideal magnets, with its exact stiffness.
+
+    Raises ``ValueError`` when magnet 2's mass is unknown (give its material: a grade as Br2),
+    for a bad range or load."""
+    if not isinstance(system, System):
+        raise TypeError("float_height() needs a tovirel.System")
+    if var not in ("s", "dZ"):
+        raise ValueError(f"var must be 's' or 'dZ', not {var!r}")
+    if system.m2 is None:
+        raise ValueError("magnet 2's mass is unknown: give its material, a grade as Br2=\"N42\"")
+    if isinstance(steps, bool) or not isinstance(steps, (int, np.integer)) or not 1 <= steps <= 100_000:
+        raise ValueError(f"steps must be a whole number from 1 to 100000, not {steps!r}")
+    ends = _as_numbers([start, stop], var)
+    if not ends[0] < ends[1]:
+        raise ValueError("start must be below stop")
+    load_mass, load_force = (_core.read_load(load) if load is not None
+                             else (np.longdouble(0), np.longdouble(0)))
+    value, other, F12, k, f, mass, weight, _, _ = _core.float_balances(
+        system._values, system._centre_distance, system.m2, var == "dZ", ends[0], ends[1],
+        int(steps), load_mass, load_force, bool(exact))
+    s, dZ = (value, other) if var == "s" else (other, value)
+    return Floating(s, dZ, F12, k, f, mass, weight)
 
 
 def _likely_typo(name: str) -> str | None:
