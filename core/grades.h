@@ -1,4 +1,5 @@
-// Magnet grades and their typical remanence, so that "--Br1 N42" needs no datasheet at hand.
+// Magnet grades with their typical remanence and datasheet facts, so that "--Br1 N42" needs no
+// datasheet at hand.
 #pragma once
 
 #include <optional>
@@ -6,11 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/materials.h"
+
 namespace core {
 
 struct GradeRemanence {
   std::string grade;      // as the table spells it: "N42SH"
   std::string remanence;  // tesla, as a decimal text read like a field: "1.30"
+  Material material;      // its facts; material.Br has the bits of `remanence`
 };
 
 // Every grade, Nd-Fe-B first, each spelt as the table spells it.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 #include "core/echo_text.h"
 #include "core/grades.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "core/unit_number.h"
 
@@ -21,6 +23,74 @@ bool LooksLikeGrade(std::string_view text) {
   }
   return letters > 0 && letters < trimmed.size() &&
          std::isdigit(static_cast<unsigned char>(trimmed[letters]));
+}
+
+// One magnet's inputs beside its remanence, and what they name in messages.
+struct MagnetMaterial {
+  Input remanence;
+  const MaterialValue& material;
+  const InputValue& temperature;
+  const char* materialName;
+  const char* temperatureName;
+};
+
+// The magnet's material from its material input or its remanence's grade; nothing for neither.
+std::optional<Material> ReadMagnetMaterial(const MagnetMaterial& magnet,
+                                           const InputValue& remanence, std::string_view prefix) {
+  const std::string label = std::string(prefix) + magnet.materialName;
+  if (const auto* text = std::get_if<std::string>(&magnet.material)) {
+    if (text->find('\0') != std::string::npos) {
+      throw InputError(label + ": '" + EchoText(*text) + "' holds a NUL byte");
+    }
+    try {
+      return ReadMaterial(*text);
+    } catch (const MaterialTextError& error) {
+      throw InputError(label + ": " + error.what());
+    }
+  }
+  if (const auto* facts = std::get_if<std::vector<MaterialFact>>(&magnet.material)) {
+    try {
+      return ReadMaterial(*facts);
+    } catch (const MaterialTextError& error) {
+      throw InputError(label + ": " + error.what());
+    }
+  }
+  if (const auto* text = std::get_if<std::string>(&remanence)) {
+    if (const std::optional<GradeRemanence> grade = FindGrade(*text)) {
+      return grade->material;
+    }
+  }
+  return std::nullopt;
+}
+
+// The magnet's temperature in degC: 20 when not given.
+long double ReadMagnetTemperature(const MagnetMaterial& magnet, bool hasMaterial,
+                                  std::string_view prefix) {
+  const std::string label = std::string(prefix) + magnet.temperatureName;
+  if (!IsGiven(magnet.temperature)) {
+    return kReferenceTemperature;
+  }
+  if (!hasMaterial) {
+    throw InputError(label + ": a temperature needs the magnet's material: give a grade for " +
+                     std::string(prefix) + InputName(magnet.remanence) + " or a " +
+                     std::string(prefix) + magnet.materialName);
+  }
+  if (const auto* number = std::get_if<long double>(&magnet.temperature)) {
+    if (!(*number > -273.15L) || !std::isfinite(*number)) {
+      throw InputError(label + ": " + MessageNumberFormat(*number, ".") +
+                       " C is not a temperature above absolute zero");
+    }
+    return *number;
+  }
+  const std::string& text = std::get<std::string>(magnet.temperature);
+  if (text.find('\0') != std::string::npos) {
+    throw InputError(label + ": '" + EchoText(text) + "' holds a NUL byte");
+  }
+  try {
+    return ReadTemperature(text);
+  } catch (const MaterialTextError& error) {
+    throw InputError(label + ": " + error.what());
+  }
 }
 
 }  // namespace
@@ -105,7 +175,8 @@ long double ReadInputNumber(Input input, const std::string& text, std::string_vi
   }
 }
 
-Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix) {
+Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix,
+                                const MaterialInputs& materials) {
   const auto given = [&](Input input) -> const InputValue& {
     return texts[static_cast<std::size_t>(input)];
   };
@@ -121,6 +192,18 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
   if (IsGiven(given(Input::kS)) && IsGiven(given(Input::kDZ))) {
     throw InputError(label(Input::kS) + " and " + label(Input::kDZ) +
                      " exclude each other: give one of them");
+  }
+  const MagnetMaterial magnets[] = {
+      {Input::kBr1, materials.material1, materials.T1, "material1", "T1"},
+      {Input::kBr2, materials.material2, materials.T2, "material2", "T2"},
+  };
+  for (const MagnetMaterial& magnet : magnets) {
+    if (IsGiven(given(magnet.remanence)) &&
+        !std::holds_alternative<std::monostate>(magnet.material)) {
+      throw InputError(label(magnet.remanence) + " and " + std::string(prefix) +
+                       magnet.materialName +
+                       " exclude each other: the material gives the remanence");
+    }
   }
   Configuration c;
   const auto number = [&](Input input) {
@@ -155,16 +238,47 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
     throw InputError(label(Input::kOrient1) + ": '" + EchoText(word) + "' is neither up nor down");
   };
 
+  // The remanence of a magnet with a material is the material's at the magnet's temperature.
+  const auto remanence = [&](const MagnetMaterial& magnet, std::optional<Material>& material,
+                             long double& T) {
+    material = ReadMagnetMaterial(magnet, given(magnet.remanence), prefix);
+    T = ReadMagnetTemperature(magnet, material.has_value(), prefix);
+    if (!material || (!IsGiven(magnet.temperature) && IsGiven(given(magnet.remanence)))) {
+      return number(magnet.remanence);  // a number, or a grade at 20 C with its usual note
+    }
+    const std::string named = std::holds_alternative<std::monostate>(magnet.material)
+                                  ? label(magnet.remanence)
+                                  : std::string(prefix) + magnet.materialName;
+    long double Br = 0;
+    try {
+      Br = RemanenceAt(*material, T);
+    } catch (const MaterialError& error) {
+      throw InputError(std::string(prefix) + magnet.temperatureName + ": " + error.what());
+    }
+    if (!(Br > 0) || !std::isfinite(Br)) {
+      throw InputError(
+          std::string(prefix) + magnet.temperatureName + ": at " + MessageNumberFormat(T, ".") +
+          " C the linear temperature coefficient takes " + MaterialName(*material) +
+          "'s remanence to " + MessageNumberFormat(Br, ".") + " T, which no magnet has");
+    }
+    c.notes.push_back(RemanenceNote(named, material->grade, T, Br));
+    if (material->Tmax && T > *material->Tmax) {
+      c.warnings.push_back(WorkingTemperatureWarning(std::string(prefix) + magnet.temperatureName,
+                                                     MaterialName(*material), T, *material->Tmax));
+    }
+    return Br;
+  };
+
   model::MagnetSystem& m = c.m;
   m.D11 = number(Input::kD11);
   m.D12 = number(Input::kD12);
   m.h1 = number(Input::kH1);
-  m.Br1 = number(Input::kBr1);
+  m.Br1 = remanence(magnets[0], c.material1, c.T1);
   m.Orient1 = orientation();
   m.D21 = number(Input::kD21);
   m.D22 = number(Input::kD22);
   m.h2 = number(Input::kH2);
-  m.Br2 = number(Input::kBr2);
+  m.Br2 = remanence(magnets[1], c.material2, c.T2);
   if (IsGiven(given(Input::kDZ))) {
     c.mode = calculation::DistanceMode::kCentreDistance;
     c.entered = number(Input::kDZ);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/calculation.h"
+#include "core/materials.h"
 #include "model/model.h"
 
 namespace core {
@@ -71,8 +72,25 @@ struct Configuration {
   model::MagnetSystem m;
   calculation::DistanceMode mode = calculation::DistanceMode::kGap;
   long double entered = 0;
-  // What the reading wants the user to know: the remanence taken for a grade.
+  // What each magnet is made of: a grade's facts or a user material; nothing when its remanence
+  // is a bare number. The remanences in `m` are the materials' at these temperatures (degC).
+  std::optional<Material> material1, material2;
+  long double T1 = kReferenceTemperature, T2 = kReferenceTemperature;
+  // What the reading wants the user to know: the remanence taken for a grade or material.
   std::vector<std::string> notes;
+  // What the user should heed: a temperature above a material's maximum working temperature.
+  std::vector<std::string> warnings;
+};
+
+// A magnet's material as a front end gives it: not given, a text ("Br=1.25T,Hcj=900kA/m" or a
+// grade's name; core::ReadMaterial), or its facts one by one.
+using MaterialValue = std::variant<std::monostate, std::string, std::vector<MaterialFact>>;
+
+// The inputs beside the thirteen, named material1, material2, T1 and T2: each magnet's material
+// and temperature (a text with its unit, core::ReadTemperature, or a number in degC).
+struct MaterialInputs {
+  MaterialValue material1 = {}, material2 = {};
+  InputValue T1 = {}, T2 = {};
 };
 
 // A text that cannot be read: the message names its input, written as `prefix` + name (the
@@ -87,7 +105,14 @@ class InputError : public std::runtime_error {
 // (core/unit_number.h) and a grade in place of a remanence (core/grades.h); orient1 is "up" or
 // "down" (+1 or -1 as a number). The first value that cannot be read throws InputError; so does a
 // value for both s and dZ, before any is read. Every front end reads its inputs through this.
-Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix);
+//
+// A magnet's material is its material input or, when its remanence names a grade, the grade's;
+// giving both a material and a remanence throws, before any is read. Its remanence is then
+// RemanenceAt(material, T), and a note says so ("--Br1 N42 at 80 C: remanence 1.2064 T"); a
+// temperature without a material throws, one above the material's maximum working temperature
+// adds a warning. Without temperatures and materials the result keeps every bit it had.
+Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix,
+                                const MaterialInputs& materials = {});
 
 // One length or remanence text read as ReadConfiguration reads it; a grade's note is appended to
 // `notes`. Throws InputError naming prefix + the input's name.

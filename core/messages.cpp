@@ -128,6 +128,21 @@ std::string VerdictText(long double force, long double dZ, Language language) {
   return verdict;
 }
 
+std::string RemanenceNote(std::string_view label, std::string_view name, long double T,
+                          long double Br) {
+  const std::string named =
+      name.empty() ? std::string(label) : std::string(label) + " " + std::string(name);
+  return named + " at " + MessageNumberFormat(T, ".") + " C: remanence " +
+         MessageNumberFormat(Br, ".") + " T";
+}
+
+std::string WorkingTemperatureWarning(std::string_view label, std::string_view name, long double T,
+                                      long double Tmax) {
+  return std::string(label) + " " + MessageNumberFormat(T, ".") + " C is above " +
+         std::string(name) + "'s maximum working temperature, " + MessageNumberFormat(Tmax, ".") +
+         " C: the magnet may lose part of its magnetisation for good";
+}
+
 void SetFrontEndStyle(MessageStyle style) {
   Style() = std::move(style);
 }

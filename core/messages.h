@@ -37,6 +37,15 @@ std::string CheckMessage(const FailedCheck& failed, const MessageStyle& style);
 // centre distance.
 std::string VerdictText(long double force, long double dZ, Language language);
 
+// The remanence a material gives at a temperature, in English: "<label> N42 at 80 C: remanence
+// 1.2064 T" (label names the input that gave the material, name the grade: empty for a user
+// material).
+std::string RemanenceNote(std::string_view label, std::string_view name, long double T,
+                          long double Br);
+// A temperature above the material's maximum working temperature, in English.
+std::string WorkingTemperatureWarning(std::string_view label, std::string_view name, long double T,
+                                      long double Tmax);
+
 // The style of the command line's and the Python package's messages, process-wide: set it before
 // any calculation starts (at start-up, or under the Python lock between calls).
 void SetFrontEndStyle(MessageStyle style);
