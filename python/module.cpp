@@ -314,12 +314,19 @@ py::tuple ReadLoad(const std::string& text) {
 }
 
 // The balances of magnet 2 (mass2 in kg) and the load in a range of s (or of dZ, `centreVariable`),
-// as solve --float finds them: the values, the other distances, F12, k and f (NaN where there
-// is none), the floating mass, the weight, and the grid's points and failures.
-py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance, long double mass2,
-                       bool centreVariable, long double from, long double to, std::size_t steps,
-                       long double loadMass, long double loadForce, bool exact) {
+// numbers = (mass2, start, stop, load mass, load force), as solve --float finds them: the values,
+// the other distances, F12, k and f (NaN where there is none), the floating mass, the weight, and
+// the grid's points and failures.
+py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance,
+                       const LongDoubles& numbers, bool centreVariable, std::size_t steps,
+                       bool exact) {
   const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  // Long doubles travel in an array: a Python argument would pass through a double.
+  if (numbers.ndim() != 1 || numbers.shape(0) != 5) {
+    Raise(PyExc_ValueError, "mass2, start, stop, load mass and load force: 5 values");
+  }
+  const long double mass2 = numbers.data()[0], from = numbers.data()[1], to = numbers.data()[2];
+  const long double loadMass = numbers.data()[3], loadForce = numbers.data()[4];
   core::Configuration base;
   base.m = system.m;
   base.mode = system.mode;
@@ -437,7 +444,6 @@ PYBIND11_MODULE(_core, module) {
              py::arg("exact"), py::arg("threads"));
   module.def("read_load", &package::ReadLoad, py::arg("text"));
   module.def("float_balances", &package::FloatBinding, py::arg("system"),
-             py::arg("centre_distance"), py::arg("mass2"), py::arg("centre_variable"),
-             py::arg("start"), py::arg("stop"), py::arg("steps"), py::arg("load_mass"),
-             py::arg("load_force"), py::arg("exact"));
+             py::arg("centre_distance"), py::arg("numbers"), py::arg("centre_variable"),
+             py::arg("steps"), py::arg("exact"));
 }

@@ -176,7 +176,7 @@ class System:
         return hash(self._key())
 
     def __reduce__(self):
-        return (_system_from_inputs, (self.inputs(),))
+        return (_system_from_inputs, (self.inputs(), (self.m1, self.m2)))
 
     def __repr__(self) -> str:
         texts = [f"{name}={_text(value)}" for name, value in self.inputs().items()
@@ -194,8 +194,10 @@ for _index, _name in enumerate(_MEMBERS):
 del _index, _name
 
 
-def _system_from_inputs(inputs: dict[str, Any]) -> System:
-    return System(**inputs)
+def _system_from_inputs(inputs: dict[str, Any], masses: tuple = (None, None)) -> System:
+    system = System(**inputs)
+    system.m1, system.m2 = masses  # the materials' densities are not among the inputs
+    return system
 
 
 def _text(value: np.longdouble) -> str:
@@ -409,9 +411,9 @@ def float_height(system: System, start: Any, stop: Any, *, var: str = "s", load:
         raise ValueError("start must be below stop")
     load_mass, load_force = (_core.read_load(load) if load is not None
                              else (np.longdouble(0), np.longdouble(0)))
+    numbers = np.array([system.m2, ends[0], ends[1], load_mass, load_force], dtype=np.longdouble)
     value, other, F12, k, f, mass, weight, _, _ = _core.float_balances(
-        system._values, system._centre_distance, system.m2, var == "dZ", ends[0], ends[1],
-        int(steps), load_mass, load_force, bool(exact))
+        system._values, system._centre_distance, numbers, var == "dZ", int(steps), bool(exact))
     s, dZ = (value, other) if var == "s" else (other, value)
     return Floating(s, dZ, F12, k, f, mass, weight)
 
