@@ -20,6 +20,10 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
 // Reads the file named by the command line, or `in` for "-".
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err);
 
+// The command line's inputs, materials and temperatures read by core::ReadConfiguration; its
+// notes and warnings go to `err`.
+core::Configuration ReadInputs(const CommandLine& line, std::ostream& err);
+
 // Exit statuses.
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFault = 1;

@@ -39,11 +39,28 @@ Inputs, in metres and tesla; each defaults to the window's initial value:
   --dZ DZ        distance between the magnets' centres (give one of --s and --dZ)
   --x 0          radius of the field point
   --z 0          height of the field point, from midway between the facing faces
+  --material1 M  material of magnet 1, in place of --Br1: a grade or KEY=VALUE facts (below)
+  --material2 M  material of magnet 2
+  --material M   material of both magnets
+  --T1 20C       temperature of magnet 1 (needs a grade for --Br1 or a --material1)
+  --T2 20C       temperature of magnet 2
+  --T 20C        temperature of both magnets
 Numbers are read like the window's fields, always with "." as the decimal separator, in metres
 and tesla unless a unit follows. Lengths (and sweep FROM, TO) take m, cm, mm, um, in, as in
 --D12 30mm or --s "0.5 mm"; remanences take T, mT, G, kG, as in --Br1 1300mT, or a grade
 (below). The unit scales the decimal text before it is read: 30mm gives exactly the bits of
 0.03, and 1in those of 0.0254.
+
+Materials and temperatures: a grade, or the facts of a magnet that no grade describes, as in
+--material1 Br=1.25T,Hcj=900kA/m,aBr=-0.11,aHcj=-0.6,rho=7.5g/cm3. Keys: Br (T, mT, G, kG; or
+Brmin and Brmax, whose middle is taken), Hcj (kA/m, A/m, kOe), aBr and aHcj (%/K, reversible
+coefficients from 20 C), Tmax (C or K, maximum working temperature), mur (recoil permeability),
+rho (g/cm3, kg/m3); each unit but %/K must be given. A material gives the remanence, so --Br1
+and --material1 exclude each other. A temperature takes C or K (80C, 353.15K; the unit must be
+given) and changes the remanence linearly, as datasheets give it: Br = Br20 * (1 + aBr / 100 *
+(T - 20)), evaluated in that order, so that 20C gives Br20's bits. The remanence taken is
+printed on standard error ("--Br1 N42 at 80 C: remanence 1.2064 T"), with a warning above the
+material's maximum working temperature; losses that stay after cooling are not modelled.
 )";
 
 const char* kHelpAfterGrades = R"(
@@ -54,10 +71,13 @@ Commands:
          verdict. --format json or csv gives every value in full (21 significant digits) with
          its name and unit. Text and JSON add each magnet's mass (m1, m2 in kg: density times
          pi (D^2 - d^2) / 4 h) where its grade or material gives a density.
-  sweep  VAR (s, dZ, x or z) at N evenly spaced values from FROM to TO. CSV: VAR, the other
-         distance, B12x, B12z, B12, Fi12, F12, the stiffness "grid k" = -dF12/dVAR between
-         grid neighbours (s and dZ only) and an error column for points that fail. --plot
-         draws F12 (s, dZ) or the field (x, z) against VAR.
+  sweep  VAR (s, dZ, x, z, T1, T2 or T) at N evenly spaced values from FROM to TO. CSV: VAR,
+         the other distance, B12x, B12z, B12, Fi12, F12, the stiffness "grid k" = -dF12/dVAR
+         between grid neighbours (s and dZ only) and an error column for points that fail.
+         --plot draws F12 (s, dZ) or the field (x, z) against VAR. T1, T2 and T sweep the
+         temperature of magnet 1, magnet 2 or both (FROM and TO in C or K): CSV: VAR in C, the
+         remanences Br1 and Br2 used, B12x, B12z, B12, Fi12, F12 and the error column; --plot
+         draws F12 against the temperature.
   solve  Every value of VAR (s or dZ) from A to B at which F12 equals TARGET (N; --F12 0 for
          the equilibria): a sign change of F12 - TARGET between neighbours of a grid of N steps
          (1000, at most 100000) is narrowed by bisection until its ends are neighbouring
@@ -149,6 +169,8 @@ Examples:
       --D21 0 --D22 0.04 --h2 0.04 --Br2 1.3 --dZ 0.05 --exact
   tovirel-cli sweep s 0 0.02 101 --plot force.svg > force.csv
   tovirel-cli sweep z -0.05 0.05 201 --x 0.005 --plot field.png > field.csv
+  tovirel-cli point --Br1 N42 --Br2 N42 --T 80C
+  tovirel-cli sweep T1 20C 150C 131 --Br1 N42 --material2 Br=1.25T,aBr=-0.11 --plot t.svg
   tovirel-cli solve s --F12 -50 --from 0 --to 20mm
   tovirel-cli solve s --float --load 5g --from 0 --to 100mm --orient1 down --D11 0 \
       --D12 20mm --h1 10mm --Br1 N42 --D21 0 --D22 10mm --h2 5mm --Br2 N42 --units mm

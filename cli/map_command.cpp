@@ -120,7 +120,7 @@ void AddToPicture(charts::FieldMap& map, const PointResult& p, const OutputUnits
 
 int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
            std::ostream& err) {
-  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
+  const core::Configuration base = ReadInputs(line, err);
   const OutputUnits units(line.units);
   const MapGrid grid{line.mapX, line.mapZ};
   const auto at = [&](std::size_t i) {

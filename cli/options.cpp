@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/echo_text.h"
+#include "core/materials.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/unit_number.h"
@@ -26,12 +27,14 @@ bool LooksLikeOption(std::string_view arg) {
 
 SweepVariable ReadSweepVariable(const std::string& text) {
   for (SweepVariable v :
-       {SweepVariable::kS, SweepVariable::kDZ, SweepVariable::kX, SweepVariable::kZ}) {
+       {SweepVariable::kS, SweepVariable::kDZ, SweepVariable::kX, SweepVariable::kZ,
+        SweepVariable::kT1, SweepVariable::kT2, SweepVariable::kT}) {
     if (text == SweepVariableName(v)) {
       return v;
     }
   }
-  throw UsageError("sweep VAR: '" + core::EchoText(text) + "' is not one of s, dZ, x, z");
+  throw UsageError("sweep VAR: '" + core::EchoText(text) +
+                   "' is not one of s, dZ, x, z, T1, T2, T");
 }
 
 long double ReadQuantity(const std::string& what, const std::string& text, Quantity q) {
@@ -42,7 +45,14 @@ long double ReadQuantity(const std::string& what, const std::string& text, Quant
   }
 }
 
-long double ReadSweepEnd(const char* what, const std::string& text) {
+long double ReadSweepEnd(const char* what, const std::string& text, SweepVariable variable) {
+  if (IsTemperature(variable)) {
+    try {
+      return core::ReadTemperature(text);
+    } catch (const core::MaterialTextError& error) {
+      throw UsageError(std::string("sweep ") + what + ": " + error.what());
+    }
+  }
   return ReadQuantity(std::string("sweep ") + what, text, Quantity::kLength);
 }
 
@@ -105,8 +115,8 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
       throw UsageError("sweep needs VAR FROM TO N, as in: sweep s 0 0.02 101");
     }
     line.variable = ReadSweepVariable(args[1]);
-    line.from = ReadSweepEnd("FROM", args[2]);
-    line.to = ReadSweepEnd("TO", args[3]);
+    line.from = ReadSweepEnd("FROM", args[2], line.variable);
+    line.to = ReadSweepEnd("TO", args[3], line.variable);
     line.count = ReadSweepCount(args[4]);
     return 5;
   }
@@ -159,9 +169,10 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const std::string option = "--" + name;
     const std::optional<core::Input> input = core::FindInput(name);
-    static const std::set<std::string> kOthers = {"exact", "quiet", "format", "plot",  "units",
-                                                  "lang",  "F12",   "peak",   "float", "load",
-                                                  "from",  "to",    "steps"};
+    static const std::set<std::string> kOthers = {
+        "exact",     "quiet",    "format", "plot", "units", "lang",  "F12",
+        "peak",      "float",    "load",   "from", "to",    "steps", "material1",
+        "material2", "material", "T1",     "T2",   "T"};
     if (!input && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
     }
@@ -188,6 +199,26 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     }
     if (input) {
       line.inputs[static_cast<std::size_t>(*input)] = std::move(value);
+    } else if (name.starts_with("material")) {
+      if (name != "material2") {
+        line.materials.material1 = value;
+      }
+      if (name != "material1") {
+        line.materials.material2 = value;
+      }
+      if (name == "material") {
+        line.materials.material1Name = line.materials.material2Name = "material";
+      }
+    } else if (name.starts_with("T")) {
+      if (name != "T2") {
+        line.materials.T1 = value;
+      }
+      if (name != "T1") {
+        line.materials.T2 = value;
+      }
+      if (name == "T") {
+        line.materials.T1Name = line.materials.T2Name = "T";
+      }
     } else if (name == "format") {
       if (value == "text") {
         line.format = Format::kText;
@@ -252,9 +283,20 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
       refuse(name, "cannot be given with map: the map sets it");
     }
   }
+  for (const char* both : {"T", "material"}) {
+    for (const char* magnet : {"1", "2"}) {
+      if (seen.contains(both) && seen.contains(both + std::string(magnet))) {
+        throw UsageError(std::string("options --") + both + " and --" + both + magnet +
+                         " exclude each other: --" + both + " sets both magnets");
+      }
+    }
+  }
   if (line.command == Command::kBatch) {
     for (const core::InputInfo& info : core::kInputInfo) {
       refuse(info.name, "cannot be given with batch: the file's columns give the inputs");
+    }
+    for (const char* name : {"material1", "material2", "material", "T1", "T2", "T"}) {
+      refuse(name, "cannot be given with batch: the file's columns give the inputs");
     }
   }
   if (line.command != Command::kSolve) {
@@ -282,8 +324,14 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
   if (line.command == Command::kSweep) {
     const std::string swept = SweepVariableName(line.variable);
     const bool distance = line.variable == SweepVariable::kS || line.variable == SweepVariable::kDZ;
-    for (const std::string& name :
-         distance ? std::vector<std::string>{"s", "dZ"} : std::vector<std::string>{swept}) {
+    std::vector<std::string> set{swept};
+    if (distance) {
+      set = {"s", "dZ"};
+    } else if (IsTemperature(line.variable)) {
+      set = line.variable == SweepVariable::kT ? std::vector<std::string>{"T", "T1", "T2"}
+                                               : std::vector<std::string>{swept, "T"};
+    }
+    for (const std::string& name : set) {
       refuse(name, "cannot be given with sweep " + swept + ": the sweep sets it");
     }
   }
@@ -301,8 +349,19 @@ const char* SweepVariableName(SweepVariable variable) {
       return "x";
     case SweepVariable::kZ:
       return "z";
+    case SweepVariable::kT1:
+      return "T1";
+    case SweepVariable::kT2:
+      return "T2";
+    case SweepVariable::kT:
+      return "T";
   }
   return "s";
+}
+
+bool IsTemperature(SweepVariable variable) {
+  return variable == SweepVariable::kT1 || variable == SweepVariable::kT2 ||
+         variable == SweepVariable::kT;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {

@@ -16,8 +16,9 @@ namespace cli {
 
 enum class Command { kPoint, kSweep, kMap, kBatch, kSolve };
 enum class Format { kText, kJson, kCsv };
-// What a sweep varies: a distance (s or dZ), or the field point's radius x or height z.
-enum class SweepVariable { kS, kDZ, kX, kZ };
+// What a sweep varies: a distance (s or dZ), the field point's radius x or height z, or the
+// temperature of magnet 1, magnet 2 or both (degC).
+enum class SweepVariable { kS, kDZ, kX, kZ, kT1, kT2, kT };
 
 // The largest number of points of a sweep, and along each side of a map: no curve needs more.
 inline constexpr std::size_t kMaxSweepPoints = 100'000;
@@ -38,6 +39,8 @@ struct CommandLine {
   bool version = false;  // the same
   Command command = Command::kPoint;
   core::InputTexts inputs;  // the input options given, as texts; read by core::ReadConfiguration
+  // Each magnet's material and temperature (--material1, --T1; --material and --T for both).
+  core::MaterialInputs materials;
   bool exact = false;
   bool quiet = false;  // no progress bar
   // Set by Run, not read from the arguments: a progress bar goes to standard error.
@@ -47,7 +50,8 @@ struct CommandLine {
   // Of the messages: --lang, else TOVIREL_LANG, else English (read by Run).
   std::optional<core::Language> language;
   std::optional<std::string> plotFile;
-  // sweep VAR FROM TO N; solve VAR --from FROM --to TO --steps N
+  // sweep VAR FROM TO N (a temperature sweep's ends in degC); solve VAR --from FROM --to TO
+  // --steps N
   SweepVariable variable = SweepVariable::kS;
   long double from = 0, to = 0;
   std::size_t count = 0;
@@ -76,5 +80,7 @@ class UsageError : public std::runtime_error {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 const char* SweepVariableName(SweepVariable variable);
+// T1, T2 or T.
+bool IsTemperature(SweepVariable variable);
 
 }  // namespace cli

@@ -22,6 +22,8 @@ const char* OutputUnits::Unit(Quantity q) const {
       return "N";
     case Quantity::kStiffness:
       return mm ? "N/mm" : "N/m";
+    case Quantity::kTemperature:
+      return "C";
     case Quantity::kMass:
       return "kg";
     case Quantity::kFrequency:
@@ -42,6 +44,7 @@ int OutputUnits::DecimalShift(Quantity q) const {
       return -3;
     case Quantity::kAngle:
     case Quantity::kForce:
+    case Quantity::kTemperature:
     case Quantity::kMass:
     case Quantity::kFrequency:
       return 0;

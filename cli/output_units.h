@@ -1,5 +1,5 @@
 // The units of everything tovirel-cli writes: SI (m, T, N, N/m), or with --units mm the
-// workshop's (mm, mT, N, N/mm). Degrees and newtons stay as they are.
+// workshop's (mm, mT, N, N/mm). Degrees, newtons and degrees Celsius stay as they are.
 #pragma once
 
 #include <string>

@@ -213,10 +213,7 @@ void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
 }  // namespace
 
 int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const core::Configuration c = core::ReadConfiguration(line.inputs, "--");
-  for (const std::string& note : c.notes) {
-    err << "tovirel-cli: " << note << '\n';
-  }
+  const core::Configuration c = ReadInputs(line, err);
   const PointResult r = Evaluate(c, line.exact);
   if (r.error) {
     err << "tovirel-cli: " << *r.error << '\n';

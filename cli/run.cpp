@@ -28,6 +28,17 @@ void UseMessageStyle(const CommandLine& line) {
 
 }  // namespace
 
+core::Configuration ReadInputs(const CommandLine& line, std::ostream& err) {
+  core::Configuration c = core::ReadConfiguration(line.inputs, "--", line.materials);
+  for (const std::string& note : c.notes) {
+    err << "tovirel-cli: " << note << '\n';
+  }
+  for (const std::string& warning : c.warnings) {
+    err << "tovirel-cli: warning: " << warning << '\n';
+  }
+  return c;
+}
+
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const ChartWriters& charts, bool errIsTerminal) {
   InitFloatingPointEnvironment();

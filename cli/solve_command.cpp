@@ -138,10 +138,7 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
 }  // namespace
 
 int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
-  for (const std::string& note : base.notes) {
-    err << "tovirel-cli: " << note << '\n';
-  }
+  const core::Configuration base = ReadInputs(line, err);
   const OutputUnits units(line.units);
   const calculation::DistanceMode mode = line.variable == SweepVariable::kS
                                              ? calculation::DistanceMode::kGap

@@ -1,8 +1,11 @@
 #include "cli/sweep.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/distance_roots.h"
+#include "core/messages.h"
+#include "core/number_text.h"
 
 namespace cli {
 
@@ -36,8 +39,60 @@ core::Configuration AtSweepValue(const core::Configuration& base, SweepVariable 
     case SweepVariable::kZ:
       c.m.z0 = value;
       break;
+    case SweepVariable::kT1:
+    case SweepVariable::kT2:
+    case SweepVariable::kT:
+      if (variable != SweepVariable::kT2) {
+        c.T1 = value;
+        c.m.Br1 = core::RemanenceAt(c.material1.value(), value);
+      }
+      if (variable != SweepVariable::kT1) {
+        c.T2 = value;
+        c.m.Br2 = core::RemanenceAt(c.material2.value(), value);
+      }
+      break;
   }
   return c;
+}
+
+std::vector<std::string> CheckTemperatureSweep(const core::Configuration& base,
+                                               SweepVariable variable, long double from,
+                                               long double to) {
+  std::vector<std::string> warnings;
+  const std::string swept = std::string("sweep ") + SweepVariableName(variable);
+  const auto check = [&](const std::optional<core::Material>& material, const char* magnet) {
+    if (!material) {
+      throw UsageError(swept + ": magnet " + magnet + " has no material: give a grade for --Br" +
+                       magnet + " or a --material" + magnet);
+    }
+    // Linear in T: the ends bound every remanence of the range.
+    for (const long double T : {from, to}) {
+      long double Br = 0;
+      try {
+        Br = core::RemanenceAt(*material, T);
+      } catch (const core::MaterialError& error) {
+        throw UsageError(swept + ": " + error.what());
+      }
+      if (!(Br > 0) || !std::isfinite(Br)) {
+        throw UsageError(swept + ": at " + MessageNumberFormat(T, ".") +
+                         " C the linear temperature coefficient takes " +
+                         core::MaterialName(*material) + "'s remanence to " +
+                         MessageNumberFormat(Br, ".") + " T, which no magnet has");
+      }
+    }
+    const long double hottest = std::max(from, to);
+    if (material->Tmax && hottest > *material->Tmax) {
+      warnings.push_back(core::WorkingTemperatureWarning(
+          swept + " up to", core::MaterialName(*material), hottest, *material->Tmax));
+    }
+  };
+  if (variable != SweepVariable::kT2) {
+    check(base.material1, "1");
+  }
+  if (variable != SweepVariable::kT1) {
+    check(base.material2, "2");
+  }
+  return warnings;
 }
 
 std::optional<long double> StiffnessAt(const ForceAt* before, const ForceAt& at,

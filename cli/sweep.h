@@ -15,9 +15,17 @@ long double GridValue(long double from, long double to, std::size_t count, std::
 // All of them.
 std::vector<long double> SweepGrid(long double from, long double to, std::size_t count);
 
-// The configuration with the swept input set to `value`; a swept distance sets the mode.
+// The configuration with the swept input set to `value`; a swept distance sets the mode, a swept
+// temperature the remanence of its magnet's material (CheckTemperatureSweep first).
 core::Configuration AtSweepValue(const core::Configuration& base, SweepVariable variable,
                                  long double value);
+
+// Refuses (UsageError) a temperature sweep of a magnet without a material, or whose material
+// cannot give a remanence above 0 over the range; gives the warnings of a range that passes a
+// material's maximum working temperature.
+std::vector<std::string> CheckTemperatureSweep(const core::Configuration& base,
+                                               SweepVariable variable, long double from,
+                                               long double to);
 
 // A sweep point's value of the swept input and its force; none where the point failed.
 struct ForceAt {

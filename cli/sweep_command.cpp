@@ -47,33 +47,56 @@ std::string Optional(const std::optional<long double>& value, const OutputUnits&
 void WriteHeader(SweepVariable variable, calculation::DistanceMode mode, bool exact,
                  const OutputUnits& units, std::ostream& out) {
   const bool gap = mode == calculation::DistanceMode::kGap;
-  std::vector<std::string> header{units.Column(SweepVariableName(variable), Quantity::kLength),
-                                  units.Column(gap ? "dZ" : "s", Quantity::kLength)};
+  // A temperature sweep writes the remanences it used where the others write the other distance.
+  std::vector<std::string> header =
+      IsTemperature(variable)
+          ? std::vector<std::string>{units.Column(SweepVariableName(variable),
+                                                  Quantity::kTemperature),
+                                     units.Column("Br1", Quantity::kInduction),
+                                     units.Column("Br2", Quantity::kInduction)}
+          : std::vector<std::string>{units.Column(SweepVariableName(variable), Quantity::kLength),
+                                     units.Column(gap ? "dZ" : "s", Quantity::kLength)};
   AppendFixedHeader(header, units);
   // The fixed rules' k is the difference quotient between grid neighbours, so it depends on the
   // grid, and is named for it; the exact k is the exact force's derivative at each point.
-  header.push_back(units.Column("grid k", Quantity::kStiffness));
+  if (!IsTemperature(variable)) {
+    header.push_back(units.Column("grid k", Quantity::kStiffness));
+  }
   if (exact) {
     AppendExactHeader(header, units);
-    header.push_back(units.Column("exact k", Quantity::kStiffness));
+    if (!IsTemperature(variable)) {
+      header.push_back(units.Column("exact k", Quantity::kStiffness));
+    }
   }
   header.push_back("error");
   out << CsvRow(header);
 }
 
 // The row of a point, with its grid stiffness where the sweep has one.
-void WriteRow(const SweepPoint& at, bool stiffness, const std::optional<long double>& gridK,
+void WriteRow(const SweepPoint& at, SweepVariable variable, const std::optional<long double>& gridK,
               calculation::DistanceMode mode, bool exact, const OutputUnits& units,
               std::ostream& out) {
   const PointResult& p = at.p;
-  std::vector<std::string> row{
-      units.Full(Quantity::kLength, at.force.v),
-      p.distancesKnown ? units.Full(Quantity::kLength, calculation::OtherDistance(p.m, mode)) : ""};
+  const bool stiffness = MovesMagnet2(variable);
+  const bool temperature = IsTemperature(variable);
+  std::vector<std::string> row =
+      temperature ? std::vector<std::string>{units.Full(Quantity::kTemperature, at.force.v),
+                                             units.Full(Quantity::kInduction, p.m.Br1),
+                                             units.Full(Quantity::kInduction, p.m.Br2)}
+                  : std::vector<std::string>{
+                        units.Full(Quantity::kLength, at.force.v),
+                        p.distancesKnown
+                            ? units.Full(Quantity::kLength, calculation::OtherDistance(p.m, mode))
+                            : ""};
   AppendFixedValues(row, p, units);
-  row.push_back(stiffness ? Optional(gridK, units) : "");
+  if (!temperature) {
+    row.push_back(stiffness ? Optional(gridK, units) : "");
+  }
   if (exact) {
     AppendExactValues(row, p, units);
-    row.push_back(stiffness && p.exact ? Optional(p.exact->K12, units) : "");
+    if (!temperature) {
+      row.push_back(stiffness && p.exact ? Optional(p.exact->K12, units) : "");
+    }
   }
   row.push_back(p.Problems());
   out << CsvRow(row);
@@ -106,6 +129,15 @@ std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
                        Quantity quantity, Value (*value)(const PointResult&, const Value&)) {
     lines.push_back({panel, {name, {}, color, exactLine}, quantity, value});
   };
+  if (IsTemperature(variable)) {
+    add(0, "F12", 0, false, Quantity::kForce,
+        [](const PointResult& p, const Value&) { return Fixed(p, Result::kF12); });
+    if (exact) {
+      add(0, "F12 exact", 0, true, Quantity::kForce,
+          [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::F12); });
+    }
+    return lines;
+  }
   if (MovesMagnet2(variable)) {
     add(0, "F12", 0, false, Quantity::kForce,
         [](const PointResult& p, const Value&) { return Fixed(p, Result::kF12); });
@@ -141,7 +173,13 @@ std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
 std::string ChartTitle(const core::Configuration& base, SweepVariable variable,
                        const OutputUnits& units) {
   std::string what;
-  if (MovesMagnet2(variable)) {
+  if (IsTemperature(variable)) {
+    const std::string magnets = variable == SweepVariable::kT1   ? "magnet 1 (Br1"
+                                : variable == SweepVariable::kT2 ? "magnet 2 (Br2"
+                                                                 : "both magnets (Br1, Br2";
+    what = std::string("F12 on magnet 2 against ") + SweepVariableName(variable) +
+           ", the temperature of " + magnets + " below at 20 C)";
+  } else if (MovesMagnet2(variable)) {
     what =
         std::string("F12 on magnet 2 and its stiffness k against ") + SweepVariableName(variable);
   } else {
@@ -164,18 +202,23 @@ class SweepChart {
  public:
   SweepChart(const core::Configuration& base, SweepVariable variable, bool exact,
              const OutputUnits& units)
-      : lines_(ChartLines(variable, exact)), units_(units) {
+      : lines_(ChartLines(variable, exact)), units_(units), temperature_(IsTemperature(variable)) {
     chart_.title = ChartTitle(base, variable, units);
-    chart_.xLabel = units.Axis(SweepVariableName(variable), Quantity::kLength);
-    chart_.panels.push_back({MovesMagnet2(variable) ? units.Axis("F12", Quantity::kForce)
-                                                    : units.Axis("B", Quantity::kInduction),
-                             {}});
+    const bool force = MovesMagnet2(variable) || IsTemperature(variable);
+    chart_.xLabel =
+        units.Axis(SweepVariableName(variable),
+                   IsTemperature(variable) ? Quantity::kTemperature : Quantity::kLength);
+    chart_.panels.push_back(
+        {force ? units.Axis("F12", Quantity::kForce) : units.Axis("B", Quantity::kInduction), {}});
     if (MovesMagnet2(variable)) {
       chart_.panels.push_back({units.Axis("k", Quantity::kStiffness), {}});
     }
   }
   void Add(long double v, const PointResult& p, const Value& gridK) {
-    chart_.x.push_back(static_cast<double>(units_.Convert(Quantity::kLength, v)));
+    chart_.x.push_back(static_cast<double>(v));  // degrees C, or a length in these units
+    if (!temperature_) {
+      chart_.x.back() = static_cast<double>(units_.Convert(Quantity::kLength, v));
+    }
     for (ChartLine& line : lines_) {
       const Value value = line.value(p, gridK);
       line.series.y.push_back(
@@ -193,6 +236,7 @@ class SweepChart {
  private:
   std::vector<ChartLine> lines_;
   OutputUnits units_;
+  bool temperature_;
   charts::LineChart chart_;
 };
 
@@ -200,11 +244,15 @@ class SweepChart {
 
 int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
              std::ostream& err) {
-  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
-  for (const std::string& note : base.notes) {
-    err << "tovirel-cli: " << note << '\n';
+  const core::Configuration base = ReadInputs(line, err);
+  if (IsTemperature(line.variable)) {
+    for (const std::string& warning :
+         CheckTemperatureSweep(base, line.variable, line.from, line.to)) {
+      err << "tovirel-cli: warning: " << warning << '\n';
+    }
   }
-  const calculation::DistanceMode mode = AtSweepValue(base, line.variable, 0).mode;
+  const calculation::DistanceMode mode =
+      MovesMagnet2(line.variable) ? AtSweepValue(base, line.variable, 0).mode : base.mode;
   const bool stiffness = MovesMagnet2(line.variable);
   const auto value = [&](std::size_t i) { return GridValue(line.from, line.to, line.count, i); };
   const OutputUnits units(line.units);
@@ -230,7 +278,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
                             ? StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
                                           after != nullptr ? &after->force : nullptr)
                             : std::nullopt;
-    WriteRow(at, stiffness, gridK, mode, line.exact, units, out);
+    WriteRow(at, line.variable, gridK, mode, line.exact, units, out);
     live.RowWritten();
     if (chart) {
       chart->Add(at.force.v, at.p, gridK);
@@ -241,12 +289,16 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       .at = [&](std::size_t i) { return AtSweepValue(base, line.variable, value(i)); },
       .exact = line.exact,
       // Moving the field point leaves the force as it is: computed once.
-      .sharedForce = MovesMagnet2(line.variable) ? nullptr : &shared,
+      .sharedForce = line.variable == SweepVariable::kX || line.variable == SweepVariable::kZ
+                         ? &shared
+                         : nullptr,
       .use =
           [&](std::size_t i, PointResult& p) {
             notices.Add(p);
-            failures.Add(
-                p, units.Equation(SweepVariableName(line.variable), Quantity::kLength, value(i)));
+            failures.Add(p, units.Equation(SweepVariableName(line.variable),
+                                           IsTemperature(line.variable) ? Quantity::kTemperature
+                                                                        : Quantity::kLength,
+                                           value(i)));
             kept.push_back(MakeSweepPoint(value(i), std::move(p)));
             if (!stiffness) {
               write(nullptr, kept.back(), nullptr);

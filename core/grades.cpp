@@ -157,11 +157,12 @@ std::optional<GradeRemanence> FindGrade(std::string_view text) {
 }
 
 const char* GradeHelp() {
-  return R"(Grades for --Br1 and --Br2 (and the Br columns of a batch), with typical values of common
-manufacturers' datasheets and the grade tables they follow (MMPA and Chinese national tables):
-the middle of each grade's Br range for sintered Nd-Fe-B, Sm-Co and the Y ferrites, the nominal
-Br (+-0.01 T) for the C ferrites. Vendors' ranges differ by about 0.01 T. The value used is
-printed on standard error; measure your magnets where the last percent matters.
+  return R"(Grades for --Br1, --Br2, --material1, --material2 and --material (and the Br columns of a
+batch), with typical values of common manufacturers' datasheets and of the grade tables they
+follow (MMPA, Chinese national standards): the middle of each grade's Br range for sintered
+Nd-Fe-B, Sm-Co and the Y ferrites, the nominal Br (+-0.01 T) for the C ferrites. Vendors' ranges
+differ by about 0.01 T. The value used is printed on standard error; measure your magnets where
+the last percent matters.
   Nd-Fe-B  N35 N38 N40 N42 N45 N48 N50 N52 N55 (1.195 to 1.495 T), with a coercivity class:
            M up to N52, H up to N50, SH up to N48, UH up to N45, EH up to N42 (N42SH: 1.30 T)
   Sm-Co    SmCo5 YX16 YX18 YX20 YX22 YX24 (0.82 to 0.975 T), Sm2Co17 YXG22 YXG24 YXG26 YXG28

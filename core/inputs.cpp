@@ -30,8 +30,8 @@ struct MagnetMaterial {
   Input remanence;
   const MaterialValue& material;
   const InputValue& temperature;
-  const char* materialName;
-  const char* temperatureName;
+  const std::string& materialName;
+  const std::string& temperatureName;
 };
 
 // The magnet's material from its material input or its remanence's grade; nothing for neither.
@@ -194,8 +194,8 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
                      " exclude each other: give one of them");
   }
   const MagnetMaterial magnets[] = {
-      {Input::kBr1, materials.material1, materials.T1, "material1", "T1"},
-      {Input::kBr2, materials.material2, materials.T2, "material2", "T2"},
+      {Input::kBr1, materials.material1, materials.T1, materials.material1Name, materials.T1Name},
+      {Input::kBr2, materials.material2, materials.T2, materials.material2Name, materials.T2Name},
   };
   for (const MagnetMaterial& magnet : magnets) {
     if (IsGiven(given(magnet.remanence)) &&

@@ -91,6 +91,10 @@ using MaterialValue = std::variant<std::monostate, std::string, std::vector<Mate
 struct MaterialInputs {
   MaterialValue material1 = {}, material2 = {};
   InputValue T1 = {}, T2 = {};
+  // How messages name them, after the prefix: a front end that sets both magnets' from one
+  // input ("--T") names that one.
+  std::string material1Name = "material1", material2Name = "material2";
+  std::string T1Name = "T1", T2Name = "T2";
 };
 
 // A text that cannot be read: the message names its input, written as `prefix` + name (the
