@@ -20,6 +20,14 @@ struct Sample {
   long double dZ = 0;
 };
 
+// How strongly magnet 2 is pulled toward magnet 1 (positive) or pushed away (negative).
+std::optional<long double> Attraction(const Sample& s) {
+  if (!s.force || s.dZ == 0) {
+    return std::nullopt;
+  }
+  return s.dZ > 0 ? -*s.force : *s.force;
+}
+
 // The exact physics of the ideal magnets as a law of force.
 const core::ForceLaw kExactLaw{exact::ExactF12, exact::ExactK12};
 
@@ -86,6 +94,19 @@ class Solver {
     return core::CentralStiffness(Force(), value, h);
   }
 
+  // The exact force's peak to the last bit: where its exact stiffness changes sign between lo
+  // and hi, bisected to neighbouring extended reals. The golden section's `best` when there is
+  // no single sign change: at the range's ends, or where the force has a kink.
+  long double ExactPeak(const Sample& best, long double lo, long double hi) const {
+    // The stiffness in place of the force: its root is the force's peak.
+    const core::ForceLaw stiffness{exact::ExactK12, {}};
+    const core::ForceAlong k = [&](long double value) {
+      return core::ForceOf(AtSweepValue(base_, range_.variable, value), stiffness);
+    };
+    const std::vector<long double> roots = core::ForceCrossings(k, {{lo, k(lo)}, {hi, k(hi)}}, 0);
+    return roots.size() == 1 && SampleAt(roots[0]).force ? roots[0] : best.value;
+  }
+
   Solution Finish(std::string peak, long double value) const {
     PointResult point = At(value, exact_);
     std::optional<long double> k = StiffnessAt(value, point);
@@ -97,14 +118,6 @@ class Solver {
   SolveRange range_;
   bool exact_;
 };
-
-// How strongly magnet 2 is pulled toward magnet 1 (positive) or pushed away (negative).
-std::optional<long double> Attraction(const Sample& s) {
-  if (!s.force || s.dZ == 0) {
-    return std::nullopt;
-  }
-  return s.dZ > 0 ? -*s.force : *s.force;
-}
 
 // Golden-section search for the largest `sign` × attraction between lo and hi, starting from the
 // best sample known; returns the best sample seen.
@@ -180,7 +193,8 @@ SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& ra
     const long double lo = i > 0 ? grid[i - 1].value : grid[i].value;
     const long double hi = i + 1 < grid.size() ? grid[i + 1].value : grid[i].value;
     const Sample peak = Refine(solver, grid[i], lo, hi, sign);
-    found.emplace_back(sign > 0 ? "attraction" : "repulsion", peak.value);
+    found.emplace_back(sign > 0 ? "attraction" : "repulsion",
+                       exact ? solver.ExactPeak(peak, lo, hi) : peak.value);
   }
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.second < b.second; });

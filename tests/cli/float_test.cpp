@@ -142,8 +142,9 @@ TEST(SolveExact, ExactPeaksAreAtLeastAsStrongAsAnyPointOfAFineExactSweep) {
     const long double strongest = row.at("peak") == "attraction" ? pull : push;
     EXPECT_GE(row.at("peak") == "attraction" ? attraction : -attraction, strongest);
     EXPECT_LT(row.at("peak") == "attraction" ? attraction : -attraction, strongest * 1.001L);
-    // At a peak the exact stiffness is nearly 0: against the force's scale over the range.
-    EXPECT_LT(std::fabs(Full(row.at("exact k [N/m]"))), 1e-3L * strongest / 0.03L);
+    // At a peak the exact stiffness, bisected to its sign change, is 0 to rounding: against
+    // the force's scale over the range (golden-section search alone leaves 1e-10 of it).
+    EXPECT_LT(std::fabs(Full(row.at("exact k [N/m]"))), 1e-14L * strongest / 0.03L);
   }
 }
 
