@@ -31,6 +31,7 @@ void WriteHeader(const CommandLine& line, calculation::DistanceMode mode, const 
     header.push_back(units.Column("exact k", Quantity::kStiffness));
     header.push_back(units.Column("F12", Quantity::kForce));
     header.push_back("F12 relative difference");
+    header.push_back(units.Column("F12 difference", Quantity::kForce));
   } else {
     header.push_back(units.Column("F12", Quantity::kForce));
     header.push_back(units.Column("k", Quantity::kStiffness));
@@ -54,8 +55,10 @@ void WriteRow(const CommandLine& line, const Solution& s, calculation::DistanceM
     row.push_back(exact ? units.Full(Quantity::kForce, *exact) : "");
     row.push_back(stiffness);
     row.push_back(fixed);
-    row.push_back(
-        exact && !s.point.Lost(Result::kF12) ? FullNumber(RelativeDifference(force, *exact)) : "");
+    // Relative where the exact force is not 0, and fixed - exact always, as point's CSV.
+    const bool both = exact && !s.point.Lost(Result::kF12);
+    row.push_back(both && *exact != 0 ? FullNumber(RelativeDifference(force, *exact)) : "");
+    row.push_back(both ? units.Full(Quantity::kForce, force - *exact) : "");
   } else {
     row.push_back(fixed);
     row.push_back(stiffness);
