@@ -108,6 +108,7 @@ TEST_P(ExactRoots, EveryCrossingOfAFineExactSweepNarrowedToNeighbouringValues) {
     // The fixed rules' force there, and its difference from the exact one.
     const long double fixed = Full(solved.rows[r].at("F12 [N]"));
     EXPECT_NEAR(fixed, here, 0.05L * std::fabs(here) + 1e-12L);
+    EXPECT_EQ(Full(solved.rows[r].at("F12 difference [N]")), fixed - here);
   }
 }
 
