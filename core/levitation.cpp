@@ -32,7 +32,11 @@ Load ReadLoad(std::string_view text) {
     return trimmed.size() > unit.size() && trimmed.ends_with(unit);
   };
   if (endsWith("g")) {
-    return Load{ReadNumberWithUnit(trimmed, Quantity::kMass), 0};
+    const long double mass = ReadNumberWithUnit(trimmed, Quantity::kMass);
+    if (!(mass >= 0)) {
+      throw NumberTextError("'" + EchoText(trimmed) + "': a mass must be 0 or more");
+    }
+    return Load{mass, 0};
   }
   if (endsWith("N")) {
     return Load{0, ReadNumberWithUnit(trimmed, Quantity::kForce)};

@@ -25,8 +25,9 @@ struct Load {
   long double force = 0;
 };
 
-// "50g", "0.2 kg": a mass; "2N", "0.1 kN": a force, read with the units' decimal rules
-// (core/unit_number.h). Throws NumberTextError for a text without one of these units.
+// "50g", "0.2 kg": a mass, 0 or more; "2N", "0.1 kN": a force of either sign (a lift is
+// negative), read with the units' decimal rules (core/unit_number.h). Throws NumberTextError for
+// a text without one of these units, or a negative mass.
 Load ReadLoad(std::string_view text);
 
 // How the force and the stiffness are calculated: empty functions for the fixed rules (the force

@@ -28,6 +28,14 @@ zero and overflows raise ``FloatingPointError`` with the window's message.
     pair = tovirel.System(s="0.001")             # the window's initial magnets, 1 mm apart
     tovirel.field(pair, x=["0", "0.005"], z="0").B12z
     tovirel.force(pair)                          # F12 in N
+
+A levitated magnet: ``float_height`` finds where magnet 1's force carries magnet 2's weight
+(magnet 2's mass, ``System.m2``, comes from its grade's or material's density), with the
+stiffness and the frequency of small vertical oscillations there:
+
+    pair = tovirel.System(orient1="down", D11="0", D12="20mm", h1="10mm", Br1="N42",
+                          D21="0", D22="10mm", h2="5mm", Br2="N42")
+    tovirel.float_height(pair, "0", "100mm", load="5g")   # s = 48.02 mm, f = 4.16 Hz
 """
 
 from __future__ import annotations

@@ -31,13 +31,13 @@ TEST(Load, MassesAndForcesByTheirUnits) {
     long double mass, force;
   };
   for (const Case& c : {Case{"50g", 0.05L, 0}, Case{" 0.2 kg", 0.2L, 0}, Case{"2N", 0, 2},
-                        Case{"0.1kN", 0, 100}, Case{"1e3 g", 1, 0}}) {
+                        Case{"0.1kN", 0, 100}, Case{"1e3 g", 1, 0}, Case{"-0.5N", 0, -0.5L}}) {
     SCOPED_TRACE(c.text);
     const core::Load load = core::ReadLoad(c.text);
     EXPECT_EQ(load.mass, c.mass);
     EXPECT_EQ(load.force, c.force);
   }
-  for (const char* bad : {"5", "", "g", "5 mg", "5 lb", "x N"}) {
+  for (const char* bad : {"5", "", "g", "5 mg", "5 lb", "x N", "-5g"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(core::ReadLoad(bad), core::NumberTextError);
   }
