@@ -158,7 +158,7 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const long double value = line.variable == SweepVariable::kS ? first.m.s : first.m.dZ;
     return "the first (" +
            units.Equation(SweepVariableName(line.variable), Quantity::kLength, value) +
-           ") with: " + first.Problems();
+           ") with: " + (first.Problems().empty() ? "no exact force" : first.Problems());
   };
   if (outcome.failedPoints == outcome.gridPoints) {
     err << "tovirel-cli: solve: all " << outcome.gridPoints << " grid points of "
