@@ -417,6 +417,8 @@ def float_height(system: System, start: Any, stop: Any, *, var: str = "s", load:
     ends = _as_numbers([start, stop], var)
     if not ends[0] < ends[1]:
         raise ValueError("start must be below stop")
+    if load is not None and not isinstance(load, str):
+        raise TypeError("load: a text with its unit, as \"50g\" (a mass) or \"2N\" (a force)")
     load_mass, load_force = (_core.read_load(load) if load is not None
                              else (np.longdouble(0), np.longdouble(0)))
     numbers = np.array([system.m2, ends[0], ends[1], load_mass, load_force], dtype=np.longdouble)

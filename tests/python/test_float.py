@@ -76,6 +76,8 @@ def test_errors_and_an_empty_range():
         tovirel.float_height(system, "0", "0.1", load="5")
     with pytest.raises(ValueError, match="start must be below stop"):
         tovirel.float_height(system, "0.1", "0")
+    with pytest.raises(TypeError, match="a text with its unit"):
+        tovirel.float_height(system, "0", "0.1", load=0.005)
     with pytest.raises(ValueError, match="var must be"):
         tovirel.float_height(system, "0", "0.1", var="x")
     # Far above the balance nothing floats: empty arrays.
