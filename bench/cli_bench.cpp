@@ -1,8 +1,11 @@
 // Time of tovirel-cli's runs, CSV included, on every core: a 1000-point force sweep over the
 // gap s with the fixed rules alone and with the exact values beside them (--exact); 2000 points
 // over s beside 2000 over the field point's radius x, which computes the force once; solve; and
-// a 201 x 201 field map beside a sweep of x over as many points.
+// a 201 x 201 field map beside a sweep of x over as many points; a sweep z point in processor
+// time beside the bare model's; a full number's text.
 #include <cstdint>
+#include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "cli/evaluation.h"
+#include "cli/full_number.h"
 #include "cli/run.h"
 #include "cli/sweep.h"
 #include "tests/support/magnet_systems.h"
@@ -103,5 +107,74 @@ void BM_SweepPointExact(benchmark::State& state) {
   SweepPoints(state, true);
 }
 BENCHMARK(BM_SweepPointExact)->Unit(benchmark::kMillisecond);
+
+// What a point of `sweep z` costs in processor time, every thread's together, beside the bare
+// model's B12x and B12z at the same points on one thread: the ratio of their items_per_second is
+// the command line's own cost (run with --benchmark_filter='ZPoint').
+constexpr std::int64_t kZPoints = 20000;
+
+void BM_ModelZPoint(benchmark::State& state) {
+  model::MagnetSystem m = test_systems::TouchingRings();
+  m.x0 = 0.005L;
+  const std::vector<long double> grid = cli::SweepGrid(-0.05L, 0.05L, kZPoints);
+  for (auto _ : state) {
+    for (const long double z : grid) {
+      benchmark::DoNotOptimize(model::B12x(m, m.x0, z));
+      benchmark::DoNotOptimize(model::B12z(m, m.x0, z));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kZPoints);
+}
+BENCHMARK(BM_ModelZPoint)->Unit(benchmark::kMillisecond);
+
+// Writes nothing, as a null device would, but never fails.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+void BM_SweepZPoint(benchmark::State& state) {
+  const std::vector<std::string> args = {"sweep", "z",    "-0.05", "0.05", std::to_string(kZPoints),
+                                         "--x",   "0.005"};
+  NullBuffer nothing;
+  std::istringstream in;
+  for (auto _ : state) {
+    std::ostream out(&nothing);
+    std::ostringstream err;
+    if (cli::Run(args, in, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kZPoints);
+}
+BENCHMARK(BM_SweepZPoint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// One full number of a typical result, by the program's own conversion and by the C library's.
+const std::vector<long double> kTypicalValues = {-149.93041706284806664L, 0.15310927384710293L,
+                                                 -0.0123456789012345678L, 1.75e-9L, 0.02L};
+
+void BM_FullNumber(benchmark::State& state) {
+  char text[cli::kFullNumberSize];
+  for (auto _ : state) {
+    for (const long double v : kTypicalValues) {
+      benchmark::DoNotOptimize(cli::WriteFullNumber(text, v));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kTypicalValues.size()));
+}
+BENCHMARK(BM_FullNumber);
+
+void BM_FullNumberPrintf(benchmark::State& state) {
+  char text[64];
+  for (auto _ : state) {
+    for (const long double v : kTypicalValues) {
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.20Le", v));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kTypicalValues.size()));
+}
+BENCHMARK(BM_FullNumberPrintf);
 
 }  // namespace

@@ -17,6 +17,10 @@ std::vector<double> Ticks(double lo, double hi, int intervals) {
        t += step) {
     ticks.push_back(std::fabs(t) < step * 1e-9 ? 0 : t);  // no "1e-19" for zero
   }
+  // Two ticks at least, so that even a narrow axis shows its scale.
+  if (ticks.size() < 2 && intervals < 20) {
+    return Ticks(lo, hi, intervals + 1);
+  }
   return ticks;
 }
 

@@ -8,7 +8,7 @@
 namespace charts {
 
 // Ticks at 1, 2 or 5 times a power of ten from lo to hi, about `intervals` to twice as many
-// steps apart.
+// steps apart, and at least two where the range is not empty.
 std::vector<double> Ticks(double lo, double hi, int intervals = 6);
 
 // Ticks for a logarithmic axis from lo to hi (both positive): 1, 2 and 5 times each power of ten

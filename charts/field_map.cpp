@@ -9,6 +9,9 @@
 
 #include "charts/axis_ticks.h"
 #include "charts/chart_files.h"
+#include "charts/chart_frame.h"
+#include "charts/field_lines.h"
+#include "charts/picture_scale.h"
 #include "charts/viridis.h"
 
 namespace charts {
@@ -30,19 +33,26 @@ struct Range {
 // Where the plane's points land in the picture.
 class Layout {
  public:
-  explicit Layout(const FieldMap& map)
+  // On a canvas of a given size the plot takes the room that the margins leave, centred.
+  explicit Layout(const FieldMap& map, QSizeF canvas = {})
       : x_{std::min(map.xFrom, map.xTo), std::max(map.xFrom, map.xTo)},
         z_{std::min(map.zFrom, map.zTo), std::max(map.zFrom, map.zTo)} {
-    const double scale =
-        std::min(kMaxAreaWidth / (x_.hi - x_.lo), kMaxAreaHeight / (z_.hi - z_.lo));
-    const double width = std::max(kMinAreaSide, (x_.hi - x_.lo) * scale);
-    const double height = std::max(kMinAreaSide, (z_.hi - z_.lo) * scale);
-    area_ = QRectF(kMarginLeft, kMarginTop, std::round(width), std::round(height));
-    size_ = QSize(static_cast<int>(std::max(kMinWidth, area_.right() + kMarginRight)),
-                  static_cast<int>(area_.bottom() + kMarginBottom));
+    const double roomX =
+        canvas.isEmpty() ? kMaxAreaWidth : canvas.width() - kMarginLeft - kMarginRight;
+    const double roomZ =
+        canvas.isEmpty() ? kMaxAreaHeight : canvas.height() - kMarginTop - kMarginBottom;
+    const double scale = std::min(roomX / (x_.hi - x_.lo), roomZ / (z_.hi - z_.lo));
+    const double width = std::max(std::min(kMinAreaSide, roomX), (x_.hi - x_.lo) * scale);
+    const double height = std::max(std::min(kMinAreaSide, roomZ), (z_.hi - z_.lo) * scale);
+    const double left = canvas.isEmpty() ? kMarginLeft : kMarginLeft + (roomX - width) / 2;
+    const double top = canvas.isEmpty() ? kMarginTop : kMarginTop + (roomZ - height) / 2;
+    area_ = QRectF(std::round(left), std::round(top), std::round(width), std::round(height));
+    size_ = canvas.isEmpty() ? QSizeF(std::max(kMinWidth, area_.right() + kMarginRight),
+                                      area_.bottom() + kMarginBottom)
+                             : canvas;
   }
   QRectF Area() const { return area_; }
-  QSize Size() const { return size_; }
+  QSizeF Size() const { return size_; }
   Range X() const { return x_; }
   Range Z() const { return z_; }
   double PixelX(double x) const {
@@ -61,43 +71,12 @@ class Layout {
     return QRectF(QPointF(PixelX(std::min(r.xFrom, r.xTo)), PixelZ(std::max(r.zFrom, r.zTo))),
                   QPointF(PixelX(std::max(r.xFrom, r.xTo)), PixelZ(std::min(r.zFrom, r.zTo))));
   }
-  // Pixels per plane unit along x and along z.
-  double ScaleX() const { return area_.width() / (x_.hi - x_.lo); }
-  double ScaleZ() const { return area_.height() / (z_.hi - z_.lo); }
 
  private:
   Range x_, z_;
   QRectF area_;
-  QSize size_;
+  QSizeF size_;
 };
-
-struct Vector {
-  double x, z;
-};
-
-// The induction anywhere in the map's rectangle, bilinear between the grid's points; nothing
-// outside it or beside a point without a value.
-std::optional<Vector> FieldAt(const FieldMap& map, double x, double z) {
-  const double fi = (x - map.xFrom) / (map.xTo - map.xFrom) * static_cast<double>(map.nx - 1);
-  const double fj = (z - map.zFrom) / (map.zTo - map.zFrom) * static_cast<double>(map.nz - 1);
-  if (!(fi >= 0 && fj >= 0 && fi <= static_cast<double>(map.nx - 1) &&
-        fj <= static_cast<double>(map.nz - 1))) {
-    return std::nullopt;
-  }
-  const std::size_t i = std::min(static_cast<std::size_t>(fi), map.nx - 2);
-  const std::size_t j = std::min(static_cast<std::size_t>(fj), map.nz - 2);
-  const double u = fi - static_cast<double>(i), v = fj - static_cast<double>(j);
-  const auto mix = [&](const std::vector<float>& b) {
-    const std::size_t k = j * map.nx + i;
-    return (1 - v) * ((1 - u) * b[k] + u * b[k + 1]) +
-           v * ((1 - u) * b[k + map.nx] + u * b[k + map.nx + 1]);
-  };
-  const Vector b{mix(map.bx), mix(map.bz)};
-  if (!std::isfinite(b.x) || !std::isfinite(b.z)) {
-    return std::nullopt;
-  }
-  return b;
-}
 
 // How |B| is coloured: viridis from lo to hi, on a logarithmic scale when the values span more
 // than a decade and a half. The highest values, at the magnets' edges, are left out of the
@@ -152,164 +131,21 @@ class ColourScale {
 
 void DrawColours(QPainter& p, const FieldMap& map, const Layout& layout, const ColourScale& scale) {
   const QRectF area = layout.Area();
-  QImage image(static_cast<int>(area.width()), static_cast<int>(area.height()),
-               QImage::Format_RGB32);
+  // One colour per pixel of the file, however the picture is scaled.
+  const double pixels = p.transform().m11();
+  QImage image(static_cast<int>(std::round(area.width() * pixels)),
+               static_cast<int>(std::round(area.height() * pixels)), QImage::Format_RGB32);
   for (int row = 0; row < image.height(); ++row) {
-    const double z = layout.PlaneZ(area.top() + row + 0.5);
+    const double z = layout.PlaneZ(area.top() + (row + 0.5) / pixels);
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
     for (int column = 0; column < image.width(); ++column) {
-      const std::optional<Vector> b = FieldAt(map, layout.PlaneX(area.left() + column + 0.5), z);
-      line[column] = (b ? scale.Colour(std::hypot(b->x, b->z)) : kNoValue).rgb();
+      const std::optional<Point> b =
+          FieldAt(map, layout.PlaneX(area.left() + (column + 0.5) / pixels), z);
+      line[column] = (b ? scale.Colour(std::hypot(b->x, b->y)) : kNoValue).rgb();
     }
   }
-  p.drawImage(area.topLeft(), image);
+  p.drawImage(area, image);
 }
-
-// Field lines spaced about evenly (after Jobard and Lefer): each starts where no line passes
-// yet and ends where it comes too close to another, leaves the map or reaches a point without
-// a field. Traced in pixels, where x and z have their own scales.
-class FieldLines {
- public:
-  FieldLines(const FieldMap& map, const Layout& layout, double spacing)
-      : map_(map),
-        layout_(layout),
-        spacing_(spacing),
-        columns_(static_cast<int>(layout.Area().width() / spacing) + 1),
-        rows_(static_cast<int>(layout.Area().height() / spacing) + 1),
-        cells_(static_cast<std::size_t>(columns_ * rows_)) {}
-
-  // Seeds on a lattice, the strongest field first, so that the lines through and between the
-  // magnets come before those of the weak far field.
-  std::vector<QPolygonF> Trace() {
-    struct Seed {
-      QPointF at;
-      double strength;
-    };
-    std::vector<Seed> seeds;
-    const QRectF area = layout_.Area();
-    for (double y = area.top() + spacing_ / 2; y < area.bottom(); y += spacing_) {
-      for (double x = area.left() + spacing_ / 2; x < area.right(); x += spacing_) {
-        if (const std::optional<QPointF> d = Direction({x, y}, nullptr)) {
-          const std::optional<Vector> b = FieldAt(map_, layout_.PlaneX(x), layout_.PlaneZ(y));
-          seeds.push_back({{x, y}, std::hypot(b->x, b->z)});
-        }
-      }
-    }
-    std::stable_sort(seeds.begin(), seeds.end(),
-                     [](const Seed& a, const Seed& b) { return a.strength > b.strength; });
-    std::vector<QPolygonF> lines;
-    for (const Seed& seed : seeds) {
-      if (!Free(seed.at, spacing_)) {
-        continue;
-      }
-      QPolygonF backward = Follow(seed.at, -1);
-      const QPolygonF forward = Follow(seed.at, +1);
-      std::reverse(backward.begin(), backward.end());
-      backward.pop_back();  // the seed, which forward starts with
-      QPolygonF line = backward + forward;
-      if (Length(line) < 2 * spacing_) {
-        continue;
-      }
-      for (const QPointF& point : line) {
-        Occupy(point);
-      }
-      lines.push_back(std::move(line));
-    }
-    return lines;
-  }
-
- private:
-  static constexpr double kStep = 1.0;  // pixels
-  static constexpr int kMaxSteps = 6000;
-
-  // The unit direction of B at a pixel, in pixels (z upward is y downward).
-  std::optional<QPointF> Direction(QPointF at, const QPointF* previous) const {
-    const std::optional<Vector> b = FieldAt(map_, layout_.PlaneX(at.x()), layout_.PlaneZ(at.y()));
-    if (!b) {
-      return std::nullopt;
-    }
-    const double dx = b->x * layout_.ScaleX(), dy = -b->z * layout_.ScaleZ();
-    const double length = std::hypot(dx, dy);
-    if (!(length > 0)) {
-      return std::nullopt;
-    }
-    QPointF d(dx / length, dy / length);
-    // Near a sign change of the interpolated field the direction may flip between steps.
-    if (previous != nullptr && QPointF::dotProduct(d, *previous) < -0.5) {
-      return std::nullopt;
-    }
-    return d;
-  }
-
-  QPolygonF Follow(QPointF from, double sign) const {
-    QPolygonF line{from};
-    QPointF at = from, heading(0, 0);
-    const QRectF area = layout_.Area();
-    for (int step = 0; step < kMaxSteps; ++step) {
-      const std::optional<QPointF> d1 = Direction(at, step > 0 ? &heading : nullptr);
-      if (!d1) {
-        break;
-      }
-      const QPointF mid = at + *d1 * (sign * kStep / 2);
-      const std::optional<QPointF> d2 = Direction(mid, &*d1);
-      if (!d2) {
-        break;
-      }
-      heading = *d2;
-      at += *d2 * (sign * kStep);
-      if (!area.contains(at) || !Free(at, spacing_ / 2)) {
-        break;
-      }
-      // Back at its start: a closed line.
-      if (step * kStep > 3 * spacing_ && QLineF(at, from).length() < kStep) {
-        line << at;
-        break;
-      }
-      line << at;
-    }
-    return line;
-  }
-
-  static double Length(const QPolygonF& line) {
-    double length = 0;
-    for (int i = 1; i < line.size(); ++i) {
-      length += QLineF(line[i - 1], line[i]).length();
-    }
-    return length;
-  }
-
-  int Cell(double v, double origin, int count) const {
-    return std::clamp(static_cast<int>((v - origin) / spacing_), 0, count - 1);
-  }
-
-  void Occupy(QPointF point) {
-    const int c = Cell(point.x(), layout_.Area().left(), columns_);
-    const int r = Cell(point.y(), layout_.Area().top(), rows_);
-    cells_[static_cast<std::size_t>(r * columns_ + c)].push_back(point);
-  }
-
-  // No point of an accepted line lies within `distance` of `at`.
-  bool Free(QPointF at, double distance) const {
-    const int c = Cell(at.x(), layout_.Area().left(), columns_);
-    const int r = Cell(at.y(), layout_.Area().top(), rows_);
-    for (int rr = std::max(0, r - 1); rr <= std::min(rows_ - 1, r + 1); ++rr) {
-      for (int cc = std::max(0, c - 1); cc <= std::min(columns_ - 1, c + 1); ++cc) {
-        for (const QPointF& q : cells_[static_cast<std::size_t>(rr * columns_ + cc)]) {
-          if (QLineF(at, q).length() < distance) {
-            return false;
-          }
-        }
-      }
-    }
-    return true;
-  }
-
-  const FieldMap& map_;
-  const Layout& layout_;
-  double spacing_;
-  int columns_, rows_;
-  std::vector<std::vector<QPointF>> cells_;
-};
 
 // A small arrowhead at the middle of each line, pointing along B.
 void DrawFieldLines(QPainter& p, const std::vector<QPolygonF>& lines) {
@@ -387,44 +223,15 @@ void DrawAxes(QPainter& p, const FieldMap& map, const Layout& layout) {
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(area);
-  // A narrow map gets fewer ticks, so that their labels never run into each other.
-  std::vector<double> xTicks;
-  for (int intervals = 6; intervals >= 1; --intervals) {
-    xTicks = Ticks(layout.X().lo, layout.X().hi, intervals);
-    double labels = 0;
-    for (const double t : xTicks) {
-      labels += metrics.horizontalAdvance(TickLabel(t)) + metrics.averageCharWidth() * 2;
-    }
-    if (labels <= area.width()) {
-      break;
-    }
-  }
-  for (const double t : xTicks) {
-    const double x = layout.PixelX(t);
-    p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
-    const QString label = TickLabel(t);
-    p.drawText(
-        QPointF(x - metrics.horizontalAdvance(label) / 2, area.bottom() + 8 + metrics.ascent()),
-        label);
-  }
-  for (const double t : Ticks(layout.Z().lo, layout.Z().hi)) {
-    const double y = layout.PixelZ(t);
-    p.drawLine(QPointF(area.left() - 5, y), QPointF(area.left(), y));
-    const QString label = TickLabel(t);
-    p.drawText(
-        QPointF(area.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1),
-        label);
-  }
-  const QString xLabel = QString::fromStdString(map.xLabel);
-  p.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(xLabel) / 2,
-                     area.bottom() + 14 + 2 * metrics.height()),
-             xLabel);
-  const QString zLabel = QString::fromStdString(map.zLabel);
-  p.save();
-  p.translate(area.left() - 56, area.center().y() + metrics.horizontalAdvance(zLabel) / 2);
-  p.rotate(-90);
-  p.drawText(QPointF(0, 0), zLabel);
-  p.restore();
+  DrawXTicks(
+      p, area, XTicks(layout.X().lo, layout.X().hi, area.width(), metrics),
+      [&](double v) { return layout.PixelX(v); }, true, false);
+  DrawYTicks(
+      p, area, YTicks(layout.Z().lo, layout.Z().hi, area.height()),
+      [&](double v) { return layout.PixelZ(v); }, false);
+  DrawXLabel(p, area, QString::fromStdString(map.xLabel),
+             area.bottom() + 14 + 2 * metrics.height());
+  DrawYLabel(p, area, QString::fromStdString(map.zLabel), area.left() - 56);
 }
 
 void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
@@ -475,42 +282,19 @@ void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
   p.restore();
 }
 
-void DrawTitle(QPainter& p, const FieldMap& map, const Layout& layout) {
-  const QStringList lines = QString::fromStdString(map.title).split('\n');
-  QFont font = p.font();
-  double y = 10;
-  for (int i = 0; i < lines.size(); ++i) {
-    QFont lineFont = font;
-    lineFont.setBold(i == 0);
-    lineFont.setPixelSize(14);
-    p.save();
-    p.setFont(lineFont);
-    p.setPen(Qt::black);
-    const QFontMetricsF metrics(lineFont);
-    p.drawText(QRectF(0, y, layout.Size().width(), metrics.height()), Qt::AlignHCenter, lines[i]);
-    y += metrics.height() + 3;
-    p.restore();
-  }
-}
-
-// Swatches and their words in rows under the plot, as many to a row as fit.
+// Swatches and their words in rows under the plot.
 void DrawLegend(QPainter& p, const FieldMap& map, const Layout& layout) {
   const QFontMetricsF metrics(p.font());
-  const double left = layout.Area().left(), right = layout.Size().width() - 10;
-  double x = left, y = layout.Area().bottom() + 22 + 2 * metrics.height();
+  LegendRows rows(layout.Area().left(), layout.Size().width() - 10,
+                  layout.Area().bottom() + 22 + 2 * metrics.height(), metrics.height() + 8);
   const auto item = [&](const QString& text, const auto& swatch) {
-    const double width = 28 + metrics.horizontalAdvance(text);
-    if (x > left && x + width > right) {
-      x = left;
-      y += metrics.height() + 8;
-    }
-    const QRectF box(x, y, 22, 14);
+    const QPointF at = rows.Place(28 + metrics.horizontalAdvance(text));
+    const QRectF box(at.x(), at.y(), 22, 14);
     swatch(box);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
     p.drawText(QPointF(box.right() + 6, box.center().y() + metrics.ascent() / 2 - 1), text);
-    x += width + 22;
   };
   item("north pole (N1 of magnet 1)", [&](const QRectF& box) { p.fillRect(box, kNorth); });
   item("south pole", [&](const QRectF& box) { p.fillRect(box, kSouth); });
@@ -529,26 +313,44 @@ void DrawLegend(QPainter& p, const FieldMap& map, const Layout& layout) {
 }
 
 void Draw(QPainter& p, const FieldMap& map, const Layout& layout) {
-  QFont font = p.font();
-  font.setFamily("Liberation Sans");  // installed with the package
-  font.setPixelSize(13);
-  p.setFont(font);
+  p.setFont(ChartFont(13));
   p.fillRect(QRectF(QPointF(0, 0), layout.Size()), Qt::white);
   const ColourScale scale(map);
   DrawColours(p, map, layout, scale);
   p.save();
   p.setClipRect(layout.Area());
-  DrawFieldLines(p, FieldLines(map, layout, 16).Trace());
-  for (const MagnetSection& magnet : map.magnets) {
-    DrawMagnet(p, layout, magnet);
+  const QRectF area = layout.Area();
+  std::vector<QPolygonF> lines;
+  for (const std::vector<Point>& traced :
+       TraceFieldLines(map, {area.left(), area.top(), area.width(), area.height()}, 16)) {
+    QPolygonF& line = lines.emplace_back();
+    for (const Point& point : traced) {
+      line << QPointF(point.x, point.y);
+    }
   }
+  DrawFieldLines(p, lines);
+  // Hatching under the magnets and clipped out of them, so that their poles' labels stay
+  // readable where a zone covers a short magnet whole.
+  QPainterPath outsideMagnets;
+  outsideMagnets.addRect(layout.Area());
+  for (const MagnetSection& magnet : map.magnets) {
+    QPainterPath section;
+    section.addRect(layout.Pixels(magnet.section));
+    outsideMagnets = outsideMagnets.subtracted(section);
+  }
+  p.save();
+  p.setClipPath(outsideMagnets, Qt::IntersectClip);
   for (const PlaneRect& zone : map.unreliable) {
     DrawHatched(p, layout.Pixels(zone));
   }
   p.restore();
+  for (const MagnetSection& magnet : map.magnets) {
+    DrawMagnet(p, layout, magnet);
+  }
+  p.restore();
   DrawAxes(p, map, layout);
   DrawColourBar(p, map, layout, scale);
-  DrawTitle(p, map, layout);
+  DrawTitle(p, QString::fromStdString(map.title), layout.Size().width(), 10);
   DrawLegend(p, map, layout);
 }
 
@@ -559,9 +361,18 @@ void WriteFieldMap(const FieldMap& map, const std::string& file) {
       map.bz.size() != map.bx.size() || !(map.xFrom != map.xTo) || !(map.zFrom != map.zTo)) {
     throw ChartError("cannot draw " + file + ": the map needs a grid of two points a side");
   }
+  const std::string title = map.title.substr(0, map.title.find('\n'));
+  if (map.width > 0 && map.height > 0) {
+    const PictureScale scale = ScaleFor(map.width, map.height, Layout(map).Size());
+    const Layout layout(map, scale.canvas);
+    WritePicture(file, QSize(map.width, map.height), title, [&](QPainter& p) {
+      p.scale(scale.factor, scale.factor);
+      Draw(p, map, layout);
+    });
+    return;
+  }
   const Layout layout(map);
-  WritePicture(file, layout.Size(), map.title.substr(0, map.title.find('\n')),
-               [&](QPainter& p) { Draw(p, map, layout); });
+  WritePicture(file, layout.Size().toSize(), title, [&](QPainter& p) { Draw(p, map, layout); });
 }
 
 }  // namespace charts

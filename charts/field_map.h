@@ -33,6 +33,8 @@ struct FieldMap {
   // Where the fixed rules are unreliable, hatched, and the legend's words for it.
   std::vector<PlaneRect> unreliable;
   std::string unreliableLabel;
+  // The picture's size in pixels; 0: the map's own. See charts/picture_scale.h.
+  int width = 0, height = 0;
 };
 
 }  // namespace charts

@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "charts/axis_ticks.h"
+#include "charts/chart_frame.h"
+#include "charts/picture_scale.h"
 
 namespace charts {
 namespace {
@@ -72,17 +73,10 @@ class Frame {
   Range x_, y_;
 };
 
-QFont Sized(QFont font, int pixels, bool bold = false) {
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
 // Where everything goes: the title's lines, the panels, the x axis's labels and the legend's
 // rows under them, so that the legend never covers a curve.
 struct Layout {
-  QStringList title;
-  double titleHeight = 0;
+  double width = kWidth;
   std::vector<QRectF> panels;
   double xLabelY = 0, legendTop = 0, height = 0;
 };
@@ -101,87 +95,68 @@ std::vector<const LineSeries*> LegendEntries(const LineChart& chart) {
   return entries;
 }
 
-constexpr double kSwatch = 30, kEntryGap = 26, kRowHeight = 20;
+constexpr double kSwatch = 30, kRowHeight = 20;
 
-int LegendRows(const QFontMetricsF& metrics, const std::vector<const LineSeries*>& entries) {
-  int rows = entries.empty() ? 0 : 1;
-  double x = kLeft;
-  for (const LineSeries* s : entries) {
-    const double width = kSwatch + 6 + metrics.horizontalAdvance(QString::fromStdString(s->name));
-    if (x > kLeft && x + width > kWidth - kRight) {
-      ++rows;
-      x = kLeft;
-    }
-    x += width + kEntryGap;
-  }
-  return rows;
+double LegendEntryWidth(const QFontMetricsF& metrics, const LineSeries& s) {
+  return kSwatch + 6 + metrics.horizontalAdvance(QString::fromStdString(s.name));
 }
 
-Layout MakeLayout(const LineChart& chart, const QFont& font) {
-  Layout layout;
-  layout.title = QString::fromStdString(chart.title).split('\n', Qt::SkipEmptyParts);
-  double y = 12;
-  for (int i = 0; i < layout.title.size(); ++i) {
-    y += QFontMetricsF(Sized(font, 14, i == 0)).height() + 2;
+// The legend's rows from `top`; their bottom.
+double LegendBottom(const QFontMetricsF& metrics, const LineChart& chart, double width,
+                    double top) {
+  const std::vector<const LineSeries*> entries = LegendEntries(chart);
+  if (entries.empty()) {
+    return top;
   }
-  layout.titleHeight = y;
-  y += 14;
-  const double height = PanelHeight(chart.panels.size());
+  LegendRows rows(kLeft, width - kRight, top, kRowHeight);
+  for (const LineSeries* s : entries) {
+    rows.Place(LegendEntryWidth(metrics, *s));
+  }
+  return rows.Bottom();
+}
+
+// On a canvas of a given size the panels share the height that the rest leaves them.
+Layout MakeLayout(const LineChart& chart, const QFont& font, QSizeF canvas = {}) {
+  Layout layout;
+  if (!canvas.isEmpty()) {
+    layout.width = canvas.width();
+  }
+  double y = TitleBottom(QString::fromStdString(chart.title), 12) + 14;
+  const QFontMetricsF metrics(font);
+  const double legend = LegendBottom(metrics, chart, layout.width, 0);
+  const double below = 8 + metrics.height() + 16 + 16 + legend + 10;
+  const double panels = static_cast<double>(chart.panels.size());
+  const double height =
+      canvas.isEmpty()
+          ? PanelHeight(chart.panels.size())
+          : std::max(60.0, (canvas.height() - y - below - (panels - 1) * kPanelGap) / panels);
   for (std::size_t i = 0; i < chart.panels.size(); ++i) {
-    layout.panels.emplace_back(kLeft, y, kWidth - kLeft - kRight, height);
+    layout.panels.emplace_back(kLeft, y, layout.width - kLeft - kRight, height);
     y += height + kPanelGap;
   }
-  const QFontMetricsF metrics(font);
   layout.xLabelY = y - kPanelGap + 8 + metrics.height() + 16;
   layout.legendTop = layout.xLabelY + 16;
-  layout.height = layout.legendTop + LegendRows(metrics, LegendEntries(chart)) * kRowHeight + 10;
+  layout.height = y - kPanelGap + below;
   return layout;
 }
 
 void DrawAxes(QPainter& p, const Frame& f, Range xr, Range yr, const std::string& yLabel,
               bool xLabels) {
   const QRectF area = f.Area();
-  const QPen gridPen(QColor(0xdd, 0xdd, 0xdd), 1);
-  const QPen axisPen(Qt::black, 1);
-  const QFontMetricsF metrics(p.font());
-  for (const double t : Ticks(xr.lo, xr.hi)) {
-    const double x = f.X(t);
-    p.setPen(gridPen);
-    p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    p.setPen(axisPen);
-    p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
-    if (xLabels) {
-      const QString label = TickLabel(t);
-      p.drawText(
-          QPointF(x - metrics.horizontalAdvance(label) / 2, area.bottom() + 8 + metrics.ascent()),
-          label);
-    }
-  }
-  for (const double t : Ticks(yr.lo, yr.hi)) {
-    const double y = f.Y(t);
-    p.setPen(gridPen);
-    p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-    p.setPen(axisPen);
-    p.drawLine(QPointF(area.left() - 5, y), QPointF(area.left(), y));
-    const QString label = TickLabel(t);
-    p.drawText(
-        QPointF(area.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1),
-        label);
-  }
+  DrawXTicks(
+      p, area, XTicks(xr.lo, xr.hi, area.width(), QFontMetricsF(p.font())),
+      [&](double v) { return f.X(v); }, xLabels, true);
+  DrawYTicks(
+      p, area, YTicks(yr.lo, yr.hi, area.height()), [&](double v) { return f.Y(v); }, true);
   // The zero line, where a force changes its direction.
   if (yr.lo < 0 && yr.hi > 0) {
     p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
     p.drawLine(QPointF(area.left(), f.Y(0)), QPointF(area.right(), f.Y(0)));
   }
-  p.setPen(axisPen);
+  p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(area);
-  const QString label = QString::fromStdString(yLabel);
-  p.save();
-  p.translate(22, area.center().y() + metrics.horizontalAdvance(label) / 2);
-  p.rotate(-90);
-  p.drawText(QPointF(0, 0), label);
-  p.restore();
+  DrawYLabel(p, area, QString::fromStdString(yLabel), 22);
 }
 
 // A dashed series is drawn darker and thinner, to show over a solid one of the same colour.
@@ -220,71 +195,113 @@ void DrawSeries(QPainter& p, const LineChart& chart, const LinePanel& panel, con
   p.restore();
 }
 
-void DrawTitle(QPainter& p, const Layout& layout) {
-  double y = 12;
-  for (int i = 0; i < layout.title.size(); ++i) {
-    const QFont font = Sized(p.font(), 14, i == 0);
-    p.save();
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const double height = QFontMetricsF(font).height();
-    p.drawText(QRectF(0, y, kWidth, height), Qt::AlignHCenter, layout.title[i]);
-    p.restore();
-    y += height + 2;
+// Where the magnets' spans lie across the area, clamped to it.
+std::vector<QRectF> SpanRects(const LineChart& chart, const Frame& f) {
+  const QRectF area = f.Area();
+  std::vector<QRectF> rects;
+  for (const XSpan& span : chart.spans) {
+    const double left = std::clamp(f.X(std::min(span.from, span.to)), area.left(), area.right());
+    const double right = std::clamp(f.X(std::max(span.from, span.to)), area.left(), area.right());
+    rects.emplace_back(left, area.top(), right - left, area.height());
+  }
+  return rects;
+}
+
+// The magnets' spans, shaded lightly under the grid and the curves, darker where two overlap.
+void DrawSpans(QPainter& p, const LineChart& chart, const Frame& f) {
+  const QRectF area = f.Area();
+  for (const QRectF& r : SpanRects(chart, f)) {
+    if (!(r.width() > 0)) {
+      continue;
+    }
+    p.fillRect(r, QColor(0xb0, 0x80, 0x30, 40));
+    // Edges, so that touching magnets still show where one ends.
+    p.setPen(QPen(QColor(0xb0, 0x80, 0x30, 110), 1));
+    for (const double x : {r.left(), r.right()}) {
+      if (x > area.left() && x < area.right()) {
+        p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+      }
+    }
+  }
+}
+
+// The spans' names at the top of the panel, magnet 2's a line below magnet 1's so that
+// overlapping spans keep both readable; over the curves on a light ground of their own.
+void DrawSpanNames(QPainter& p, const LineChart& chart, const Frame& f) {
+  const QFontMetricsF metrics(p.font());
+  const std::vector<QRectF> rects = SpanRects(chart, f);
+  for (std::size_t i = 0; i < chart.spans.size(); ++i) {
+    const QString name = QString::fromStdString(chart.spans[i].name);
+    const int line = chart.spans[i].name == chart.spans.front().name ? 0 : 1;
+    const double width = metrics.horizontalAdvance(name) + 4;
+    if (width <= rects[i].width()) {
+      const QRectF box(rects[i].center().x() - width / 2,
+                       rects[i].top() + 2 + line * metrics.height(), width, metrics.height());
+      p.fillRect(box, QColor(255, 255, 255, 200));
+      p.setPen(QColor(0x70, 0x50, 0x10));
+      p.drawText(box, Qt::AlignCenter, name);
+    }
   }
 }
 
 void DrawLegend(QPainter& p, const LineChart& chart, const Layout& layout) {
   const QFontMetricsF metrics(p.font());
-  double x = kLeft, y = layout.legendTop;
+  LegendRows rows(kLeft, layout.width - kRight, layout.legendTop, kRowHeight);
   for (const LineSeries* s : LegendEntries(chart)) {
-    const QString name = QString::fromStdString(s->name);
-    const double width = kSwatch + 6 + metrics.horizontalAdvance(name);
-    if (x > kLeft && x + width > kWidth - kRight) {
-      x = kLeft;
-      y += kRowHeight;
-    }
-    const double middle = y + kRowHeight / 2;
+    const QPointF at = rows.Place(LegendEntryWidth(metrics, *s));
+    const double middle = at.y() + kRowHeight / 2;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(SeriesPen(*s));
-    p.drawLine(QPointF(x, middle), QPointF(x + kSwatch, middle));
+    p.drawLine(QPointF(at.x(), middle), QPointF(at.x() + kSwatch, middle));
     p.restore();
     p.setPen(Qt::black);
-    p.drawText(QPointF(x + kSwatch + 6, middle + metrics.ascent() / 2 - 1), name);
-    x += width + kEntryGap;
+    p.drawText(QPointF(at.x() + kSwatch + 6, middle + metrics.ascent() / 2 - 1),
+               QString::fromStdString(s->name));
   }
 }
 
 void Draw(QPainter& p, const LineChart& chart, const Layout& layout) {
-  p.setFont(Sized(p.font(), 13));
-  p.fillRect(QRectF(0, 0, kWidth, layout.height), Qt::white);
-  DrawTitle(p, layout);
+  p.setFont(ChartFont(13));
+  p.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
+  DrawTitle(p, QString::fromStdString(chart.title), layout.width, 12);
   const Range xr = XRange(chart);
   for (std::size_t i = 0; i < chart.panels.size(); ++i) {
     const LinePanel& panel = chart.panels[i];
     const Range yr = YRange(panel);
     const Frame f(layout.panels[i], xr, yr);
+    DrawSpans(p, chart, f);
     DrawAxes(p, f, xr, yr, panel.yLabel, i + 1 == chart.panels.size());
     DrawSeries(p, chart, panel, f);
+    if (i == 0) {
+      DrawSpanNames(p, chart, f);
+    }
   }
-  const QFontMetricsF metrics(p.font());
-  const QString xLabel = QString::fromStdString(chart.xLabel);
-  p.setPen(Qt::black);
-  p.drawText(QPointF(kLeft + (kWidth - kLeft - kRight) / 2 - metrics.horizontalAdvance(xLabel) / 2,
-                     layout.xLabelY),
-             xLabel);
+  if (!layout.panels.empty()) {
+    DrawXLabel(p, layout.panels.back(), QString::fromStdString(chart.xLabel), layout.xLabelY);
+  }
   DrawLegend(p, chart, layout);
 }
 
 }  // namespace
 
 void WriteLineChart(const LineChart& chart, const std::string& file) {
-  QFont font;
-  font.setFamily("Liberation Sans");  // installed with the package
-  font.setPixelSize(13);
-  const Layout layout = MakeLayout(chart, font);
+  const QFont font = ChartFont(13);
   const std::string title = chart.title.substr(0, chart.title.find('\n'));
+  if (chart.width > 0 && chart.height > 0) {
+    const Layout natural = MakeLayout(chart, font);
+    const PictureScale scale =
+        ScaleFor(chart.width, chart.height, QSizeF(natural.width, natural.height));
+    const Layout layout = MakeLayout(chart, font, scale.canvas);
+    WritePicture(file, QSize(chart.width, chart.height), title, [&](QPainter& p) {
+      p.fillRect(QRect(0, 0, chart.width, chart.height), Qt::white);
+      p.scale(scale.factor, scale.factor);
+      p.setFont(font);
+      Draw(p, chart, layout);
+    });
+    return;
+  }
+  const Layout layout = MakeLayout(chart, font);
   WritePicture(file, QSize(static_cast<int>(kWidth), static_cast<int>(std::ceil(layout.height))),
                title, [&](QPainter& p) {
                  p.setFont(font);

@@ -21,11 +21,20 @@ struct LinePanel {
   std::vector<LineSeries> series;
 };
 
+// A stretch of the x axis shaded across the panels: where a magnet lies along it.
+struct XSpan {
+  double from, to;
+  std::string name;  // written at its top: "magnet 1"
+};
+
 struct LineChart {
   std::string title;   // what was calculated, and for which magnets; lines split by "\n"
   std::string xLabel;  // with units: "s, mm"
   std::vector<double> x;
   std::vector<LinePanel> panels;
+  std::vector<XSpan> spans;
+  // The picture's size in pixels; 0: the chart's own. See charts/picture_scale.h.
+  int width = 0, height = 0;
 };
 
 }  // namespace charts

@@ -1,42 +1,39 @@
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QSvgGenerator>
 
 #include "charts/chart_files.h"
+#include "core/whole_file.h"
 
 namespace charts {
 namespace {
 
-void WriteSvg(const QString& path, const std::string& file, QSize size, const std::string& title,
-              const std::function<void(QPainter&)>& draw) {
-  QFile out(path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw ChartError("cannot write " + file + ": " + out.errorString().toStdString());
-  }
+// The picture is drawn in memory first, so that the file is then written whole or not at all.
+QByteArray Svg(QSize size, const std::string& title, const std::function<void(QPainter&)>& draw) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
-  generator.setOutputDevice(&out);
+  generator.setOutputDevice(&buffer);
   generator.setSize(size);
   generator.setViewBox(QRect(QPoint(0, 0), size));
   generator.setTitle(QString::fromStdString(title));
   QPainter painter(&generator);
   draw(painter);
   painter.end();
-  out.close();
-  if (out.error() != QFileDevice::NoError) {
-    throw ChartError("cannot write " + file + ": " + out.errorString().toStdString());
-  }
+  return buffer.data();
 }
 
-void WritePng(const QString& path, const std::string& file, QSize size,
-              const std::function<void(QPainter&)>& draw) {
+QByteArray Png(QSize size, const std::function<void(QPainter&)>& draw) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
   draw(painter);
   painter.end();
-  if (!image.save(path, "PNG")) {
-    throw ChartError("cannot write " + file);
-  }
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return buffer.data();
 }
 
 }  // namespace
@@ -44,10 +41,14 @@ void WritePng(const QString& path, const std::string& file, QSize size,
 void WritePicture(const std::string& file, QSize size, const std::string& title,
                   const std::function<void(QPainter&)>& draw) {
   const QString path = QFile::decodeName(QByteArray::fromStdString(file));
-  if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-    WriteSvg(path, file, size, title, draw);
-  } else {
-    WritePng(path, file, size, draw);
+  const QByteArray bytes =
+      path.endsWith(".svg", Qt::CaseInsensitive) ? Svg(size, title, draw) : Png(size, draw);
+  if (bytes.isEmpty()) {
+    throw ChartError("cannot write " + file + ": the picture could not be made");
+  }
+  if (const std::optional<std::string> why =
+          core::WriteWholeFile(file, std::string_view(bytes.constData(), bytes.size()))) {
+    throw ChartError("cannot write " + file + ": " + *why);
   }
 }
 

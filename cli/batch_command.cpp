@@ -1,11 +1,16 @@
 // batch: one CSV row of results per row of the input file, in parallel, never stopping early;
 // each row written as soon as it and the rows before it are done, the file read as it goes.
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,6 +24,7 @@
 #include "cli/live_output.h"
 #include "cli/proximity.h"
 #include "cli/result_columns.h"
+#include "core/inputs.h"
 #include "core/parallel.h"
 
 namespace cli {
@@ -79,12 +85,57 @@ std::optional<std::uintmax_t> FileSize(const std::string& name) {
   return error || size == 0 ? std::nullopt : std::optional(size);
 }
 
+// The process's standard input read so that a reader waiting for more gives up once `stop` is
+// set: a run whose output has failed must not wait for input that may never come.
+class StoppableInput : public std::streambuf {
+ public:
+  StoppableInput(int fd, const std::atomic<bool>& stop) : fd_(fd), stop_(stop) {}
+
+ protected:
+  int_type underflow() override {
+    while (true) {
+      if (stop_) {
+        throw core::InputError("the output failed");  // never shown: the output's failure is
+      }
+      pollfd ready{.fd = fd_, .events = POLLIN, .revents = 0};
+      const int polled = ::poll(&ready, 1, 100);
+      if (polled == 0 || (polled < 0 && errno == EINTR)) {
+        continue;
+      }
+      const ssize_t n = polled < 0 ? -1 : ::read(fd_, buffer_, sizeof buffer_);
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n < 0) {
+        throw core::InputError(std::string("cannot read it: ") + std::strerror(errno));
+      }
+      if (n == 0) {
+        return traits_type::eof();
+      }
+      setg(buffer_, buffer_, buffer_ + n);
+      return traits_type::to_int_type(buffer_[0]);
+    }
+  }
+
+ private:
+  int fd_;
+  const std::atomic<bool>& stop_;
+  char buffer_[65536];
+};
+
 }  // namespace
 
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
   const std::string& name = line.batchFile;
   std::ifstream file;
+  std::atomic<bool> outputFailed = false;
+  StoppableInput standardInput(STDIN_FILENO, outputFailed);
+  std::istream standardStream(&standardInput);
+  // The program's own standard input is read through `standardInput`; a stream handed in by a
+  // caller is read as it is.
+  std::istream& input = &in == &std::cin ? standardStream : in;
   std::optional<BatchReader> reader;
+  std::optional<std::uintmax_t> size;
   const auto refuse = [&](const core::InputError& error) {
     err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << error.what()
         << '\n';
@@ -101,7 +152,8 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
         throw core::InputError(std::string("cannot open it: ") + std::strerror(errno));
       }
     }
-    Reading([&] { reader.emplace(name == "-" ? in : file); });
+    size = FileSize(name);
+    Reading([&] { reader.emplace(name == "-" ? input : file, size); });
   } catch (const core::InputError& error) {
     return refuse(error);
   }
@@ -111,7 +163,6 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << warning << '\n';
   }
   WriteHeader(reader->ExtraColumns(), line.exact, units, out);
-  const std::optional<std::uintmax_t> size = FileSize(name);
   LiveOutput live(out, line.progress ? &err : nullptr, 0, "rows");
   ProximityNotices notices("rows");
   FailureSummary failures("batch", "rows");
@@ -124,6 +175,19 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     double fraction = NAN;
   };
   std::vector<Slot> slots(kWindow);
+  // A regular file never keeps a reader waiting; a pipe may, once its buffered input is read.
+  const auto takeIsReady = [&] {
+    return size.has_value() || (name == "-" ? input : file).rdbuf()->in_avail() > 0;
+  };
+  // Tells the reader of standard input to stop waiting once the output has failed.
+  const auto watching = [&](const auto& use) {
+    try {
+      use();
+    } catch (const OutputError&) {
+      outputFailed = true;
+      throw;
+    }
+  };
   try {
     RunInOrder({.take =
                     [&](std::size_t i) {
@@ -159,13 +223,20 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                             err << "tovirel-cli: " << note << '\n';
                           }
                         }
+                        for (const std::string& warning : slot.row.configuration->warnings) {
+                          if (notes.insert(warning).second) {
+                            live.ClearBar();
+                            err << "tovirel-cli: warning: " << warning << '\n';
+                          }
+                        }
                       }
                       WriteRow(slot.row, slot.result, line.exact, units, out);
                       notices.Add(slot.result);
                       failures.Add(slot.result, "line " + std::to_string(slot.row.line));
-                      live.RowWritten(slot.fraction);
+                      watching([&] { live.RowWritten(slot.fraction); });
                     },
-                .idle = [&] { live.Idle(); }},
+                .idle = [&] { watching([&] { live.Idle(); }); },
+                .takeIsReady = takeIsReady},
                kWindow);
   } catch (const core::InputError& error) {
     live.End();  // the rows before the failed read stay written

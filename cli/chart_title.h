@@ -11,7 +11,9 @@ namespace cli {
 // A length with its unit, as the window shows numbers: "5 mm", "0.005 m".
 std::string LengthText(long double si, const OutputUnits& units);
 
-// One line per magnet: "magnet 1: D11 10, D12 30, h1 20 mm, Br1 0.9 T, north pole up".
-std::string MagnetLines(const model::MagnetSystem& m, const OutputUnits& units);
+// One line per magnet: "magnet 1: D11 10, D12 30, h1 20 mm, Br1 0.9 T, north pole up", with the
+// grade beside its remanence where one was named: "Br1 N42 1.3 T".
+std::string MagnetLines(const model::MagnetSystem& m, const OutputUnits& units,
+                        const std::string& grade1 = "", const std::string& grade2 = "");
 
 }  // namespace cli

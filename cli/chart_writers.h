@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "charts/chart_error.h"
 #include "charts/field_map.h"
 #include "charts/line_chart.h"
+#include "core/whole_file.h"
 
 namespace cli {
 
@@ -16,5 +19,15 @@ struct ChartWriters {
   std::function<void(const charts::LineChart&, const std::string& file)> line;
   std::function<void(const charts::FieldMap&, const std::string& file)> map;
 };
+
+// Whether the chart's file can be written, told before the run rather than after it; when it
+// cannot, says why on `err`.
+inline bool PlotFileWritable(const std::string& file, std::ostream& err) {
+  const std::optional<std::string> why = core::WhyNotWritable(file);
+  if (why) {
+    err << "tovirel-cli: cannot write " << file << ": " << *why << '\n';
+  }
+  return !why;
+}
 
 }  // namespace cli

@@ -1,5 +1,8 @@
 #include "cli/csv.h"
 
+#include "core/inputs.h"
+#include "core/number_text.h"
+
 namespace cli {
 
 std::string CsvField(std::string_view text) {
@@ -66,8 +69,23 @@ std::optional<CsvRecord> CsvReader::Next() {
   }
   CsvRecord record{.line = line_, .fields = {}};
   std::string field;
+  const auto endField = [&] {
+    ++record.cells;
+    if (record.fields.size() < keep_) {
+      record.fields.push_back(std::move(field));
+    } else if (!record.textBeyond && !TrimFieldText(field).empty()) {
+      record.textBeyond = true;
+    }
+    field.clear();
+  };
+  const std::size_t start = bytesRead_;
   bool quoted = false;
+  record.ended = false;
   for (; c != Traits::eof(); c = Get()) {
+    if (bytesRead_ - start > kMaxRecordBytes) {
+      throw core::InputError("line " + std::to_string(record.line) + " is longer than " +
+                             std::to_string(kMaxRecordBytes) + " bytes");
+    }
     if (quoted) {
       if (c == '"' && Peek() == '"') {
         field += '"';
@@ -81,19 +99,19 @@ std::optional<CsvRecord> CsvReader::Next() {
     } else if (c == '"') {
       quoted = true;
     } else if (c == ',') {
-      record.fields.push_back(std::move(field));
-      field.clear();
+      endField();
     } else if (c == '\n' || c == '\r') {
       if (c == '\r' && Peek() == '\n') {
         Get();
       }
       ++line_;
+      record.ended = true;
       break;
     } else {
       field += static_cast<char>(c);
     }
   }
-  record.fields.push_back(std::move(field));
+  endField();
   return record;
 }
 

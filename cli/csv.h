@@ -16,18 +16,27 @@ std::string CsvField(std::string_view text);
 std::string CsvRow(const std::vector<std::string>& fields);
 
 struct CsvRecord {
-  std::size_t line = 0;  // the line of the input where the record starts, from 1
-  std::vector<std::string> fields;
+  std::size_t line = 0;             // the line of the input where the record starts, from 1
+  std::vector<std::string> fields;  // the first ones, as many as the reader keeps
+  std::size_t cells = 0;            // how many the record has, kept or not
+  bool textBeyond = false;          // whether a cell not kept holds more than spaces
+  bool ended = true;                // false when the input ended inside the record
 };
 
 // Reads records one at a time, each as soon as its line has arrived, so that a long file or a
 // pipe needs no memory beyond one record. Accepts CR LF line ends, a UTF-8 byte order mark and
 // quoted fields with line breaks inside; a quote left open runs to the end of the input. A blank
-// line is a record with one empty field.
+// line is a record with one empty field. A record longer than kMaxRecordBytes is refused, and
+// only the first fields are kept, so that one wide line takes no more memory than a short one.
 class CsvReader {
  public:
+  static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
+
   explicit CsvReader(std::istream& in) : in_(*in.rdbuf()) {}
-  // The next record, or nothing at the end of the input.
+  // Keeps at most `count` fields of each record from now on; the others are only counted.
+  void KeepFields(std::size_t count) { keep_ = count; }
+  // The next record, or nothing at the end of the input. Throws InputError, naming the line,
+  // for a record longer than kMaxRecordBytes.
   std::optional<CsvRecord> Next();
   // How far the input has been read.
   std::size_t BytesRead() const { return bytesRead_; }
@@ -40,6 +49,7 @@ class CsvReader {
   std::string pending_;  // bytes taken for a byte order mark that was none
   std::size_t line_ = 1;
   std::size_t bytesRead_ = 0;
+  std::size_t keep_ = static_cast<std::size_t>(-1);
   bool started_ = false;
 };
 

@@ -13,14 +13,15 @@ stiffness and charts, batch runs, and the exact physics beside the fixed rules.
 
 Usage:
   tovirel-cli point [INPUTS] [--format text|json|csv] [--exact] [--units si|mm]
-  tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--exact] [--units si|mm]
+  tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH] [--exact]
+      [--units si|mm]
   tovirel-cli solve VAR --F12 TARGET --from A --to B [INPUTS] [--steps N] [--exact]
       [--units si|mm]
   tovirel-cli solve VAR --peak --from A --to B [INPUTS] [--steps N] [--exact] [--units si|mm]
   tovirel-cli solve VAR --float [--load MASS|FORCE] --from A --to B [INPUTS] [--steps N]
       [--exact] [--units si|mm]
-  tovirel-cli map XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot FILE.svg|FILE.png] [--exact]
-      [--units si|mm]
+  tovirel-cli map XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH]
+      [--exact] [--units si|mm]
   tovirel-cli batch FILE.csv|- [--exact] [--units si|mm]
   tovirel-cli --help
   tovirel-cli --version
@@ -74,10 +75,10 @@ Commands:
   sweep  VAR (s, dZ, x, z, T1, T2 or T) at N evenly spaced values from FROM to TO. CSV: VAR,
          the other distance, B12x, B12z, B12, Fi12, F12, the stiffness "grid k" = -dF12/dVAR
          between grid neighbours (s and dZ only) and an error column for points that fail.
-         --plot draws F12 (s, dZ) or the field (x, z) against VAR. T1, T2 and T sweep the
-         temperature of magnet 1, magnet 2 or both (FROM and TO in C or K): CSV: VAR in C, the
-         remanences Br1 and Br2 used, B12x, B12z, B12, Fi12, F12 and the error column; --plot
-         draws F12 against the temperature.
+         --plot draws F12 (s, dZ) or the field (x, z) against VAR, shading where the magnets
+         lie along x or z. T1, T2 and T sweep the temperature of magnet 1, magnet 2 or both
+         (FROM and TO in C or K): CSV: VAR in C, the remanences Br1 and Br2 used, B12x, B12z,
+         B12, Fi12, F12 and the error column; --plot draws F12 against the temperature.
   solve  Every value of VAR (s or dZ) from A to B at which F12 equals TARGET (N; --F12 0 for
          the equilibria): a sign change of F12 - TARGET between neighbours of a grid of N steps
          (1000, at most 100000) is narrowed by bisection until its ends are neighbouring
@@ -105,7 +106,8 @@ Commands:
          points. CSV: x, z, B12x, B12z, B12, Fi12 and an error column, one row per point, x
          varying fastest; the force is computed once. --plot draws |B12| in colour with field
          lines, both magnets in section with their poles, and hatches where the fixed rules
-         are off by more than 1 % (beside the magnets' side faces).
+         are off by more than 1 % (beside the magnets' side faces); with --exact it draws
+         the exact field of the ideal magnets, and its title says which field it shows.
          Sweeps, maps and batches write each row as soon as it and the rows before it are
          done (a row with a stiffness waits for the next point), and hold only a few thousand
          rows at a time whatever their length.
@@ -115,12 +117,18 @@ Commands:
          columns (an id, a note) are carried through after the line column, in their order;
          one whose name is one edit from an input's is warned about as a likely typo. One
          CSV row of results per row, with the row's message in an error column; the batch
-         never stops early.
+         never stops early. Columns material1, material2, T1 and T2 give the rows' materials
+         and temperatures, read like the options (quote a material's commas); an empty cell
+         there gives none.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
          limits in the --units chosen) or ru (the window's Russian texts, numbers in SI). The
          environment variable TOVIREL_LANG sets it too; --lang comes first.
   --units  The units of the output, in every format and chart: si (m, T, N, N/m; the default)
          or mm (mm, mT, N, N/mm). Full values are converted by moving their decimal point.
+  --size   The size of the --plot picture in pixels, WIDTHxHEIGHT: 480 to 4000 wide and 360
+         to 4000 high (an SVG in the same proportions). Lettering and lines grow with the
+         picture and the axes keep their ticks apart; without it a chart is 900 pixels wide
+         and a map takes the plane's proportions.
   --exact  Adds the exact values of the ideal magnets (complete elliptic integrals, adaptive
          quadrature, true pi), Fi12 included, and the fixed rules' differences from them:
          relative, or absolute where the exact value is 0 (and for Fi12, in degrees). Sweeps

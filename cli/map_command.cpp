@@ -53,16 +53,19 @@ void WriteRow(const PointResult& p, bool exact, const OutputUnits& units, std::o
   out << CsvRow(row);
 }
 
-// What the picture's title says: the pair's distance and force, then each magnet.
-std::string Title(const PointResult& p, const OutputUnits& units) {
+// What the picture's title says: which field it shows, the pair's distance and force, then each
+// magnet.
+std::string Title(const PointResult& p, bool exact, const core::Configuration& base,
+                  const OutputUnits& units) {
   const std::string force =
       p.error || p.Lost(Result::kF12)
           ? ""
           : ", F12 = " +
                 ResultNumberFormat(units.Convert(Quantity::kForce, p.Value(Result::kF12)), ".") +
                 " " + units.Unit(Quantity::kForce);
-  return "|B12| of two ring magnets, s = " + LengthText(p.m.s, units) +
-         ", dZ = " + LengthText(p.m.dZ, units) + force + "\n" + MagnetLines(p.m, units);
+  const std::string field = exact ? "exact |B12| of the ideal magnets" : "|B12| by the fixed rules";
+  return field + ", s = " + LengthText(p.m.s, units) + ", dZ = " + LengthText(p.m.dZ, units) +
+         force + "\n" + MagnetLines(p.m, units, base.grade1, base.grade2);
 }
 
 charts::PlaneRect Converted(const OutputUnits& units, long double xFrom, long double xTo,
@@ -74,11 +77,11 @@ charts::PlaneRect Converted(const OutputUnits& units, long double xFrom, long do
 }
 
 // The picture without its field: frame, magnets, unreliable zones, labels.
-charts::FieldMap StartPicture(const MapGrid& grid, const PointResult& first,
-                              const OutputUnits& units) {
+charts::FieldMap StartPicture(const MapGrid& grid, const PointResult& first, bool exact,
+                              const core::Configuration& base, const OutputUnits& units) {
   const model::MagnetSystem& m = first.m;
   charts::FieldMap map;
-  map.title = Title(first, units);
+  map.title = Title(first, exact, base, units);
   map.xLabel = units.Axis("x", Quantity::kLength);
   map.zLabel = units.Axis("z", Quantity::kLength);
   map.magnitudeLabel = units.Axis("|B12|", Quantity::kInduction);
@@ -106,11 +109,15 @@ charts::FieldMap StartPicture(const MapGrid& grid, const PointResult& first,
   return map;
 }
 
-void AddToPicture(charts::FieldMap& map, const PointResult& p, const OutputUnits& units) {
+// The exact field where the map was asked for it, else the fixed rules'.
+void AddToPicture(charts::FieldMap& map, const PointResult& p, bool exact,
+                  const OutputUnits& units) {
   constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
   const auto shown = [&](Result which) {
-    return p.error ? kNone
-                   : static_cast<float>(units.Convert(Quantity::kInduction, p.Value(which)));
+    const std::optional<long double> value = p.error ? std::nullopt
+                                             : exact ? p.Exact(which)
+                                                     : std::optional(p.Value(which));
+    return value ? static_cast<float>(units.Convert(Quantity::kInduction, *value)) : kNone;
   };
   map.bx.push_back(shown(Result::kB12x));
   map.bz.push_back(shown(Result::kB12z));
@@ -133,6 +140,9 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
     err << "tovirel-cli: --plot: this build of the tool draws no charts\n";
     return kExitFault;
   }
+  if (line.plotFile && !PlotFileWritable(*line.plotFile, err)) {
+    return kExitFault;
+  }
   // The magnets' checks do not depend on the field point: a failed one refuses the whole map.
   SharedForce shared;
   const PointResult first = Evaluate(at(0), false, &shared);
@@ -142,7 +152,9 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
   }
   std::optional<charts::FieldMap> picture;
   if (line.plotFile) {
-    picture = StartPicture(grid, first, units);
+    picture = StartPicture(grid, first, line.exact, base, units);
+    picture->width = line.plotWidth;
+    picture->height = line.plotHeight;
   }
 
   WriteHeader(line.exact, units, out);
@@ -158,10 +170,14 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                          WriteRow(p, line.exact, units, out);
                          live.RowWritten();
                          notices.Add(p);
-                         failures.Add(p, units.Equation("x", Quantity::kLength, p.m.x0) + ", " +
-                                             units.Equation("z", Quantity::kLength, p.m.z0));
+                         // The point's name only where it may be told: its text costs as
+                         // much as a row.
+                         failures.Add(
+                             p, p.error ? units.Equation("x", Quantity::kLength, p.m.x0) + ", " +
+                                              units.Equation("z", Quantity::kLength, p.m.z0)
+                                        : "");
                          if (picture) {
-                           AddToPicture(*picture, p, units);
+                           AddToPicture(*picture, p, line.exact, units);
                          }
                        },
                    .idle = [&] { live.Idle(); },

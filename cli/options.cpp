@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <set>
 #include <string_view>
 
@@ -156,6 +157,27 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
                    "': use point, sweep, map, solve or batch (see --help)");
 }
 
+// --size WxH: a width of 480 to 4000 pixels, a height of 360 to 4000.
+void ReadPictureSize(const std::string& value, CommandLine& line) {
+  const std::size_t x = value.find_first_of("xX");
+  const auto side = [&](std::string_view text, int lo, int& to) {
+    int v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || v < lo ||
+        v > 4000) {
+      return false;
+    }
+    to = v;
+    return true;
+  };
+  const std::string_view text(value);
+  if (x == std::string::npos || !side(text.substr(0, x), 480, line.plotWidth) ||
+      !side(text.substr(x + 1), 360, line.plotHeight)) {
+    throw UsageError("option --size: '" + core::EchoText(value) +
+                     "' is not WIDTHxHEIGHT in pixels, 480 to 4000 wide and 360 to 4000 high");
+  }
+}
+
 // The options after the command: each at most once.
 void ReadOptions(const std::vector<std::string>& args, std::size_t first, CommandLine& line,
                  std::set<std::string>& seen) {
@@ -170,9 +192,9 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     const std::string option = "--" + name;
     const std::optional<core::Input> input = core::FindInput(name);
     static const std::set<std::string> kOthers = {
-        "exact",     "quiet",    "format", "plot", "units", "lang",  "F12",
-        "peak",      "float",    "load",   "from", "to",    "steps", "material1",
-        "material2", "material", "T1",     "T2",   "T"};
+        "exact",     "quiet",     "format",   "plot", "units", "lang",  "F12",
+        "peak",      "float",     "load",     "from", "to",    "steps", "size",
+        "material1", "material2", "material", "T1",   "T2",    "T"};
     if (!input && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
     }
@@ -255,6 +277,8 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       } else {
         throw UsageError("option --units: '" + core::EchoText(value) + "' is not si or mm");
       }
+    } else if (name == "size") {
+      ReadPictureSize(value, line);
     } else {
       if (!EndsWithIgnoringCase(value, ".svg") && !EndsWithIgnoringCase(value, ".png")) {
         throw UsageError("option --plot: '" + core::EchoText(value) +
@@ -277,6 +301,9 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
   }
   if (line.command != Command::kSweep && line.command != Command::kMap) {
     refuse("plot", "applies to sweep and map only");
+  }
+  if (!line.plotFile) {
+    refuse("size", "sizes the picture of --plot, which is not given");
   }
   if (line.command == Command::kMap) {
     for (const char* name : {"x", "z"}) {

@@ -50,6 +50,7 @@ struct CommandLine {
   // Of the messages: --lang, else TOVIREL_LANG, else English (read by Run).
   std::optional<core::Language> language;
   std::optional<std::string> plotFile;
+  int plotWidth = 0, plotHeight = 0;  // --size WxH in pixels; 0: the chart's own size
   // sweep VAR FROM TO N (a temperature sweep's ends in degC); solve VAR --from FROM --to TO
   // --steps N
   SweepVariable variable = SweepVariable::kS;

@@ -21,7 +21,8 @@ void CalculatePoints(const PointStream& stream) {
                     slots[i % kWindow] = Evaluate(stream.at(i), stream.exact, stream.sharedForce);
                   },
               .finish = [&](std::size_t i) { stream.use(i, slots[i % kWindow]); },
-              .idle = stream.idle},
+              .idle = stream.idle,
+              .takeIsReady = {}},
              kWindow, stream.threads);
 }
 

@@ -82,8 +82,12 @@ std::vector<std::string> CheckTemperatureSweep(const core::Configuration& base,
     }
     const long double hottest = std::max(from, to);
     if (material->Tmax && hottest > *material->Tmax) {
+      // Both magnets of one grade: said once.
       warnings.push_back(core::WorkingTemperatureWarning(
           swept + " up to", core::MaterialName(*material), hottest, *material->Tmax));
+      if (warnings.size() == 2 && warnings[0] == warnings[1]) {
+        warnings.pop_back();
+      }
     }
   };
   if (variable != SweepVariable::kT2) {

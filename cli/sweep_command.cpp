@@ -18,6 +18,7 @@
 #include "cli/proximity.h"
 #include "cli/result_columns.h"
 #include "cli/sweep.h"
+#include "model/frame.h"
 
 namespace cli {
 namespace {
@@ -194,7 +195,34 @@ std::string ChartTitle(const core::Configuration& base, SweepVariable variable,
       // Distances beyond the extended range: the points' error column says so.
     }
   }
-  return what + "\n" + MagnetLines(base.m, units);
+  return what + "\n" + MagnetLines(base.m, units, base.grade1, base.grade2);
+}
+
+// Where the magnets lie along a field coordinate: their height spans along z, the rings' radial
+// spans (on both sides of the axis) along x; nothing for a sweep that moves magnet 2.
+std::vector<charts::XSpan> MagnetSpans(const core::Configuration& base, SweepVariable variable,
+                                       const OutputUnits& units) {
+  const auto c = [&](long double v) {
+    return static_cast<double>(units.Convert(Quantity::kLength, v));
+  };
+  if (variable == SweepVariable::kX) {
+    const model::MagnetSystem& m = base.m;
+    return {{c(m.D11 / 2), c(m.D12 / 2), "magnet 1"},
+            {c(-m.D12 / 2), c(-m.D11 / 2), "magnet 1"},
+            {c(m.D21 / 2), c(m.D22 / 2), "magnet 2"},
+            {c(-m.D22 / 2), c(-m.D21 / 2), "magnet 2"}};
+  }
+  if (variable == SweepVariable::kZ) {
+    model::MagnetSystem m = base.m;
+    try {
+      calculation::StoreDistance(m, base.mode, base.entered);
+    } catch (const ArithmeticFault&) {
+      return {};
+    }
+    return {{c(model::frame::Magnet1Bottom(m)), c(model::frame::Magnet1Top(m)), "magnet 1"},
+            {c(model::frame::Magnet2Bottom(m)), c(model::frame::Magnet2Top(m)), "magnet 2"}};
+  }
+  return {};
 }
 
 // The chart's data, gathered row by row.
@@ -208,6 +236,7 @@ class SweepChart {
     chart_.xLabel =
         units.Axis(SweepVariableName(variable),
                    IsTemperature(variable) ? Quantity::kTemperature : Quantity::kLength);
+    chart_.spans = MagnetSpans(base, variable, units);
     chart_.panels.push_back(
         {force ? units.Axis("F12", Quantity::kForce) : units.Axis("B", Quantity::kInduction), {}});
     if (MovesMagnet2(variable)) {
@@ -262,6 +291,9 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       err << "tovirel-cli: --plot: this build of the tool draws no charts\n";
       return kExitFault;
     }
+    if (!PlotFileWritable(*line.plotFile, err)) {
+      return kExitFault;
+    }
     chart.emplace(base, line.variable, line.exact, units);
   }
 
@@ -295,10 +327,13 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       .use =
           [&](std::size_t i, PointResult& p) {
             notices.Add(p);
-            failures.Add(p, units.Equation(SweepVariableName(line.variable),
-                                           IsTemperature(line.variable) ? Quantity::kTemperature
-                                                                        : Quantity::kLength,
-                                           value(i)));
+            // The point's name only where it may be told: its text costs as much as a row.
+            failures.Add(
+                p, p.error ? units.Equation(SweepVariableName(line.variable),
+                                            IsTemperature(line.variable) ? Quantity::kTemperature
+                                                                         : Quantity::kLength,
+                                            value(i))
+                           : "");
             kept.push_back(MakeSweepPoint(value(i), std::move(p)));
             if (!stiffness) {
               write(nullptr, kept.back(), nullptr);
@@ -328,7 +363,10 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   }
   if (chart) {
     try {
-      charts.line(std::move(*chart).Chart(), *line.plotFile);
+      charts::LineChart drawn = std::move(*chart).Chart();
+      drawn.width = line.plotWidth;
+      drawn.height = line.plotHeight;
+      charts.line(drawn, *line.plotFile);
     } catch (const charts::ChartError& error) {
       err << "tovirel-cli: " << error.what() << '\n';
       return kExitFault;

@@ -261,10 +261,16 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
           " C the linear temperature coefficient takes " + MaterialName(*material) +
           "'s remanence to " + MessageNumberFormat(Br, ".") + " T, which no magnet has");
     }
-    c.notes.push_back(RemanenceNote(named, material->grade, T, Br));
+    // One input for both magnets (--material, --T) is told of once.
+    const auto tell = [](std::vector<std::string>& told, std::string text) {
+      if (told.empty() || told.back() != text) {
+        told.push_back(std::move(text));
+      }
+    };
+    tell(c.notes, RemanenceNote(named, material->grade, T, Br));
     if (material->Tmax && T > *material->Tmax) {
-      c.warnings.push_back(WorkingTemperatureWarning(std::string(prefix) + magnet.temperatureName,
-                                                     MaterialName(*material), T, *material->Tmax));
+      tell(c.warnings, WorkingTemperatureWarning(std::string(prefix) + magnet.temperatureName,
+                                                 MaterialName(*material), T, *material->Tmax));
     }
     return Br;
   };
@@ -274,11 +280,13 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
   m.D12 = number(Input::kD12);
   m.h1 = number(Input::kH1);
   m.Br1 = remanence(magnets[0], c.material1, c.T1);
+  c.grade1 = c.material1 ? c.material1->grade : "";
   m.Orient1 = orientation();
   m.D21 = number(Input::kD21);
   m.D22 = number(Input::kD22);
   m.h2 = number(Input::kH2);
   m.Br2 = remanence(magnets[1], c.material2, c.T2);
+  c.grade2 = c.material2 ? c.material2->grade : "";
   if (IsGiven(given(Input::kDZ))) {
     c.mode = calculation::DistanceMode::kCentreDistance;
     c.entered = number(Input::kDZ);

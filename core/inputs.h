@@ -80,6 +80,9 @@ struct Configuration {
   std::vector<std::string> notes;
   // What the user should heed: a temperature above a material's maximum working temperature.
   std::vector<std::string> warnings;
+  // The grades named for Br1 and Br2 (or as a material), for the charts' titles; empty for a
+  // number or a user material.
+  std::string grade1, grade2;
 };
 
 // A magnet's material as a front end gives it: not given, a text ("Br=1.25T,Hcj=900kA/m" or a

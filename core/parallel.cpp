@@ -58,86 +58,183 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& task
   }
 }
 
+namespace {
+
+// One ordered run: the state that the workers and the calling thread share, under one lock.
+// Workers take and run the jobs in blocks, and the calling thread finishes every job that is
+// ready at once, so that the lock and the wake-ups cost little per job however short the jobs.
+class OrderedRun {
+ public:
+  OrderedRun(const OrderedJobs& jobs, std::size_t window, unsigned threads)
+      : jobs_(jobs),
+        window_(window),
+        largestBlock_(std::max<std::size_t>(1, window / (2 * threads))),
+        done_(window, 0) {}
+
+  // A worker's loop: takes a block of jobs, runs it, marks it done, until the input ends or the
+  // run stops.
+  void Work() {
+    InitFloatingPointEnvironment();
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++waitingWorkers_;
+      workerWake_.wait(lock, [&] { return stop_ || ended_ || (!taking_ && taken_ < Room()); });
+      --waitingWorkers_;
+      if (stop_ || ended_) {
+        return;
+      }
+      const std::size_t first = taken_, wanted = std::min(blockSize_, Room() - taken_);
+      std::size_t count = 0;
+      bool inputEnded = false;
+      taking_ = true;
+      const bool took = Unlocked(lock, [&] {
+        for (; count < wanted; ++count) {
+          if (count > 0 && jobs_.takeIsReady && !jobs_.takeIsReady()) {
+            break;  // the jobs taken run now, not after the wait
+          }
+          if (!jobs_.take(first + count)) {
+            inputEnded = true;
+            break;
+          }
+        }
+      });
+      taking_ = false;
+      if (!took) {
+        return;
+      }
+      taken_ += count;
+      if (inputEnded) {
+        ended_ = true;
+        workerWake_.notify_all();
+        finisherWake_.notify_one();
+      } else if (waitingWorkers_ > 0) {
+        workerWake_.notify_one();  // the next block may be taken now
+      }
+      if (count == 0) {
+        return;
+      }
+      const auto start = std::chrono::steady_clock::now();
+      if (!Unlocked(lock, [&] {
+            for (std::size_t i = first; i < first + count; ++i) {
+              jobs_.run(i);
+            }
+          })) {
+        return;
+      }
+      AdaptBlockSize(count, std::chrono::steady_clock::now() - start);
+      for (std::size_t i = first; i < first + count; ++i) {
+        done_[i % window_] = 1;
+      }
+      if (first <= finished_ && finished_ < first + count) {
+        finisherWake_.notify_one();
+      }
+    }
+  }
+
+  // The calling thread's loop: finishes the jobs in order as they are done, idles while it
+  // waits, until every job taken is finished or the run stops.
+  void Finish() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      std::size_t ready = 0;
+      while (!stop_ && ready < window_ && done_[(finished_ + ready) % window_] != 0) {
+        ++ready;
+      }
+      if (ready > 0) {
+        const std::size_t first = finished_;
+        if (!Unlocked(lock, [&] {
+              for (std::size_t i = first; i < first + ready; ++i) {
+                jobs_.finish(i);
+              }
+            })) {
+          return;
+        }
+        for (std::size_t i = first; i < first + ready; ++i) {
+          done_[i % window_] = 0;
+        }
+        finished_ += ready;
+        if (waitingWorkers_ > 0) {
+          workerWake_.notify_all();
+        }
+        continue;
+      }
+      if (stop_ || (ended_ && finished_ == taken_)) {
+        return;
+      }
+      if (jobs_.idle && !Unlocked(lock, jobs_.idle)) {
+        return;
+      }
+      finisherWake_.wait_for(lock, std::chrono::milliseconds(100), [&] {
+        return stop_ || done_[finished_ % window_] != 0 || (ended_ && finished_ == taken_);
+      });
+    }
+  }
+
+  void RethrowFirstError() const {
+    if (firstError_) {
+      std::rethrow_exception(firstError_);
+    }
+  }
+
+ private:
+  // One past the last job that may be taken: at most `window` jobs are taken and not finished.
+  std::size_t Room() const { return finished_ + window_; }
+
+  // Calls `f` without the lock. An exception from it is kept, if it is the first, and stops
+  // everyone; then returns false.
+  template <class F>
+  bool Unlocked(std::unique_lock<std::mutex>& lock, const F& f) {
+    lock.unlock();
+    try {
+      f();
+    } catch (...) {
+      lock.lock();
+      if (!firstError_) {
+        firstError_ = std::current_exception();
+      }
+      stop_ = true;
+      workerWake_.notify_all();
+      finisherWake_.notify_one();
+      return false;
+    }
+    lock.lock();
+    return true;
+  }
+
+  // Blocks grow from one job, so that the first results come at once, while a block takes well
+  // under a millisecond, and shrink when one takes long, so that a slow block keeps no core idle
+  // nor the rows waiting long.
+  void AdaptBlockSize(std::size_t count, std::chrono::steady_clock::duration took) {
+    if (took > std::chrono::milliseconds(4)) {
+      blockSize_ = std::max<std::size_t>(1, blockSize_ / 2);
+    } else if (took < std::chrono::microseconds(500) && count == blockSize_) {
+      blockSize_ = std::min(largestBlock_, 2 * blockSize_);
+    }
+  }
+
+  const OrderedJobs& jobs_;
+  const std::size_t window_, largestBlock_;
+  std::mutex mutex_;
+  std::condition_variable workerWake_, finisherWake_;
+  std::vector<char> done_;  // job i's slot, i % window: job i has run
+  std::size_t taken_ = 0, finished_ = 0, blockSize_ = 1, waitingWorkers_ = 0;
+  bool taking_ = false;  // one worker is inside take()
+  bool ended_ = false;   // take() has said there are no more jobs
+  bool stop_ = false;
+  std::exception_ptr firstError_;
+};
+
+}  // namespace
+
 void RunInOrder(const OrderedJobs& jobs, std::size_t window, unsigned threads) {
   if (threads == 0) {
     threads = std::max(1u, std::thread::hardware_concurrency());
   }
-  window = std::max<std::size_t>(window, 1);
-
-  std::mutex mutex;
-  std::condition_variable workerWake, finisherWake;
-  std::vector<char> done(window, 0);  // job i's slot: job i has run
-  std::size_t taken = 0, finished = 0;
-  std::size_t waitingWorkers = 0;
-  bool taking = false;  // one worker is inside take()
-  bool ended = false;   // take() has said there are no more jobs
-  bool stop = false;
-  std::exception_ptr firstError;
-  // With the lock held: keeps the first exception and stops everyone.
-  const auto fail = [&] {
-    if (!firstError) {
-      firstError = std::current_exception();
-    }
-    stop = true;
-    workerWake.notify_all();
-    finisherWake.notify_one();
-  };
-
-  const auto work = [&] {
-    InitFloatingPointEnvironment();
-    std::unique_lock lock(mutex);
-    for (;;) {
-      ++waitingWorkers;
-      workerWake.wait(lock,
-                      [&] { return stop || ended || (!taking && taken < finished + window); });
-      --waitingWorkers;
-      if (stop || ended) {
-        return;
-      }
-      const std::size_t i = taken;
-      taking = true;
-      lock.unlock();
-      bool has = false;
-      try {
-        has = jobs.take(i);
-      } catch (...) {
-        lock.lock();
-        taking = false;
-        fail();
-        return;
-      }
-      lock.lock();
-      taking = false;
-      if (!has) {
-        ended = true;
-        workerWake.notify_all();
-        finisherWake.notify_one();
-        return;
-      }
-      ++taken;
-      if (waitingWorkers > 0) {
-        workerWake.notify_one();  // the next job may be taken now
-      }
-      lock.unlock();
-      try {
-        jobs.run(i);
-      } catch (...) {
-        lock.lock();
-        fail();
-        return;
-      }
-      lock.lock();
-      done[i % window] = 1;
-      if (i == finished) {
-        finisherWake.notify_one();
-      }
-    }
-  };
-
+  OrderedRun run(jobs, std::max<std::size_t>(window, 1), threads);
   std::vector<std::thread> workers;
   try {
     for (unsigned t = 0; t < threads; ++t) {
-      workers.emplace_back(work);
+      workers.emplace_back([&] { run.Work(); });
     }
   } catch (const std::system_error&) {
     if (workers.empty()) {
@@ -149,52 +246,9 @@ void RunInOrder(const OrderedJobs& jobs, std::size_t window, unsigned threads) {
       return;
     }
   }
-
-  {
-    std::unique_lock lock(mutex);
-    const auto nothingToWaitFor = [&] {
-      return stop || done[finished % window] || (ended && finished == taken);
-    };
-    for (;;) {
-      if (!stop && done[finished % window]) {
-        const std::size_t i = finished;
-        lock.unlock();
-        try {
-          jobs.finish(i);
-        } catch (...) {
-          lock.lock();
-          fail();
-          break;
-        }
-        lock.lock();
-        done[i % window] = 0;
-        ++finished;
-        if (waitingWorkers > 0) {
-          workerWake.notify_all();
-        }
-        continue;
-      }
-      if (stop || (ended && finished == taken)) {
-        break;
-      }
-      if (jobs.idle) {
-        lock.unlock();
-        try {
-          jobs.idle();
-        } catch (...) {
-          lock.lock();
-          fail();
-          break;
-        }
-        lock.lock();
-      }
-      finisherWake.wait_for(lock, std::chrono::milliseconds(100), nothingToWaitFor);
-    }
-  }
+  run.Finish();
   for (std::thread& worker : workers) {
     worker.join();
   }
-  if (firstError) {
-    std::rethrow_exception(firstError);
-  }
+  run.RethrowFirstError();
 }

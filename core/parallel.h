@@ -14,7 +14,9 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& task
 
 // Jobs numbered 0, 1, 2, ... whose results are used in that order while later jobs are still
 // being calculated: a long run's first results come out at once, and only a window of them is
-// ever held.
+// ever held. The workers take and run jobs in blocks that grow while jobs are quick, and the
+// calling thread finishes all the jobs that are ready at once, so that short jobs cost little
+// locking and waking each.
 struct OrderedJobs {
   // Prepares job i, or returns false when there is none (the input has ended). Called in order
   // of i, on a worker, one call at a time, but outside the lock that the other workers need, so
@@ -28,6 +30,10 @@ struct OrderedJobs {
   // wait, and at least every tenth of a second while it waits (may be empty): the place to flush
   // what the finished jobs wrote.
   std::function<void()> idle;
+  // Whether take() would return without waiting for input (may be empty: always). Jobs are
+  // taken in blocks, and a block ends where take() would wait, so that no job taken waits
+  // behind it.
+  std::function<bool()> takeIsReady;
 };
 
 // Runs the jobs on worker threads (`threads` as for ParallelFor). At most `window` jobs are taken

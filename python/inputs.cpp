@@ -8,18 +8,24 @@
 
 namespace package {
 
-std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& system) {
+std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& system,
+                                  const core::MaterialInputs& materials) {
   core::InputTexts inputs;  // x and z stay at the initial 0: the point is given elsewhere
   std::copy(given.begin(), given.end(), inputs.begin());
   model::MagnetSystem& m = system.m;
   try {
-    core::Configuration c = core::ReadConfiguration(inputs, "");
+    core::Configuration c = core::ReadConfiguration(inputs, "", materials);
     m = c.m;
     m.x0 = 0;
     m.z0 = 0;
     system.mode = c.mode;
     system.notes = std::move(c.notes);
     system.masses = core::MassesOf(c);
+    system.warnings = std::move(c.warnings);
+    system.material1 = std::move(c.material1);
+    system.material2 = std::move(c.material2);
+    system.T1 = c.T1;
+    system.T2 = c.T2;
     calculation::StoreDistance(m, system.mode, c.entered);
     if (auto failed = core::FailedCheckMessage(m, system.mode)) {
       return Refusal{std::move(*failed)};

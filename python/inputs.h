@@ -31,8 +31,13 @@ using GivenInputs = std::array<Given, kInputCount>;
 struct CheckedSystem {
   model::MagnetSystem m;
   calculation::DistanceMode mode = calculation::DistanceMode::kGap;
-  std::vector<std::string> notes;  // the remanence taken for a grade
-  core::MagnetMasses masses;       // where the materials give densities
+  std::vector<std::string> notes;  // the remanence taken for a grade or material
+  // Each magnet's material and temperature (degC), and the warnings of the reading (a
+  // temperature above a material's maximum working temperature).
+  std::optional<core::Material> material1, material2;
+  long double T1 = core::kReferenceTemperature, T2 = core::kReferenceTemperature;
+  std::vector<std::string> warnings;
+  core::MagnetMasses masses;  // where the materials give densities
 };
 
 // Why a configuration or a point cannot be calculated.
@@ -41,10 +46,12 @@ struct Refusal {
   bool fault = false;   // a floating-point fault, not an unreadable input or a failed check
 };
 
-// Reads the inputs like the command line (core::ReadConfiguration; orient1 also +1 or -1), derives
+// Reads the inputs like the command line (core::ReadConfiguration with the magnets' materials and
+// temperatures; orient1 also +1 or -1), derives
 // the other distance and runs the window's checks. Fills `system` and returns nothing, or returns
 // the first refusal. Runs in the calling thread's floating-point environment, which must be the
 // calculation's.
-std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& system);
+std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& system,
+                                  const core::MaterialInputs& materials = {});
 
 }  // namespace package

@@ -109,19 +109,106 @@ unsigned Threads(int threads) {
   return static_cast<unsigned>(threads);
 }
 
+// A numpy.longdouble holding the value's 80 bits.
+py::object LongDoubleScalar(long double value) {
+  LongDoubles array(1);
+  array.mutable_data()[0] = value;
+  return array[py::int_(0)];
+}
+
+// A material as Python gives it: a text (facts or a grade's name) or a dict of facts, each a text
+// with its unit or a number in SI units.
+core::MaterialValue ToMaterial(py::handle value, const std::string& name) {
+  if (value.is_none()) {
+    return std::monostate{};
+  }
+  if (py::isinstance<py::str>(value)) {
+    return value.cast<std::string>();
+  }
+  if (!py::isinstance<py::dict>(value)) {
+    Raise(PyExc_TypeError,
+          name + ": expected a text or a dict of facts, not " +
+              py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+  }
+  std::vector<core::MaterialFact> facts;
+  for (const auto& [key, fact] : value.cast<py::dict>()) {
+    if (!py::isinstance<py::str>(key)) {
+      Raise(PyExc_TypeError, name + ": the facts' keys are texts");
+    }
+    const std::string keyText = key.cast<std::string>();
+    const Given given = ToGiven(fact, (name + " " + keyText).c_str());
+    if (std::holds_alternative<std::monostate>(given)) {
+      continue;  // None: not given
+    }
+    if (const auto* number = std::get_if<long double>(&given)) {
+      facts.emplace_back(keyText, *number);
+    } else {
+      facts.emplace_back(keyText, std::get<std::string>(given));
+    }
+  }
+  return facts;
+}
+
+// The magnets' materials and temperatures: material1, material2, T1, T2, and the names
+// messages give them (material1_name ...; "material" and "T" when one keyword set both).
+core::MaterialInputs ToMaterialInputs(const py::dict& materials) {
+  core::MaterialInputs m;
+  const auto get = [&](const char* key) {
+    return materials.contains(key) ? py::handle(materials[key]) : py::handle(py::none());
+  };
+  m.material1 = ToMaterial(get("material1"), "material1");
+  m.material2 = ToMaterial(get("material2"), "material2");
+  m.T1 = ToGiven(get("T1"), "T1");
+  m.T2 = ToGiven(get("T2"), "T2");
+  for (auto [key, name] : {std::pair{"material1_name", &m.material1Name},
+                           std::pair{"material2_name", &m.material2Name},
+                           std::pair{"T1_name", &m.T1Name}, std::pair{"T2_name", &m.T2Name}}) {
+    if (materials.contains(key)) {
+      *name = materials[key].cast<std::string>();
+    }
+  }
+  return m;
+}
+
+// A material's facts for Python: grade (None for a user material), Br, Brmin, Brmax (T), Hcj
+// (A/m), aBr, aHcj (%/K), Tmax (degC), mur, rho (kg/m^3); None for a fact not known.
+py::object MaterialFacts(const std::optional<core::Material>& material) {
+  if (!material) {
+    return py::none();
+  }
+  const auto number = [](long double value) { return LongDoubleScalar(value); };
+  const auto optional = [&](const std::optional<long double>& value) {
+    return value ? number(*value) : py::object(py::none());
+  };
+  py::dict facts;
+  facts["grade"] = material->grade.empty() ? py::object(py::none()) : py::str(material->grade);
+  facts["Br"] = number(material->Br);
+  facts["Brmin"] = number(material->BrMin);
+  facts["Brmax"] = number(material->BrMax);
+  facts["Hcj"] = optional(material->Hcj);
+  facts["aBr"] = optional(material->aBr);
+  facts["aHcj"] = optional(material->aHcj);
+  facts["Tmax"] = optional(material->Tmax);
+  facts["mur"] = optional(material->mur);
+  facts["rho"] = optional(material->density);
+  return facts;
+}
+
 // The inputs by name: reads and checks them; returns the system's eleven members (D11 .. Br2,
-// s, dZ, in the model's order), whether the separation given was dZ, and the notes of the
-// reading (the remanence taken for a grade).
-py::tuple ReadSystemWithNotes(const py::dict& inputs) {
+// s, dZ, in the model's order), whether the separation given was dZ, the notes of the reading
+// (the remanence taken for a grade or material), its warnings (a temperature above a material's
+// maximum working temperature), each magnet's material facts (MaterialFacts) and temperatures.
+py::tuple ReadSystemWithNotes(const py::dict& inputs, const py::dict& materials) {
   GivenInputs given;
   for (std::size_t i = 0; i < kInputCount; ++i) {
     if (inputs.contains(InputName(i))) {
       given[i] = ToGiven(inputs[InputName(i)], InputName(i));
     }
   }
+  const core::MaterialInputs materialInputs = ToMaterialInputs(materials);
   const CalculationEnvironment environment;
   CheckedSystem system;
-  if (const std::optional<Refusal> refusal = ReadSystem(given, system)) {
+  if (const std::optional<Refusal> refusal = ReadSystem(given, system, materialInputs)) {
     Raise(*refusal);
   }
   const model::MagnetSystem& m = system.m;
@@ -134,12 +221,14 @@ py::tuple ReadSystemWithNotes(const py::dict& inputs) {
     return value ? py::object(LongDoubles(1, &*value)[py::int_(0)]) : py::object(py::none());
   };
   return py::make_tuple(values, system.mode == calculation::DistanceMode::kCentreDistance,
-                        py::cast(system.notes),
+                        py::cast(system.notes), py::cast(system.warnings),
+                        MaterialFacts(system.material1), MaterialFacts(system.material2),
+                        LongDoubleScalar(system.T1), LongDoubleScalar(system.T2),
                         py::make_tuple(mass(system.masses.m1), mass(system.masses.m2)));
 }
 
 py::tuple ReadSystemInputs(const py::dict& inputs) {
-  const py::tuple read = ReadSystemWithNotes(inputs);
+  const py::tuple read = ReadSystemWithNotes(inputs, py::dict());
   return py::make_tuple(read[0], read[1]);
 }
 
@@ -433,7 +522,8 @@ PYBIND11_MODULE(_core, module) {
   core::SetFrontEndStyle({.language = core::LanguageFromEnvironment(), .length = {}});
   module.def("set_language", &package::SetLanguage, py::arg("lang"));
   module.def("language", &package::Language);
-  module.def("read_system_with_notes", &package::ReadSystemWithNotes, py::arg("inputs"));
+  module.def("read_system_with_notes", &package::ReadSystemWithNotes, py::arg("inputs"),
+             py::arg("materials") = py::dict());
   module.def("likely_typo", &package::LikelyTypo, py::arg("name"));
   module.def("read_numbers", &package::ReadNumbers, py::arg("values"), py::arg("name"));
   module.def("field", &package::FieldBinding, py::arg("system"), py::arg("centre_distance"),

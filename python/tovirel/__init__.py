@@ -50,8 +50,8 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["System", "Field", "ExactField", "Force", "Forces", "InputWarning", "field", "force",
-           "forces", "Floating", "float_height"]
+__all__ = ["System", "Material", "Field", "ExactField", "Force", "Forces", "InputWarning",
+           "TemperatureWarning", "field", "force", "forces", "Floating", "float_height"]
 __version__: str = _core.VERSION
 
 
@@ -77,6 +77,41 @@ def _speaking(lang: str | None):
         _core.set_language(previous)
 
 
+class Material(NamedTuple):
+    """A magnet's material, read-only: its grade (None for a user material) and its datasheet
+    facts at 20 C as ``numpy.longdouble`` (None where the material does not give one): the
+    remanence ``Br`` used at 20 C and its range ``Brmin`` .. ``Brmax`` (T), the minimum intrinsic
+    coercivity ``Hcj`` (A/m), the reversible temperature coefficients ``aBr`` and ``aHcj`` (%/K),
+    the maximum working temperature ``Tmax`` (C), the recoil permeability ``mur`` and the
+    density ``rho`` (kg/m^3)."""
+
+    grade: str | None
+    Br: Any
+    Brmin: Any
+    Brmax: Any
+    Hcj: Any
+    aBr: Any
+    aHcj: Any
+    Tmax: Any
+    mur: Any
+    rho: Any
+
+
+class TemperatureWarning(UserWarning):
+    """A magnet's temperature above its material's maximum working temperature: the magnet may
+    lose part of its magnetisation for good."""
+
+
+def _both(name: str, both: Any, one: Any, two: Any) -> tuple[Any, Any, str | None]:
+    """`both` for magnets 1 and 2 (``T`` for ``T1`` and ``T2``), refused beside either."""
+    if both is None:
+        return one, two, None
+    for single, value in ((f"{name}1", one), (f"{name}2", two)):
+        if value is not None:
+            raise ValueError(f"{name} and {single} exclude each other: {name} sets both magnets")
+    return both, both, name
+
+
 class System:
     """The inputs of one calculation, read and checked as the window's Calculate command does.
 
@@ -99,6 +134,31 @@ class System:
               the bottom face of magnet 2
     dZ        distance between the magnets' centres    m      (from s)
     ========  =======================================  =====  =======
+
+    Each magnet may also have a material and a temperature:
+
+    ==========  ==============================================================  =======
+    name        meaning                                                         initial
+    ==========  ==============================================================  =======
+    material1   material of magnet 1, in place of Br1: a grade ("N42"), a text   (none;
+                of facts ("Br=1.25T,Hcj=900kA/m,aBr=-0.11,aHcj=-0.6,rho=7.5g/     a grade
+                cm3") or a dict of them ({"Br": "1.25T", "aBr": -0.11}, numbers  for Br1
+                in T, A/m, %/K, C, kg/m^3)                                       gives it)
+    material2   material of magnet 2
+    material    material of both magnets
+    T1          temperature of magnet 1: a text with C or K ("80C", "353.15K"),  20 C
+                or a number in C
+    T2, T       temperature of magnet 2, of both magnets
+    ==========  ==============================================================  =======
+
+    The keys of a material are those of ``tovirel-cli --material1``: Br (or Brmin and Brmax),
+    Hcj, aBr, aHcj, Tmax, mur and rho. A magnet with a material takes its remanence from it at
+    its temperature, Br = Br20 * (1 + aBr / 100 * (T - 20)) (at 20 C Br20's bits); ``notes``
+    says the value taken ("Br1 N42 at 80 C: remanence 1.2064 T"). Giving both a material and Br1
+    raises ``ValueError``, as does a temperature for a magnet without a material. A temperature
+    above the material's maximum working temperature warns with ``TemperatureWarning``.
+    ``material1`` and ``material2`` are then the magnets' ``Material`` (None without one), ``T1``
+    and ``T2`` their temperatures (C), and ``Br1``, ``Br2`` the remanences used.
 
     Give at most one of ``s`` and ``dZ``; the other is derived as the window derives it.
     A text is read as the command line reads its options: a number like a window field ("." as
@@ -126,7 +186,8 @@ class System:
     magnet without a known density (a remanence given as a number).
     """
 
-    __slots__ = ("_values", "_centre_distance", "notes", "m1", "m2")
+    __slots__ = ("_values", "_centre_distance", "notes", "_materials", "_temperatures", "m1",
+                 "m2")
 
     def __init__(
         self,
@@ -142,18 +203,57 @@ class System:
         Br2: Any = None,
         s: Any = None,
         dZ: Any = None,
+        material1: Any = None,
+        material2: Any = None,
+        material: Any = None,
+        T1: Any = None,
+        T2: Any = None,
+        T: Any = None,
         lang: str | None = None,
     ) -> None:
         given = dict(D11=D11, D12=D12, h1=h1, Br1=Br1, orient1=orient1, D21=D21, D22=D22,
                      h2=h2, Br2=Br2, s=s, dZ=dZ)
+        material1, material2, material_name = _both("material", material, material1, material2)
+        T1, T2, temperature_name = _both("T", T, T1, T2)
+        materials = dict(material1=material1, material2=material2, T1=T1, T2=T2)
+        if material_name:
+            materials.update(material1_name=material_name, material2_name=material_name)
+        if temperature_name:
+            materials.update(T1_name=temperature_name, T2_name=temperature_name)
         with _speaking(lang):
-            values, centre_distance, notes, masses = _core.read_system_with_notes(given)
+            (values, centre_distance, notes, warned, facts1, facts2, temperature1,
+             temperature2, masses) = _core.read_system_with_notes(given, materials)
+        for warning in warned:
+            warnings.warn(warning, TemperatureWarning, stacklevel=2)
         self.notes: tuple[str, ...] = tuple(notes)
+        self._materials = tuple(None if facts is None else Material(**facts)
+                                for facts in (facts1, facts2))
+        self._temperatures = (temperature1, temperature2)
         self.m1: np.longdouble | None = masses[0]
         self.m2: np.longdouble | None = masses[1]
         values.flags.writeable = False
         self._values = values
         self._centre_distance = centre_distance
+
+    @property
+    def material1(self) -> Material | None:
+        """Magnet 1's material, from material1 or a grade for Br1; None for a bare remanence."""
+        return self._materials[0]
+
+    @property
+    def material2(self) -> Material | None:
+        """Magnet 2's material; None for a bare remanence."""
+        return self._materials[1]
+
+    @property
+    def T1(self) -> np.longdouble:
+        """Magnet 1's temperature (C), 20 unless given."""
+        return self._temperatures[0]
+
+    @property
+    def T2(self) -> np.longdouble:
+        """Magnet 2's temperature (C), 20 unless given."""
+        return self._temperatures[1]
 
     @property
     def orient1(self) -> str:
@@ -168,12 +268,26 @@ class System:
         inputs: dict[str, Any] = {name: self._values[i] for i, name in enumerate(_MEMBERS)}
         del inputs["Orient1"], inputs["s" if self._centre_distance else "dZ"]
         inputs["orient1"] = self.orient1
+        # A magnet with a material: the material (a grade by its name, a user material by its
+        # facts as numbers) and the temperature, which give its remanence again.
+        for magnet, material in enumerate(self._materials, 1):
+            if material is not None:
+                del inputs[f"Br{magnet}"]
+                inputs[f"material{magnet}"] = material.grade or {
+                    key: value for key, value in material._asdict().items()
+                    if key != "grade" and value is not None}
+                inputs[f"T{magnet}"] = self._temperatures[magnet - 1]
         return inputs
 
     def _key(self) -> tuple:
         # Bit patterns: -0 and 0 differ, NaNs compare by their bits; bytes 10..15 are padding.
+        def bits(value: Any) -> Any:
+            return bytes(np.array(value).data)[:10] if isinstance(value, np.longdouble) else value
+
         return (self._centre_distance,
-                tuple(bytes(np.array(v).data)[:10] for v in self._values))
+                tuple(bits(v) for v in self._values),
+                tuple(bits(t) for t in self._temperatures),
+                tuple(None if m is None else tuple(map(bits, m)) for m in self._materials))
 
     def __eq__(self, other: object) -> bool:
         if not isinstance(other, System):
@@ -184,12 +298,17 @@ class System:
         return hash(self._key())
 
     def __reduce__(self):
-        return (_system_from_inputs, (self.inputs(), (self.m1, self.m2)))
+        return (_system_from_inputs, (self.inputs(),))
 
     def __repr__(self) -> str:
-        texts = [f"{name}={_text(value)}" for name, value in self.inputs().items()
-                 if name != "orient1"]
-        texts.insert(4, f"orient1={self.orient1!r}")
+        def text(value: Any) -> str:
+            if isinstance(value, dict):
+                return "{" + ", ".join(f"{k!r}: {_text(v)}" for k, v in value.items()) + "}"
+            return repr(value) if isinstance(value, str) else _text(value)
+
+        inputs = self.inputs()
+        texts = [f"{name}={text(value)}" for name, value in inputs.items() if name != "orient1"]
+        texts.insert(4 if "Br1" in inputs else 3, f"orient1={self.orient1!r}")
         return f"tovirel.System({', '.join(texts)})"
 
 
@@ -202,10 +321,8 @@ for _index, _name in enumerate(_MEMBERS):
 del _index, _name
 
 
-def _system_from_inputs(inputs: dict[str, Any], masses: tuple = (None, None)) -> System:
-    system = System(**inputs)
-    system.m1, system.m2 = masses  # the materials' densities are not among the inputs
-    return system
+def _system_from_inputs(inputs: dict[str, Any]) -> System:
+    return System(**inputs)
 
 
 def _text(value: np.longdouble) -> str:
@@ -404,14 +521,15 @@ def float_height(system: System, start: Any, stop: Any, *, var: str = "s", load:
     either side; the frequency is sqrt(k / mass) / (2 pi) where k > 0. ``exact=True`` finds the
     balances of the exact force of the ideal magnets, with its exact stiffness.
 
-    Raises ``ValueError`` when magnet 2's mass is unknown (give its material: a grade as Br2),
-    for a bad range or load."""
+    Raises ``ValueError`` when magnet 2's mass is unknown (give its material: a grade as Br2, or
+    material2 with rho), for a bad range or load."""
     if not isinstance(system, System):
         raise TypeError("float_height() needs a tovirel.System")
     if var not in ("s", "dZ"):
         raise ValueError(f"var must be 's' or 'dZ', not {var!r}")
     if system.m2 is None:
-        raise ValueError("magnet 2's mass is unknown: give its material, a grade as Br2=\"N42\"")
+        raise ValueError("magnet 2's mass is unknown: give its material, a grade as Br2=\"N42\" "
+                         "or material2 with rho")
     if isinstance(steps, bool) or not isinstance(steps, (int, np.integer)) or not 1 <= steps <= 100_000:
         raise ValueError(f"steps must be a whole number from 1 to 100000, not {steps!r}")
     ends = _as_numbers([start, stop], var)

@@ -24,6 +24,25 @@ __version__: str
 class InputWarning(UserWarning):
     """A table's column that looks like a misspelt input, or missing cells left unreported."""
 
+class TemperatureWarning(UserWarning):
+    """A magnet's temperature above its material's maximum working temperature."""
+
+class Material(NamedTuple):
+    grade: str | None  # "N42SH"; None for a user material
+    Br: np.longdouble  # remanence used at 20 C, T
+    Brmin: np.longdouble  # the datasheet's range, T
+    Brmax: np.longdouble
+    Hcj: np.longdouble | None  # minimum intrinsic coercivity at 20 C, A/m
+    aBr: np.longdouble | None  # reversible temperature coefficient of Br, %/K
+    aHcj: np.longdouble | None  # of Hcj, %/K
+    Tmax: np.longdouble | None  # maximum working temperature, C
+    mur: np.longdouble | None  # recoil permeability
+    rho: np.longdouble | None  # density, kg/m^3
+
+# A material: a grade ("N42"), facts as text ("Br=1.25T,aBr=-0.11"), or a dict of facts (texts
+# with units, or numbers in T, A/m, %/K, C, kg/m^3).
+MaterialInput = str | Mapping[str, Input] | None
+
 class System:
     """The inputs of one calculation, read and checked as the window's Calculate command does."""
 
@@ -41,6 +60,12 @@ class System:
         Br2: Input = ...,  # remanent induction of magnet 2, T ("0.9")
         s: Input = ...,  # gap between the facing faces, m ("0"); or
         dZ: Input = ...,  # distance between the centres, m
+        material1: MaterialInput = ...,  # material of magnet 1, in place of Br1
+        material2: MaterialInput = ...,  # material of magnet 2
+        material: MaterialInput = ...,  # material of both magnets
+        T1: Input = ...,  # temperature of magnet 1: "80C", "353.15K", or a number in C (20)
+        T2: Input = ...,  # temperature of magnet 2
+        T: Input = ...,  # temperature of both magnets
         lang: Literal["en", "ru"] | None = ...,  # messages (default TOVIREL_LANG, else "en")
     ) -> None: ...
     D11: np.longdouble
@@ -57,6 +82,14 @@ class System:
     notes: tuple[str, ...]  # one per grade given: "Br1 N42: typical remanence 1.30 T"
     m1: np.longdouble | None  # kg, from the material's density; None without one
     m2: np.longdouble | None
+    @property
+    def material1(self) -> Material | None: ...
+    @property
+    def material2(self) -> Material | None: ...
+    @property
+    def T1(self) -> np.longdouble: ...  # C
+    @property
+    def T2(self) -> np.longdouble: ...
     @property
     def orient1(self) -> Literal["up", "down"]: ...
     @property

@@ -97,8 +97,50 @@ TEST(Map, PictureShowsTheMagnetsAndTheField) {
 
   std::ifstream in(svg);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  for (const char* words : {"|B12| of two ring magnets, s = 4 mm", "north pole down", "|B12|, mT",
+  for (const char* words : {"|B12| by the fixed rules, s = 4 mm", "north pole down", "|B12|, mT",
                             "x, mm", "z, mm", "fixed rules off by more than 1 %"}) {
+    EXPECT_NE(text.find(words), std::string::npos) << words;
+  }
+}
+
+// Short rings (3 mm high, 10 mm apart in radius) lie largely in the unreliable zones: the hatching
+// stays off them, so that their pole colours and N/S labels read clearly; and the exact map says
+// that it is exact.
+TEST(Map, HatchingLeavesShortMagnetsReadable) {
+  const std::string png = ScratchDir() + "/short.png", svg = ScratchDir() + "/short.svg";
+  for (const std::string& file : {png, svg}) {
+    const Outcome o = RunProgram({"map", "0", "0.03", "61", "-0.02", "0.025", "91", "--h1", "3mm",
+                                  "--h2", "3mm", "--s", "3mm", "--exact", "--plot", file});
+    ASSERT_EQ(o.status, 0) << o.err;
+  }
+  const QImage image(QString::fromStdString(png), "PNG");
+  ASSERT_FALSE(image.isNull());
+  // The magnets' sections: the box around their pole colours above the legend, filled with
+  // nothing else but their labels.
+  QRect box;
+  for (int y = 0; y < image.height() * 4 / 5; ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (c == qRgb(0xd6, 0x27, 0x28) || c == qRgb(0x1f, 0x5f, 0xb4)) {
+        box |= QRect(x, y, 1, 1);
+      }
+    }
+  }
+  ASSERT_GT(box.width() * box.height(), 1000);
+  int poles = 0, inMagnets = 0;  // in the rows that cross a magnet, between the gap's rows
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    int row = 0;
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      row += c == qRgb(0xd6, 0x27, 0x28) || c == qRgb(0x1f, 0x5f, 0xb4);
+    }
+    poles += row;
+    inMagnets += row > 0 ? box.width() : 0;
+  }
+  EXPECT_GT(poles, inMagnets * 4 / 5);
+  std::ifstream in(svg);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const char* words : {"exact |B12| of the ideal magnets", ">N1<", ">S2<"}) {
     EXPECT_NE(text.find(words), std::string::npos) << words;
   }
 }

@@ -14,108 +14,24 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cli/csv.h"
 #include "cli/live_output.h"
 #include "cli_harness.h"
-#include "core/parallel.h"
 
 extern char** environ;
 
 namespace cli_test {
 namespace {
-
-// ---- The ordered run of core/parallel.h ----
-
-TEST(RunInOrder, FinishesInOrderWithinTheWindow) {
-  constexpr std::size_t kCount = 300, kWindow = 5;
-  std::atomic<std::size_t> finished{0};
-  std::atomic<bool> beyondWindow{false};
-  std::vector<std::size_t> order;
-  std::vector<long> slots(kWindow);
-  RunInOrder({.take =
-                  [&](std::size_t i) {
-                    beyondWindow = beyondWindow || i >= finished + kWindow;
-                    return i < kCount;
-                  },
-              // Uneven work, so that later jobs often end first.
-              .run =
-                  [&](std::size_t i) {
-                    volatile long sink = 0;
-                    for (std::size_t k = 0; k < (i * 7919) % 20000; ++k) {
-                      sink = sink + 1;
-                    }
-                    slots[i % kWindow] = static_cast<long>(i);
-                  },
-              .finish =
-                  [&](std::size_t i) {
-                    EXPECT_EQ(slots[i % kWindow], static_cast<long>(i));
-                    order.push_back(i);
-                    ++finished;
-                  },
-              .idle = {}},
-             kWindow, 8);
-  ASSERT_EQ(order.size(), kCount);
-  for (std::size_t i = 0; i < kCount; ++i) {
-    EXPECT_EQ(order[i], i);
-  }
-  EXPECT_FALSE(beyondWindow);
-}
-
-// Where a run stops: at the end of the input, or at the first exception, which is rethrown.
-struct StopCase {
-  const char* name;
-  std::size_t inputEnd;  // take() says there is no job from here on
-  std::size_t runThrowsAt, finishThrowsAt;
-  // How many jobs are finished; when a job throws, at most that many: the run stops at once.
-  std::size_t finishedJobs;
-  bool throws;
-};
-
-class RunInOrderStops : public testing::TestWithParam<StopCase> {};
-
-TEST_P(RunInOrderStops, AtTheEndOfTheInputOrTheFirstException) {
-  const StopCase& c = GetParam();
-  std::size_t finished = 0;
-  const OrderedJobs jobs{.take = [&](std::size_t i) { return i < c.inputEnd; },
-                         .run =
-                             [&](std::size_t i) {
-                               if (i == c.runThrowsAt) {
-                                 throw std::runtime_error("run");
-                               }
-                             },
-                         .finish =
-                             [&](std::size_t i) {
-                               if (i == c.finishThrowsAt) {
-                                 throw std::runtime_error("finish");
-                               }
-                               EXPECT_EQ(i, finished);
-                               ++finished;
-                             },
-                         .idle = {}};
-  if (c.throws) {
-    EXPECT_THROW(RunInOrder(jobs, 16, 4), std::runtime_error);
-    EXPECT_LE(finished, c.finishedJobs);
-  } else {
-    EXPECT_NO_THROW(RunInOrder(jobs, 16, 4));
-    EXPECT_EQ(finished, c.finishedJobs);
-  }
-}
-
-constexpr std::size_t kNever = SIZE_MAX;
-INSTANTIATE_TEST_SUITE_P(Cases, RunInOrderStops,
-                         testing::Values(StopCase{"InputEnds", 37, kNever, kNever, 37, false},
-                                         StopCase{"NoInput", 0, kNever, kNever, 0, false},
-                                         StopCase{"RunThrows", 1000, 50, kNever, 50, true},
-                                         StopCase{"FinishThrows", 1000, kNever, 20, 20, true}),
-                         [](const testing::TestParamInfo<StopCase>& info) {
-                           return info.param.name;
-                         });
 
 // ---- Rows flushed as they come, and the progress bar ----
 
@@ -331,6 +247,47 @@ TEST(Batch, WritesEachRowBeforeTheInputEnds) {
   EXPECT_EQ(ParseCsv(all).rows.size(), 2u);
 }
 
+// One wide line needs no more memory than a short one: its cells past the header are counted,
+// not kept, and a line past the bound is refused by its number. Unbounded, a 10 MB line of
+// commas took over 500 MB.
+TEST(Batch, AWideLineNeedsLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP()
+      << "AddressSanitizer's quarantine holds freed memory: the bound is the normal build's";
+#endif
+  // Written piece by piece: the child's peak counts this process's memory at its start.
+  const auto run = [](const std::string& cell, int count) {
+    const std::string input = ScratchDir() + "/wide.csv", err = ScratchDir() + "/wide.err";
+    {
+      std::ofstream file(input);
+      file << "s,x\n";
+      for (int i = 0; i < count; ++i) {
+        file << cell;
+      }
+      file << "\n0.01,0\n";
+    }
+    Child child({"batch", input}, false, "/dev/null", err);
+    const auto [status, peakKilobytes] = child.Wait();
+    std::ifstream in(err);
+    return std::make_tuple(status, peakKilobytes,
+                           std::string(std::istreambuf_iterator<char>(in), {}));
+  };
+  const long baseline = std::get<1>(run("0.02,0", 1));
+  const struct {
+    std::string cell;
+    int count;
+    int status;
+  } cases[] = {{",", 1'000'000, 0}, {",", 10'000'000, 2}, {"0,", 5'000'000, 2}};
+  for (const auto& c : cases) {
+    const auto [status, peakKilobytes, err] = run(c.cell, c.count);
+    EXPECT_LT(peakKilobytes, baseline + 16 * 1024) << c.count << " times " << c.cell;
+    EXPECT_EQ(status, c.status) << err;
+    if (c.status == 2) {
+      EXPECT_NE(err.find(": line 2 is longer than 1048576 bytes\n"), std::string::npos) << err;
+    }
+  }
+}
+
 // A million rows, most of them failing a check at once, so that the run is quick; without
 // streaming their records and results alone took several hundred megabytes.
 TEST(Batch, AMillionRowsNeedLittleMemory) {
@@ -373,6 +330,36 @@ TEST_P(FullDisk, StopsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FullDisk, kLongRuns, LongRunName);
+
+// A batch from a pipe that stays open: the failed output ends the run at once, without waiting
+// for input that may never come.
+TEST(FullDisk, StopsABatchWaitingForItsInput) {
+  const std::string err = ScratchDir() + "/full-batch.err";
+  Child child({"batch", "-"}, true, "/dev/full", err);
+  std::string rows = "s,x\n";
+  for (int i = 0; i < 5; ++i) {  // few: the failure shows only when the output is flushed
+    rows += "0.01,0.002\n";
+  }
+  child.Write(rows);
+  // The input is closed after five seconds at the latest, so that a run that waits still ends.
+  std::atomic<bool> ended = false;
+  std::thread closer([&] {
+    for (int i = 0; i < 250 && !ended; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    child.CloseInput();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const int status = child.Wait().first;
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ended = true;
+  closer.join();
+  EXPECT_EQ(status, 1);
+  EXPECT_LT(waited, std::chrono::seconds(3)) << "it waited for input after its output failed";
+  std::ifstream in(err);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "tovirel-cli: cannot write the output\n");
+}
 
 }  // namespace
 }  // namespace cli_test

@@ -74,5 +74,10 @@ for command in $("$work/root/usr/bin/tovirel-cli" --help | sed -n 's/^  tovirel-
   grep -Eq "^ *tovirel-cli +$command " "$work/page.txt" || fail "man tovirel-cli: no synopsis of $command"
 done
 
+# tovirel-cli loads its charts module from the package's private library folder.
+"$work/root/usr/bin/tovirel-cli" sweep x 0 0.01 3 --plot "$work/chart.svg" >/dev/null 2>"$work/chart.err" ||
+  { cat "$work/chart.err" >&2; fail "tovirel-cli as installed draws no chart"; }
+grep -q "<svg" "$work/chart.svg" || fail "tovirel-cli as installed draws no SVG"
+
 bash "$here/check_completion.sh" "$work/root"
 echo "package check passed:" $(cd "$work/out" && ls -- *.deb)

@@ -31,7 +31,8 @@ def test_forces_on_a_local_cluster_equal_the_serial_ones():
                                   host="127.0.0.1", dashboard_address=None) as cluster, \
             distributed.Client(cluster) as client:
         frame = dd.from_pandas(table, npartitions=6)
-        forces = frame.map_partitions(tovirel.forces, meta=np.empty(0, np.longdouble))
+        # As the README's recipe: each worker process has one core, so each call one thread.
+        forces = frame.map_partitions(tovirel.forces, threads=1, meta=np.empty(0, np.longdouble))
         distributed_forces = forces.compute()
         system = tovirel.System(s="0.001")
         remote_force = client.submit(tovirel.force, system, exact=True).result()

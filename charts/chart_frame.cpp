@@ -1,0 +1,130 @@
+#include "charts/chart_frame.h"
+
+#include <algorithm>
+
+#include "charts/axis_ticks.h"
+
+namespace charts {
+
+QFont ChartFont(int pixels, bool bold) {
+  QFont font;
+  font.setFamily("Liberation Sans");
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+namespace {
+
+constexpr double kTitleLineGap = 2;
+
+}  // namespace
+
+double TitleBottom(const QString& title, double top) {
+  const QStringList lines = title.split('\n', Qt::SkipEmptyParts);
+  for (int i = 0; i < lines.size(); ++i) {
+    top += QFontMetricsF(ChartFont(14, i == 0)).height() + kTitleLineGap;
+  }
+  return top;
+}
+
+double DrawTitle(QPainter& p, const QString& title, double width, double top) {
+  const QStringList lines = title.split('\n', Qt::SkipEmptyParts);
+  p.save();
+  p.setPen(Qt::black);
+  for (int i = 0; i < lines.size(); ++i) {
+    const QFont font = ChartFont(14, i == 0);
+    p.setFont(font);
+    const double height = QFontMetricsF(font).height();
+    p.drawText(QRectF(0, top, width, height), Qt::AlignHCenter, lines[i]);
+    top += height + kTitleLineGap;
+  }
+  p.restore();
+  return top;
+}
+
+std::vector<double> XTicks(double lo, double hi, double pixels, const QFontMetricsF& metrics) {
+  std::vector<double> ticks;
+  for (int intervals = std::clamp(static_cast<int>(pixels / 90), 1, 6); intervals >= 1;
+       --intervals) {
+    ticks = Ticks(lo, hi, intervals);
+    double labels = 0;
+    for (const double t : ticks) {
+      labels += metrics.horizontalAdvance(TickLabel(t)) + metrics.averageCharWidth() * 2;
+    }
+    if (labels <= pixels) {
+      break;
+    }
+  }
+  return ticks;
+}
+
+std::vector<double> YTicks(double lo, double hi, double pixels) {
+  return Ticks(lo, hi, std::clamp(static_cast<int>(pixels / 40), 2, 6));
+}
+
+void DrawXTicks(QPainter& p, const QRectF& area, const std::vector<double>& ticks,
+                const std::function<double(double)>& at, bool labels, bool grid) {
+  const QFontMetricsF metrics(p.font());
+  for (const double t : ticks) {
+    const double x = at(t);
+    if (grid) {
+      p.setPen(QPen(QColor(0xdd, 0xdd, 0xdd), 1));
+      p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
+    if (labels) {
+      const QString label = TickLabel(t);
+      p.drawText(
+          QPointF(x - metrics.horizontalAdvance(label) / 2, area.bottom() + 8 + metrics.ascent()),
+          label);
+    }
+  }
+}
+
+void DrawYTicks(QPainter& p, const QRectF& area, const std::vector<double>& ticks,
+                const std::function<double(double)>& at, bool grid) {
+  const QFontMetricsF metrics(p.font());
+  for (const double t : ticks) {
+    const double y = at(t);
+    if (grid) {
+      p.setPen(QPen(QColor(0xdd, 0xdd, 0xdd), 1));
+      p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(QPointF(area.left() - 5, y), QPointF(area.left(), y));
+    const QString label = TickLabel(t);
+    p.drawText(
+        QPointF(area.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1),
+        label);
+  }
+}
+
+void DrawXLabel(QPainter& p, const QRectF& area, const QString& label, double baseline) {
+  const QFontMetricsF metrics(p.font());
+  p.setPen(Qt::black);
+  p.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(label) / 2, baseline), label);
+}
+
+void DrawYLabel(QPainter& p, const QRectF& area, const QString& label, double x) {
+  const QFontMetricsF metrics(p.font());
+  p.save();
+  p.setPen(Qt::black);
+  p.translate(x, area.center().y() + metrics.horizontalAdvance(label) / 2);
+  p.rotate(-90);
+  p.drawText(QPointF(0, 0), label);
+  p.restore();
+}
+
+QPointF LegendRows::Place(double width) {
+  if (x_ > left_ && x_ + width > right_) {
+    x_ = left_;
+    y_ += rowHeight_;
+  }
+  const QPointF at(x_, y_);
+  x_ += width + kGap;
+  return at;
+}
+
+}  // namespace charts

@@ -1,0 +1,20 @@
+// Output files written whole or not at all: the bytes go to a temporary file beside the named
+// one, which replaces it only once every byte is on the disk. A full disk, a missing folder or a
+// read-only one leaves the named file as it was.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Why `file` cannot be written ("No such file or directory", "Is a directory", ...), or nothing
+// when it can: tried by creating and removing a temporary file in its folder, so that a long
+// run learns before it starts that its result would be lost.
+std::optional<std::string> WhyNotWritable(const std::string& file);
+
+// Writes `bytes` as the whole of `file`; on failure the reason, and `file` is left untouched.
+std::optional<std::string> WriteWholeFile(const std::string& file, std::string_view bytes);
+
+}  // namespace core
