@@ -37,6 +37,8 @@ def cell(text: str) -> np.longdouble:
     (INPUTS, "s", "0", "0.1", "5g", True),
     (INPUTS, "s", "0", "0.1", "0.02N", False),
     (NESTED, "dZ", "-30mm", "30mm", None, False),
+    ({"orient1": "down", "material1": "N42", "material2": "Br=1.2T,rho=7.4g/cm3"}, "s", "0",
+     "0.1", "1g", False),
 ])
 def test_balances_equal_the_command_line(inputs, var, start, stop, load, exact):
     more = (["--load", load] if load else []) + (["--exact"] if exact else [])
