@@ -115,10 +115,10 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
                    units.Full(Quantity::kMass, found.mass),
                    b.frequency ? units.Full(Quantity::kFrequency, *b.frequency) : ""});
     if (!b.frequency) {
-      notes.push_back("solve: the balance at " +
-                      units.Equation(variable, Quantity::kLength, b.value) +
-                      (b.stiffness ? " is unstable (k <= 0): no frequency"
-                                   : " has no stiffness: no frequency"));
+      notes.push_back(
+          "solve: the balance at " + units.Equation(variable, Quantity::kLength, b.value) +
+          (b.stiffness && *b.stiffness <= 0 ? " is unstable (k <= 0): no frequency"
+                                            : " has no finite stiffness: no frequency"));
     }
   }
   err << "tovirel-cli: solve --float: " << MessageNumberFormat(found.mass, ".")
