@@ -4,6 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "core/echo_text.h"
 #include "core/grades.h"

@@ -1,5 +1,6 @@
 #include "python/calculations.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -129,8 +130,8 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
   ForEach(
       rows,
       [&](std::size_t row) {
-        GivenInputs given;
-        for (std::size_t input = 0; input < kInputCount; ++input) {
+        std::array<Given, kTableColumnCount> given;
+        for (std::size_t input = 0; input < kTableColumnCount; ++input) {
           const Column& column = columns[input];
           if (column.numbers != nullptr) {
             given[input] = column.numbers[row];
@@ -142,8 +143,23 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
         if (exact != nullptr) {
           exact[row] = kNaN;
         }
+        GivenInputs inputs;
+        std::copy_n(given.begin(), kInputCount, inputs.begin());
+        core::MaterialInputs materials{.T1 = given[kInputCount + 2], .T2 = given[kInputCount + 3]};
+        std::optional<Refusal> refusal;
+        for (std::size_t magnet = 0; magnet < 2; ++magnet) {
+          const Given& material = given[kInputCount + magnet];
+          if (const auto* text = std::get_if<std::string>(&material)) {
+            (magnet == 0 ? materials.material1 : materials.material2) = *text;
+          } else if (std::holds_alternative<long double>(material) && !refusal) {
+            refusal = Refusal{std::string(kMaterialColumnNames[magnet]) +
+                              ": a number is not a material: give a grade or KEY=VALUE facts"};
+          }
+        }
         CheckedSystem system;
-        std::optional<Refusal> refusal = ReadSystem(given, system);
+        if (!refusal) {
+          refusal = ReadSystem(inputs, system, materials);
+        }
         if (!refusal) {
           try {
             forces[row] = Force(system, exact != nullptr ? &exact[row] : nullptr);

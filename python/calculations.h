@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,12 +38,18 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
 long double Force(const CheckedSystem& system, long double* exact);
 
 // A table of configurations: for each input, a column of numbers, a column of given values, or
-// nothing (every row takes the initial value).
+// nothing (every row takes the initial value). After the inputs, the columns of the magnets'
+// materials and temperatures, whose cells may be not given (none for that row).
 struct Column {
   const long double* numbers = nullptr;
   const Given* values = nullptr;  // one per row
 };
-using Columns = std::array<Column, kInputCount>;
+inline constexpr const char* kMaterialColumnNames[] = {"material1", "material2", "T1", "T2"};
+inline constexpr std::size_t kTableColumnCount = kInputCount + std::size(kMaterialColumnNames);
+inline const char* TableColumnName(std::size_t i) {
+  return i < kInputCount ? InputName(i) : kMaterialColumnNames[i - kInputCount];
+}
+using Columns = std::array<Column, kTableColumnCount>;
 
 // The force of every row; a row that cannot be calculated gets NaN and its message. `exact` may
 // be null.

@@ -455,28 +455,28 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
   }
   Columns table;
   std::vector<LongDoubles> numberColumns;
-  std::array<std::vector<Given>, kInputCount> valueColumns;
-  numberColumns.reserve(kInputCount);
-  for (std::size_t i = 0; i < kInputCount; ++i) {
-    if (!columns.contains(InputName(i))) {
+  std::array<std::vector<Given>, kTableColumnCount> valueColumns;
+  numberColumns.reserve(kTableColumnCount);
+  for (std::size_t i = 0; i < kTableColumnCount; ++i) {
+    const char* name = TableColumnName(i);
+    if (!columns.contains(name)) {
       continue;
     }
-    const py::array column = columns[InputName(i)];
+    const py::array column = columns[name];
     if (column.ndim() != 1 || column.shape(0) != rows) {
-      Raise(PyExc_ValueError,
-            std::string("column ") + InputName(i) + " must have one value per row");
+      Raise(PyExc_ValueError, std::string("column ") + name + " must have one value per row");
     }
     if (column.dtype().kind() == 'O') {
       valueColumns[i].reserve(static_cast<std::size_t>(rows));
       for (py::ssize_t row = 0; row < rows; ++row) {
-        valueColumns[i].push_back(ToGiven(column[py::int_(row)], InputName(i)));
+        valueColumns[i].push_back(ToGiven(column[py::int_(row)], name));
       }
       table[i].values = valueColumns[i].data();
     } else {
       numberColumns.push_back(LongDoubles::ensure(column));
       if (!numberColumns.back()) {
         Raise(PyExc_TypeError,
-              std::string(InputName(i)) + ": expected a column of numbers or of Python objects");
+              std::string(name) + ": expected a column of numbers or of Python objects");
       }
       table[i].numbers = numberColumns.back().data();
     }
@@ -516,6 +516,11 @@ PYBIND11_MODULE(_core, module) {
     names.append(package::InputName(i));
   }
   module.attr("INPUT_NAMES") = py::tuple(names);
+  py::list materialNames;
+  for (const char* name : package::kMaterialColumnNames) {
+    materialNames.append(name);
+  }
+  module.attr("MATERIAL_COLUMNS") = py::tuple(materialNames);
   module.attr("VERSION") = TOVIREL_VERSION;
   module.def("read_system", &package::ReadSystemInputs, py::arg("inputs"));
   // TOVIREL_LANG chooses the messages' language; an unknown one fails the import, naming it.

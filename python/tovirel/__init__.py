@@ -61,6 +61,7 @@ def __dir__() -> list[str]:
 
 _MEMBERS = ("D11", "D12", "h1", "Br1", "Orient1", "D21", "D22", "h2", "Br2", "s", "dZ")
 _INPUTS = _core.INPUT_NAMES  # D11 D12 h1 Br1 orient1 D21 D22 h2 Br2 s dZ
+_MATERIAL_COLUMNS = _core.MATERIAL_COLUMNS  # material1 material2 T1 T2
 
 
 @contextlib.contextmanager
@@ -549,7 +550,7 @@ def float_height(system: System, start: Any, stop: Any, *, var: str = "s", load:
 def _likely_typo(name: str) -> str | None:
     """The input that `name` is one edit away from (a letter inserted, deleted, replaced, or two
     neighbours swapped), or None; never for an input's own name."""
-    if name in _INPUTS:
+    if name in _INPUTS or name in _MATERIAL_COLUMNS:
         return None
     for input_name in _INPUTS:
         short, long = sorted((name, input_name), key=len)
@@ -605,7 +606,8 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
                       InputWarning, stacklevel=3)
     if "s" in given and "dZ" in given:
         raise ValueError("the columns s and dZ exclude each other: give one of them")
-    columns = {name: _as_array(given[name], name) for name in _INPUTS if name in given}
+    columns = {name: _as_array(given[name], name) for name in (*_INPUTS, *_MATERIAL_COLUMNS)
+               if name in given}
     lengths = {column.shape[0] for column in columns.values() if column.ndim == 1}
     if any(column.ndim > 1 for column in columns.values()) or len(lengths) > 1:
         raise ValueError("every column must be one value per row, all of the same length")
@@ -634,6 +636,10 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
     initial value: its row gives NaN and the message "<column>: row <label>: the value is
     missing"; the label is the DataFrame's index, otherwise the row's position.
 
+    Columns ``material1``, ``material2``, ``T1`` and ``T2`` give each row's materials (a grade or
+    a text of facts) and temperatures, read like ``System``'s; a missing cell there gives none
+    for that row. A temperature above a material's working temperature is not warned about here.
+
     Returns a ``numpy.longdouble`` array, bit for bit the window's ``F12`` for each row
     (``dtype=numpy.float64``: rounded to float64). A row that cannot be calculated (a missing or
     unreadable cell, a failed check, a floating-point fault) gives NaN; with ``errors=True`` the
@@ -655,13 +661,16 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
         column = np.broadcast_to(column, (rows,))
         if column.dtype.kind == "b":
             raise TypeError(f"{name}: a bool is not a number")
-        if column.dtype.kind in "iuf":
+        if column.dtype.kind in "iuf" and name not in _MATERIAL_COLUMNS:
             column = np.ascontiguousarray(column, dtype=np.longdouble)
             absent = np.isnan(column)
         else:
             column = np.array(column, dtype=object)
             absent = np.fromiter(map(_is_missing, column), bool, rows)
             column[absent] = None  # calculated with the initial value, then refused below
+        if name in _MATERIAL_COLUMNS:
+            columns[name] = column
+            continue  # a missing material or temperature: none for that row
         for row in np.flatnonzero(absent):
             missing.setdefault(int(row), name)
         columns[name] = column

@@ -66,7 +66,9 @@ tovirel-cli point --Br1 N42|+N42 N42SH !N35
 tovirel-cli sweep s 0 1mm 11 --Br2 YXG2|+YXG26 YXG26H !N42
 tovirel-cli point --x 0.01 --orient1 |down up
 tovirel-cli point --exact --ex|
-tovirel-cli sweep |dZ s x z
+tovirel-cli sweep |+dZ s x z T1 T2 T
+tovirel-cli point --material1 N42S|+N42SH !N35
+tovirel-cli point --T|+--T --T1 --T2
 tovirel-cli sweep s |
 tovirel-cli sweep z -0.05 0.05 201 --pl|--plot
 tovirel-cli sweep s 0 0.02 101 --plot |field.png force.svg runs

@@ -98,3 +98,19 @@ def test_systems_with_materials_rebuild_and_pickle(kwargs):
     assert bits(tovirel.force(again)) == bits(tovirel.force(system))
     assert again.material1 == system.material1 and again.T1 == system.T1
     assert system != tovirel.System(**{**system.inputs(), "T1": system.T1 - 1})
+
+
+def test_table_columns_give_each_row_its_material_and_temperature():
+    table = {"Br1": ["N42", "N42", "1.2", "N42"], "T1": ["80C", None, "80C", 80],
+             "material2": ["Br=1.25T,aBr=-0.11", None, None, 1.0], "T2": ["80C", np.nan, None, None]}
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # T1 and the materials are no typos of h1
+        F12, messages = tovirel.forces(table, errors=True)
+    systems = [tovirel.System(Br1="N42", T1="80C", material2="Br=1.25T,aBr=-0.11", T2="80C"),
+               tovirel.System(Br1="N42")]  # missing cells there: none given
+    assert [bits(f) for f in F12[:2]] == [bits(tovirel.force(s)) for s in systems]
+    assert messages[:2] == [None, None]
+    assert messages[2] == ("T1: a temperature needs the magnet's material: give a grade for Br1 "
+                           "or a material1")
+    assert messages[3] == "material2: a number is not a material: give a grade or KEY=VALUE facts"
+    assert np.isnan(F12[2:]).all()
