@@ -22,7 +22,7 @@
 #include "cli/failure_summary.h"
 #include "cli/full_number.h"
 #include "cli/live_output.h"
-#include "cli/proximity.h"
+#include "cli/point_notices.h"
 #include "cli/result_columns.h"
 #include "core/inputs.h"
 #include "core/parallel.h"
@@ -164,7 +164,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
   }
   WriteHeader(reader->ExtraColumns(), line.exact, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, 0, "rows");
-  ProximityNotices notices("rows");
+  core::AccuracyNotices notices("rows");
   FailureSummary failures("batch", "rows");
   std::set<std::string> notes;  // each grade's remanence is told once, however many rows name it
   // The rows on their way, each in slot line % kWindow with its result and how far the file had
@@ -231,7 +231,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                         }
                       }
                       WriteRow(slot.row, slot.result, line.exact, units, out);
-                      notices.Add(slot.result);
+                      AddToNotices(notices, slot.result);
                       failures.Add(slot.result, "line " + std::to_string(slot.row.line));
                       watching([&] { live.RowWritten(slot.fraction); });
                     },

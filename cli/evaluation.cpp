@@ -106,16 +106,6 @@ std::optional<long double> ExactValues::Of(Result which) const {
   return std::nullopt;
 }
 
-long double RelativeDifference(long double fixed, long double exact) {
-  if (fixed == exact) {
-    return 0;
-  }
-  if (std::isinf(exact)) {
-    return fixed / exact - 1;  // the limit of (fixed - exact) / exact
-  }
-  return (fixed - exact) / exact;
-}
-
 Difference FixedRulesDifference(Result which, long double fixed, long double exact) {
   if (which == Result::kFi12) {
     if (std::isnan(fixed) || std::isnan(exact)) {

@@ -8,9 +8,10 @@
 
 #include "cli/output_units.h"
 #include "cli/shared_force.h"
+#include "core/accuracy.h"
 #include "core/calculation.h"
-#include "core/result_values.h"
 #include "core/inputs.h"
+#include "core/result_values.h"
 #include "model/model.h"
 
 namespace cli {
@@ -93,7 +94,7 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* 
 
 // How far a fixed-rule value is from the exact one, relative to the exact one; 0 when equal, -1
 // for a finite value where the exact one is infinite.
-long double RelativeDifference(long double fixed, long double exact);
+using core::RelativeDifference;
 
 // The difference a user is shown: relative to the exact value, or absolute (fixed - exact, in
 // the result's unit) where the exact value is 0 and for the angle, whose difference is taken the

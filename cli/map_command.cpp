@@ -13,11 +13,11 @@
 #include "cli/failure_summary.h"
 #include "cli/live_output.h"
 #include "cli/output_units.h"
+#include "cli/point_notices.h"
 #include "cli/point_stream.h"
-#include "cli/proximity.h"
 #include "cli/result_columns.h"
 #include "cli/sweep.h"
-#include "cli/unreliable_zones.h"
+#include "core/accuracy.h"
 #include "core/number_text.h"
 #include "model/frame.h"
 
@@ -102,10 +102,10 @@ charts::FieldMap StartPicture(const MapGrid& grid, const PointResult& first, boo
                  model::frame::Magnet2Top(m)),
        true, "2"},
   };
-  for (const Zone& zone : UnreliableZones(m)) {
+  for (const core::Zone& zone : core::UnreliableZones(m)) {
     map.unreliable.push_back(Converted(units, zone.xFrom, zone.xTo, zone.zFrom, zone.zTo));
   }
-  map.unreliableLabel = kZoneMeaning;
+  map.unreliableLabel = core::kZoneMeaning;
   return map;
 }
 
@@ -159,7 +159,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
 
   WriteHeader(line.exact, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, grid.Count(), "points");
-  ProximityNotices notices;
+  core::AccuracyNotices notices;
   FailureSummary failures("map", "points");
   CalculatePoints({.count = grid.Count(),
                    .at = at,
@@ -169,7 +169,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                        [&](std::size_t, PointResult& p) {
                          WriteRow(p, line.exact, units, out);
                          live.RowWritten();
-                         notices.Add(p);
+                         AddToNotices(notices, p);
                          // The point's name only where it may be told: its text costs as
                          // much as a row.
                          failures.Add(

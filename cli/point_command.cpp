@@ -8,7 +8,7 @@
 #include "cli/csv.h"
 #include "cli/evaluation.h"
 #include "cli/full_number.h"
-#include "cli/proximity.h"
+#include "cli/point_notices.h"
 #include "cli/result_columns.h"
 #include "core/calculation.h"
 #include "core/mass.h"
@@ -231,8 +231,8 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
       WriteCsv(r, c.mode, line.exact, units, out);
       break;
   }
-  ProximityNotices notices;
-  notices.Add(r);
+  core::AccuracyNotices notices;
+  AddToNotices(notices, r);
   for (const std::string& notice : notices.Lines()) {
     err << "tovirel-cli: " << notice << '\n';
   }

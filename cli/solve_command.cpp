@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "cli/full_number.h"
-#include "cli/proximity.h"
+#include "cli/point_notices.h"
 #include "cli/solve.h"
 #include "cli/sweep.h"
 #include "core/levitation.h"
@@ -168,10 +168,10 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   }
 
   WriteHeader(line, mode, units, out);
-  ProximityNotices notices;
+  core::AccuracyNotices notices;
   for (const Solution& s : outcome.solutions) {
     WriteRow(line, s, mode, units, out);
-    notices.Add(s.point);
+    AddToNotices(notices, s.point);
   }
   if (outcome.failedPoints > 0) {
     err << "tovirel-cli: solve: " << outcome.failedPoints << " of the " << outcome.gridPoints

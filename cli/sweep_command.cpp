@@ -14,8 +14,8 @@
 #include "cli/failure_summary.h"
 #include "cli/live_output.h"
 #include "cli/output_units.h"
+#include "cli/point_notices.h"
 #include "cli/point_stream.h"
-#include "cli/proximity.h"
 #include "cli/result_columns.h"
 #include "cli/sweep.h"
 #include "model/frame.h"
@@ -299,7 +299,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
 
   WriteHeader(line.variable, mode, line.exact, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, line.count, "points");
-  ProximityNotices notices;
+  core::AccuracyNotices notices;
   FailureSummary failures("sweep", "points");
   // The points whose rows wait for a neighbour's force: the newest and the one before it.
   std::deque<SweepPoint> kept;
@@ -326,7 +326,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
                          : nullptr,
       .use =
           [&](std::size_t i, PointResult& p) {
-            notices.Add(p);
+            AddToNotices(notices, p);
             // The point's name only where it may be told: its text costs as much as a row.
             failures.Add(
                 p, p.error ? units.Equation(SweepVariableName(line.variable),

@@ -12,6 +12,7 @@
 #include "core/parallel.h"
 #include "core/result_values.h"
 #include "exact/exact.h"
+#include "python/accuracy.h"
 
 namespace package {
 namespace {
@@ -125,7 +126,8 @@ long double Force(const CheckedSystem& system, long double* exact) {
 }
 
 void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
-                  std::vector<std::optional<std::string>>& messages, unsigned threads) {
+                  std::vector<std::optional<std::string>>& messages, unsigned threads, bool* found,
+                  long double* estimates) {
   messages.assign(rows, std::nullopt);
   ForEach(
       rows,
@@ -166,6 +168,11 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
           } catch (const ArithmeticFault& fault) {
             refusal = Refusal{fault.what(), true};
           }
+        }
+        if (found != nullptr) {
+          StoreFindings(refusal ? std::vector<core::AccuracyFinding>{}
+                                : core::FindForceAccuracyLimits(system.m),
+                        found + row * kFindingKinds, estimates + row * kFindingKinds);
         }
         if (refusal) {
           messages[row] = std::move(refusal->message);

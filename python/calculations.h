@@ -52,8 +52,10 @@ inline const char* TableColumnName(std::size_t i) {
 using Columns = std::array<Column, kTableColumnCount>;
 
 // The force of every row; a row that cannot be calculated gets NaN and its message. `exact` may
-// be null.
+// be null. Unless null, `found` and `estimates` take the accuracy findings about each row's
+// force (python/accuracy.h), none for a row that cannot be calculated.
 void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
-                  std::vector<std::optional<std::string>>& messages, unsigned threads);
+                  std::vector<std::optional<std::string>>& messages, unsigned threads,
+                  bool* found = nullptr, long double* estimates = nullptr);
 
 }  // namespace package

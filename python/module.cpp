@@ -19,6 +19,7 @@
 #include "core/number_text.h"
 #include "core/unit_number.h"
 #include "exact/exact.h"
+#include "python/accuracy.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
 
@@ -28,6 +29,19 @@ namespace package {
 namespace {
 
 using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
+using Flags = py::array_t<bool, py::array::c_style | py::array::forcecast>;
+
+// The accuracy findings of `count` points, kFindingKinds flags and estimates each.
+struct Findings {
+  explicit Findings(std::size_t count)
+      : found({count, kFindingKinds}), estimates({count, kFindingKinds}) {}
+  bool* Found(std::size_t point) { return found.mutable_data() + point * kFindingKinds; }
+  long double* Estimates(std::size_t point) {
+    return estimates.mutable_data() + point * kFindingKinds;
+  }
+  Flags found;
+  LongDoubles estimates;
+};
 
 // Masks every condition and loads the calculation's precision and rounding; the destructor gives
 // the Python process its own environment back, condition flags included.
@@ -482,6 +496,7 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
     }
   }
   LongDoubles forces(rows);
+  Findings findings(static_cast<std::size_t>(rows));
   py::object exactForces = py::none();
   long double* exactOut = nullptr;
   if (exact) {
@@ -499,11 +514,61 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
     }
     std::vector<std::optional<std::string>> chunkMessages;
     ForcesOfRows(chunk, end - begin, forces.mutable_data() + begin,
-                 exactOut != nullptr ? exactOut + begin : nullptr, chunkMessages, threadCount);
+                 exactOut != nullptr ? exactOut + begin : nullptr, chunkMessages, threadCount,
+                 findings.Found(begin), findings.Estimates(begin));
     std::move(chunkMessages.begin(), chunkMessages.end(), std::back_inserter(messages));
     return true;
   });
-  return py::make_tuple(forces, exactForces, messages);
+  return py::make_tuple(forces, exactForces, messages, findings.found, findings.estimates);
+}
+
+// The accuracy findings of the field at the points where it was calculated as (B12x, B12z).
+py::tuple FieldFindingsBinding(const LongDoubles& systemValues, bool centreDistance,
+                               const LongDoubles& x, const LongDoubles& z, const LongDoubles& B12x,
+                               const LongDoubles& B12z, int threads) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  const auto count = static_cast<std::size_t>(x.size());
+  if (static_cast<std::size_t>(z.size()) != count ||
+      static_cast<std::size_t>(B12x.size()) != count ||
+      static_cast<std::size_t>(B12z.size()) != count) {
+    Raise(PyExc_ValueError, "x, z, B12x and B12z must have the same number of points");
+  }
+  const unsigned threadCount = Threads(threads);
+  Findings findings(count);
+  InChunks(count, [&](std::size_t begin, std::size_t end) {
+    FieldFindings(system, x.data() + begin, z.data() + begin, B12x.data() + begin,
+                  B12z.data() + begin, end - begin, findings.Found(begin),
+                  findings.Estimates(begin), threadCount);
+    return true;
+  });
+  return py::make_tuple(findings.found, findings.estimates);
+}
+
+py::tuple ForceFindingsBinding(const LongDoubles& systemValues, bool centreDistance) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  Findings findings(1);
+  StoreFindings(core::FindForceAccuracyLimits(system.m), findings.Found(0), findings.Estimates(0));
+  return py::make_tuple(findings.found, findings.estimates);
+}
+
+// The command line's notices of points or rows with these findings (none for those not
+// judged); `fixed` and `exact` (or None) hold three values a point: B12x, B12z, F12.
+std::vector<std::string> AccuracyLinesBinding(const Flags& found, const LongDoubles& estimates,
+                                              const LongDoubles& fixed,
+                                              const std::optional<LongDoubles>& exact,
+                                              const std::string& unit) {
+  const auto count = static_cast<std::size_t>(fixed.size()) / 3;
+  const auto sized = [count](const py::array& array, std::size_t perPoint) {
+    return static_cast<std::size_t>(array.size()) == count * perPoint;
+  };
+  if (!sized(found, kFindingKinds) || !sized(estimates, kFindingKinds) || !sized(fixed, 3) ||
+      (exact && !sized(*exact, 3))) {
+    Raise(PyExc_ValueError, "the findings and values must match the points");
+  }
+  const CalculationEnvironment environment;
+  const py::gil_scoped_release released;
+  return AccuracyLines(found.data(), estimates.data(), count, fixed.data(),
+                       exact ? exact->data() : nullptr, unit == "rows" ? "rows" : "points");
 }
 
 }  // namespace
@@ -537,6 +602,13 @@ PYBIND11_MODULE(_core, module) {
              py::arg("exact"));
   module.def("forces", &package::ForcesBinding, py::arg("columns"), py::arg("rows"),
              py::arg("exact"), py::arg("threads"));
+  module.def("field_findings", &package::FieldFindingsBinding, py::arg("system"),
+             py::arg("centre_distance"), py::arg("x"), py::arg("z"), py::arg("B12x"),
+             py::arg("B12z"), py::arg("threads"));
+  module.def("force_findings", &package::ForceFindingsBinding, py::arg("system"),
+             py::arg("centre_distance"));
+  module.def("accuracy_lines", &package::AccuracyLinesBinding, py::arg("found"),
+             py::arg("estimates"), py::arg("fixed"), py::arg("exact"), py::arg("unit"));
   module.def("read_load", &package::ReadLoad, py::arg("text"));
   module.def("float_balances", &package::FloatBinding, py::arg("system"),
              py::arg("centre_distance"), py::arg("numbers"), py::arg("centre_variable"),

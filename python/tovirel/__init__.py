@@ -24,6 +24,11 @@ Calculations run in the program's own floating-point environment (64-bit signifi
 to nearest); the caller's environment is given back unchanged. Invalid operations, divisions by
 zero and overflows raise ``FloatingPointError`` with the window's message.
 
+Where the fixed rules (60 nodes, 50 slices, pi = 3.1415926) may be off by more than 1 % (a point
+beside a magnet's side face, side faces of the two magnets close together, magnets far apart),
+``field``, ``force`` and ``forces`` give an ``AccuracyWarning`` with the command line's texts, and
+``Field.suspect`` and ``Forces.suspect`` mark the points and rows concerned.
+
     import tovirel
     pair = tovirel.System(s="0.001")             # the window's initial magnets, 1 mm apart
     tovirel.field(pair, x=["0", "0.005"], z="0").B12z
@@ -51,7 +56,8 @@ import numpy as np
 from . import _core
 
 __all__ = ["System", "Material", "Field", "ExactField", "Force", "Forces", "InputWarning",
-           "TemperatureWarning", "field", "force", "forces", "Floating", "float_height"]
+           "TemperatureWarning", "AccuracyWarning", "field", "force", "forces", "Floating",
+           "float_height"]
 __version__: str = _core.VERSION
 
 
@@ -344,13 +350,15 @@ class ExactField(NamedTuple):
 class Field(NamedTuple):
     """The induction of the pair at the points: radial ``B12x``, axial ``B12z``, magnitude
     ``B12`` (T) and angle ``Fi12`` with +z (degrees), each a ``numpy.longdouble`` array of the
-    points' broadcast shape (a scalar for one point); ``exact`` when asked for."""
+    points' broadcast shape (a scalar for one point); ``exact`` when asked for; ``suspect``:
+    where the fixed rules' field may be off by more than 1 % (see ``AccuracyWarning``)."""
 
     B12x: Any
     B12z: Any
     B12: Any
     Fi12: Any
     exact: ExactField | None = None
+    suspect: Any = None
 
 
 _FIELD_DOCS = {
@@ -359,6 +367,8 @@ _FIELD_DOCS = {
     "B12": "magnitude of the induction (T)",
     "Fi12": "angle of the induction from +z toward the outward radius (degrees)",
     "exact": "the exact induction (ExactField), or None when not asked for",
+    "suspect": "bool array of the points' shape (a bool for one point): True where the estimate "
+               "says the fixed rules' field may be off by more than 1 %",
 }
 for _name, _doc in _FIELD_DOCS.items():
     getattr(Field, _name).__doc__ = _doc
@@ -372,6 +382,20 @@ class InputWarning(UserWarning):
     that is missing (None, NaN or NA) while ``forces`` was not asked for the rows' messages."""
 
 
+class AccuracyWarning(UserWarning):
+    """The fixed rules (60 nodes around the axis, 50 slices of magnet 2's height, pi = 3.1415926)
+    may be off by more than 1 % from the exact physics of ideal magnets: the command line's
+    estimate (calibrated against the exact physics, see the README), with its English texts.
+    ``field`` warns about the field at a point within a few node spacings (2 pi R / 60) of a
+    magnet's side face or where the field is weak (far away, near a zero); ``force`` and
+    ``forces`` about the force where a side face of magnet 2 passes close to one of magnet 1
+    (near-equal radii, nested rings, near contact) or where the magnets are far apart. One
+    warning a call, its lines counting the points or rows of each finding ("at 3 of 100 points
+    ..."); ``Field.suspect`` and ``Forces.suspect`` mark which. With ``exact=True`` the warning
+    gives the measured differences from the exact values instead of the estimate (the marks stay
+    the estimate's). ``System`` calculates nothing and gives none."""
+
+
 class Force(NamedTuple):
     """The axial force of magnet 1 on magnet 2 (N) by the fixed rules, and the exact one."""
 
@@ -380,10 +404,13 @@ class Force(NamedTuple):
 
 
 class Forces(NamedTuple):
-    """The forces of the rows of a table (N) by the fixed rules, and the exact ones."""
+    """The forces of the rows of a table (N) by the fixed rules, and the exact ones; ``suspect``
+    (a bool array, one per row): where the fixed rules' force may be off by more than 1 % (see
+    ``AccuracyWarning``)."""
 
     F12: np.ndarray
     exact: np.ndarray
+    suspect: np.ndarray | None = None
 
 
 def _threads(threads: int | None) -> int:
@@ -430,6 +457,28 @@ def _as_numbers(values: Any, name: str) -> np.ndarray:
     return _core.read_numbers(array.astype(object), name).reshape(array.shape)
 
 
+def _warn_accuracy(found: np.ndarray, estimates: np.ndarray, unit: str, fixed: tuple,
+                   exact: tuple | None) -> None:
+    """One AccuracyWarning with the command line's notices of the points or rows, if any.
+    fixed and exact: B12x, B12z and F12 of every point, None where not calculated."""
+    if not found.any():
+        return
+
+    def by_point(values: tuple) -> np.ndarray:
+        table = np.full((len(found), 3), np.nan, dtype=np.longdouble)
+        for column, given in enumerate(values):
+            if given is not None:
+                table[:, column] = given
+        return table
+
+    lines = _core.accuracy_lines(found, estimates, by_point(fixed),
+                                 None if exact is None else by_point(exact), unit)
+    # The command line's texts; here exact=True measures, and the category says "warning".
+    texts = [line.removeprefix("warning: ").removeprefix("note: ").replace("--exact", "exact=True")
+             for line in lines]
+    warnings.warn("\n".join(texts), AccuracyWarning, stacklevel=3)
+
+
 def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
           threads: int | None = None, dtype: Any = np.longdouble,
           lang: str | None = None) -> Field:
@@ -440,7 +489,9 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     arrays of the broadcast shape: ``B12x``, ``B12z``, ``B12`` in tesla and ``Fi12`` in degrees,
     bit for bit the window's values for the same inputs (numpy scalars for a single point).
     With ``exact=True`` its ``exact`` holds the exact ``B12x``, ``B12z``, ``B12`` and ``Fi12``
-    of the ideal magnets.
+    of the ideal magnets. Its ``suspect``, a bool array of the same shape, marks the points
+    where the fixed rules' field may be off by more than 1 %, which give one
+    ``AccuracyWarning`` (a point that lost a component is not judged).
 
     ``dtype=numpy.float64`` gives the results rounded to float64 (what matplotlib's
     ``streamplot`` and most other libraries take) in place of ``numpy.longdouble``.
@@ -471,10 +522,19 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
         error.index = np.unravel_index(index, shape) if shape else ()
         raise error
 
+    flat_x, flat_z = np.ascontiguousarray(xs).ravel(), np.ascontiguousarray(zs).ravel()
+    found, estimates = _core.field_findings(system._values, system._centre_distance, flat_x,
+                                            flat_z, bx, bz, _threads(threads))
+    # A point that lost a component to a fault is not judged, as on the command line.
+    found[np.isnan(bx) | np.isnan(bz)] = False
+    _warn_accuracy(found, estimates, "points", (bx, bz, None),
+                   None if exact_values is None else (*exact_values[:2], None))
+
     def shaped(values: np.ndarray) -> Any:
         return _as_type(values, result_type).reshape(shape)[()]
 
-    result = Field(shaped(bx), shaped(bz), shaped(b), shaped(fi))
+    result = Field(shaped(bx), shaped(bz), shaped(b), shaped(fi),
+                   suspect=found.any(axis=1).reshape(shape)[()])
     if exact_values is not None:
         result = result._replace(exact=ExactField(*map(shaped, exact_values)))
     return result
@@ -484,12 +544,16 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) ->
     """The axial force of magnet 1 on magnet 2 (N, positive upward), as ``numpy.longdouble``,
     bit for bit the window's ``F12`` (``dtype=numpy.float64``: rounded to float64). With
     ``exact=True`` a ``Force`` pair: the fixed rules' value and the exact force of the ideal
-    magnets (NaN where it cannot be evaluated).
+    magnets (NaN where it cannot be evaluated). Gives an ``AccuracyWarning`` where the fixed
+    rules' force may be off by more than 1 %.
     Raises ``FloatingPointError`` with the window's message on a floating-point fault."""
     if not isinstance(system, System):
         raise TypeError("force() needs a tovirel.System")
     result_type = _result_type(dtype)
     F12, exact_F12 = _core.force(system._values, system._centre_distance, bool(exact))
+    found, estimates = _core.force_findings(system._values, system._centre_distance)
+    _warn_accuracy(found, estimates, "points", (None, None, F12),
+                   None if exact_F12 is None else (None, None, exact_F12))
     F12 = _as_type(F12, result_type)
     return Force(F12, _as_type(exact_F12, result_type)) if exact else F12
 
@@ -547,25 +611,6 @@ def float_height(system: System, start: Any, stop: Any, *, var: str = "s", load:
     return Floating(s, dZ, F12, k, f, mass, weight)
 
 
-def _likely_typo(name: str) -> str | None:
-    """The input that `name` is one edit away from (a letter inserted, deleted, replaced, or two
-    neighbours swapped), or None; never for an input's own name."""
-    if name in _INPUTS or name in _MATERIAL_COLUMNS:
-        return None
-    for input_name in _INPUTS:
-        short, long = sorted((name, input_name), key=len)
-        if len(long) - len(short) == 1:
-            if any(long[:i] + long[i + 1:] == short for i in range(len(long))):
-                return input_name
-        elif len(long) == len(short):
-            differ = [i for i, (a, b) in enumerate(zip(name, input_name)) if a != b]
-            if len(differ) == 1 or (len(differ) == 2 and differ[1] == differ[0] + 1
-                                    and name[differ[0]] == input_name[differ[1]]
-                                    and name[differ[1]] == input_name[differ[0]]):
-                return input_name
-    return None
-
-
 def _is_missing(value: Any) -> bool:
     if value is None:
         return True
@@ -598,8 +643,11 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
     """The input columns of a table as arrays of one value per row, their number of rows, and the
     rows' labels (a DataFrame's index; otherwise their positions)."""
     given, rows = _table_columns(table)
-    typos = {name: _likely_typo(name) for name in given if isinstance(name, str)}
-    typos = {name: typo for name, typo in typos.items() if typo is not None}
+    # The command line's matcher; the field point's x and z (and names like them) are no input
+    # of a force, and not a typo of one.
+    typos = {name: _core.likely_typo(name) for name in given
+             if isinstance(name, str) and name not in _MATERIAL_COLUMNS}
+    typos = {name: typo for name, typo in typos.items() if typo in _INPUTS}
     if typos:
         warnings.warn("; ".join(f"column {name!r} is not an input and is ignored: did you mean "
                                 f"{typo!r}?" for name, typo in typos.items()),
@@ -619,7 +667,7 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
     return columns, rows, labels
 
 
-def forces(table: Any, *, exact: bool = False, errors: bool = False,
+def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bool = False,
            threads: int | None = None, dtype: Any = np.longdouble,
            lang: str | None = None) -> Any:
     """The axial force (N) of every row of a table of configurations, in row order.
@@ -629,8 +677,9 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
     Br2, and at most one of s and dZ (both raise ``ValueError``). A column that is not given
     takes the initial value; a column may also be a single value for every row, and a table of
     single values is one row. Cells are read like ``System``'s inputs. Other columns (an id, a
-    note) are ignored; one that is a single edit away from an input's name ("Br", "h3", "D2l")
-    gives an ``InputWarning`` naming the input it resembles. Masked arrays raise ``TypeError``.
+    note, the field point's x and z) are ignored; one that is a single edit away from an input's
+    name ("Br", "h3", "D2l", matched as the command line's batch does) gives an
+    ``InputWarning`` naming the input it resembles. Masked arrays raise ``TypeError``.
 
     A missing cell (None, NaN, ``pandas.NA``, or a key that a row of a list lacks) is not the
     initial value: its row gives NaN and the message "<column>: row <label>: the value is
@@ -646,8 +695,11 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
     result is the pair (forces, messages), messages holding each row's message or None (in
     English, or with ``lang="ru"`` the window's Russian text). Without
     it, missing cells give one ``InputWarning`` with their count and the first one's message.
-    With ``exact=True`` the forces are a ``Forces`` pair of arrays: the fixed rules' and the
-    exact ones.
+    With ``exact=True`` the forces are a ``Forces`` of arrays: the fixed rules', the exact ones
+    and ``suspect``, True for the rows whose force may be off by more than 1 % by the estimate
+    of ``AccuracyWarning`` (False for rows without a force); ``suspect=True`` gives that
+    ``Forces`` without the exact forces (``exact`` None). Rows warned about give one
+    ``AccuracyWarning`` a call, counting them.
 
     The rows are calculated on every core (``threads`` limits that) without the GIL; the results
     do not depend on the number of threads. Ctrl-C stops a long call within a fraction of a
@@ -675,16 +727,24 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False,
             missing.setdefault(int(row), name)
         columns[name] = column
     with _speaking(lang):
-        F12, exact_F12, messages = _core.forces(columns, rows, bool(exact), _threads(threads))
+        F12, exact_F12, messages, found, estimates = _core.forces(columns, rows, bool(exact),
+                                                                  _threads(threads))
     for row, name in sorted(missing.items()):
         F12[row] = np.nan
         if exact_F12 is not None:
             exact_F12[row] = np.nan
+        found[row] = False
         messages[row] = f"{name}: row {labels[row]}: the value is missing"
     if missing and not errors:
         first = min(missing)
         warnings.warn(f"{len(missing)} row(s) with a missing value give NaN; the first: "
                       f"{messages[first]}", InputWarning, stacklevel=2)
+    _warn_accuracy(found, estimates, "rows", (None, None, F12),
+                   None if exact_F12 is None else (None, None, exact_F12))
     F12 = _as_type(F12, result_type)
-    result = Forces(F12, _as_type(exact_F12, result_type)) if exact else F12
+    if exact or suspect:
+        result = Forces(F12, _as_type(exact_F12, result_type) if exact else None,
+                        found.any(axis=1))
+    else:
+        result = F12
     return (result, messages) if errors else result

@@ -43,6 +43,10 @@ class Material(NamedTuple):
 # with units, or numbers in T, A/m, %/K, C, kg/m^3).
 MaterialInput = str | Mapping[str, Input] | None
 
+class AccuracyWarning(UserWarning):
+    """The fixed rules may be off by more than 1 % at points or rows of a call (the command
+    line's estimate and texts; with exact=True the measured differences)."""
+
 class System:
     """The inputs of one calculation, read and checked as the window's Calculate command does."""
 
@@ -110,6 +114,7 @@ class Field(NamedTuple):
     B12: Any  # magnitude, T
     Fi12: Any  # angle with +z toward the outward radius, degrees (-180 .. 180; 360: no field)
     exact: ExactField | None = ...
+    suspect: Any = ...  # bool array like the points: the field may be off by more than 1 %
 
 class Force(NamedTuple):
     F12: np.longdouble  # N, positive upward
@@ -117,7 +122,8 @@ class Force(NamedTuple):
 
 class Forces(NamedTuple):
     F12: LongDoubles
-    exact: LongDoubles
+    exact: LongDoubles | None  # None with suspect=True alone
+    suspect: npt.NDArray[np.bool_] | None = ...  # per row: the force may be off by more than 1 %
 
 class Floating(NamedTuple):
     s: LongDoubles  # m, one element per balance
@@ -161,6 +167,7 @@ def forces(
     *,
     exact: Literal[False] = ...,
     errors: Literal[False] = ...,
+    suspect: Literal[False] = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
@@ -171,6 +178,18 @@ def forces(
     *,
     exact: Literal[True],
     errors: Literal[False] = ...,
+    suspect: bool = ...,
+    threads: int | None = ...,
+    dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
+) -> Forces: ...
+@overload
+def forces(
+    table: Table,
+    *,
+    exact: bool = ...,
+    errors: Literal[False] = ...,
+    suspect: Literal[True],
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
@@ -181,6 +200,7 @@ def forces(
     *,
     exact: Literal[False] = ...,
     errors: Literal[True],
+    suspect: Literal[False] = ...,
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
@@ -191,6 +211,18 @@ def forces(
     *,
     exact: Literal[True],
     errors: Literal[True],
+    suspect: bool = ...,
+    threads: int | None = ...,
+    dtype: ResultType = ...,
+    lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
+) -> tuple[Forces, list[str | None]]: ...
+@overload
+def forces(
+    table: Table,
+    *,
+    exact: bool = ...,
+    errors: Literal[True],
+    suspect: Literal[True],
     threads: int | None = ...,
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian

@@ -30,7 +30,7 @@ const std::string kDefaultPoint =
 
 const std::vector<Case> kCases = {
     // Good command lines.
-    {{"point"}, 0, kDefaultPoint, "five slice heights"},
+    {{"point"}, 0, kDefaultPoint, "16 slice heights"},
     {{"point", "--D11=0.01", "--s", "0", "--x", "0", "--orient1", "up"}, 0, kDefaultPoint, ""},
     {{"point", "--dZ", "0.03", "--orient1", "down"}, 0, "s = 0.01 m\n", ""},
     {{"point", "--Br1", "0"}, 0, "F = 0: the magnets do not interact\n", ""},

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/proximity.h"
+#include "cli/evaluation.h"
 #include "cli_harness.h"
 #include "exact/exact.h"
 #include "model/model.h"
@@ -155,39 +155,9 @@ TEST(Exact, StiffnessDoesNotDependOnTheGrid) {
   EXPECT_NEAR(Full(fine.at("exact k [N/m]")), -slope, 1e-6L * std::fabs(slope));
 }
 
-// The estimate |S| dZ^2 / (3 pi (R12 + R11)(R22 + R21)) passes 0.1 % where the measured force
-// error does, for magnets of any size and shape.
-TEST(Exact, FarApartWarningFollowsTheForceErrorsLaw) {
-  const auto scaled = [](long double f) {
-    model::MagnetSystem m = test_systems::TouchingRings();
-    m.D11 *= f, m.D12 *= f, m.h1 *= f, m.D21 *= f, m.D22 *= f, m.h2 *= f;
-    return m;
-  };
-  const model::MagnetSystem unlike{.D11 = 0,
-                                   .D12 = 0.05L,
-                                   .h1 = 0.01L,
-                                   .Br1 = 1.2L,
-                                   .Orient1 = -1,
-                                   .D21 = 0.004L,
-                                   .D22 = 0.012L,
-                                   .h2 = 0.03L,
-                                   .Br2 = 0.5L};
-  for (const model::MagnetSystem& base : {scaled(1), scaled(0.1L), scaled(10), unlike}) {
-    model::MagnetSystem m = base;
-    const auto at = [&](long double dZ) {
-      m.dZ = dZ;
-      m.s = (dZ - m.h1 / 2) - m.h2 / 2;
-      return cli::FindProximity(m);
-    };
-    const long double limit = std::sqrt(cli::kFarForceErrorLimit / at(1).farForceError);
-    SCOPED_TRACE(static_cast<double>(limit));
-    EXPECT_FALSE(at(0.95L * limit).farApart);
-    EXPECT_TRUE(at(1.05L * limit).farApart);
-    at(limit);
-    const long double exact = exact::ExactF12(m);
-    EXPECT_NEAR(std::fabs((model::F12(m) - exact) / exact), 1e-3L, 0.05e-3L);
-  }
-  EXPECT_EQ(RunInProcess({"point", "--s", "10"})
+// Far apart the force's warning gives the estimated error (core/accuracy.h has the law).
+TEST(Exact, WarnsOfMagnetsFarApart) {
+  EXPECT_EQ(RunInProcess({"point", "--s", "20"})
                 .err.rfind("tovirel-cli: warning: the magnets are far apart", 0),
             0u);
   EXPECT_EQ(RunInProcess({"point", "--s", "5"}).err, "");
@@ -197,68 +167,27 @@ TEST(Exact, WarnsWhereTheFixedRulesMayFailAndMeasuresThemWithExact) {
   // The touching rings: sheets of equal radius meet.
   const Outcome warned = RunInProcess({"point"});
   EXPECT_EQ(warned.err,
-            "tovirel-cli: warning: a current sheet of magnet 2 lies within five slice heights (h2 "
-            "/ 10) of "
-            "magnet 1's sheet of the same radius: the fixed-rule force may be off by several "
-            "percent; --exact measures how far\n");
+            "tovirel-cli: warning: a current sheet of magnet 2 passes within a node spacing (2 pi "
+            "R / 60) of one of magnet 1, or within 16 slice heights (h2 / 50) of one of its rims: "
+            "the fixed-rule force may be off by several percent; --exact measures how far\n");
   const Outcome measured = RunInProcess({"point", "--exact"});
   EXPECT_EQ(
       measured.err,
-      "tovirel-cli: note: a current sheet of magnet 2 lies within five slice heights (h2 / 10) of "
-      "magnet 1's sheet of the same radius: the fixed-rule force differs from the exact "
-      "force by -0.0377 (relative)\n");
+      "tovirel-cli: note: a current sheet of magnet 2 passes within a node spacing (2 pi R / 60) "
+      "of one of magnet 1, or within 16 slice heights (h2 / 50) of one of its rims: the "
+      "fixed-rule force differs from the exact force by -0.0377 (relative)\n");
   EXPECT_NE(measured.out.find("exact F12 = -155.81"), std::string::npos) << measured.out;
 
-  // Apart by more than five slices, with the field point right on magnet 2's outer sheet.
+  // Apart by more than 16 slices, with the field point right on magnet 2's outer sheet.
   const Outcome onSheet =
-      RunInProcess({"sweep", "x", "0.0149", "0.0151", "3", "--s", "0.005", "--z", "0.01"});
+      RunInProcess({"sweep", "x", "0.0149", "0.0151", "3", "--s", "0.01", "--z", "0.015"});
   EXPECT_EQ(
-      onSheet.err.rfind("tovirel-cli: warning: at 3 of 3 points the field point lies within three "
+      onSheet.err.rfind("tovirel-cli: warning: at 3 of 3 points the field point lies within a few "
                         "node spacings (2 pi R / 60) of a magnet's current sheet",
                         0),
       0u)
       << onSheet.err;
-  EXPECT_EQ(RunInProcess({"point", "--s", "0.005", "--x", "0.002"}).err, "");
-}
-
-TEST(Exact, ProximityFollowsSheetsHeightsAndRemanence) {
-  struct Case {
-    const char* name;
-    model::MagnetSystem m;
-    bool fieldNear, sheetsNear;
-  };
-  std::vector<Case> cases;
-  const auto add = [&](const char* name, model::MagnetSystem m, long double x, long double z,
-                       bool fieldNear, bool sheetsNear) {
-    m.x0 = x;
-    m.z0 = z;
-    cases.push_back({name, m, fieldNear, sheetsNear});
-  };
-  // Three node spacings around R = 15 mm are 4.71 mm; five slices of h2 = 20 mm are 2 mm.
-  add("on the axis, apart", test_systems::TouchingRings(0.01L), 0, 0, false, false);
-  add("beside magnet 1's hole sheet", test_systems::TouchingRings(0.01L), 0.006L, -0.015L, true,
-      false);
-  add("outside magnet 2's outer sheet", test_systems::TouchingRings(0.01L), 0.019L, 0.015L, true,
-      false);
-  add("beyond three spacings", test_systems::TouchingRings(0.01L), 0.0198L, 0.015L, false, false);
-  add("above magnet 2's height", test_systems::TouchingRings(0.01L), 0.015L, 0.0251L, false, false);
-  add("sheets 1.9 mm apart", test_systems::TouchingRings(0.0019L), 0, 0, false, true);
-  add("sheets 2.1 mm apart", test_systems::TouchingRings(0.0021L), 0, 0, false, false);
-  add("magnet 1 above, touching", test_systems::TouchingRings(-0.04L), 0, 0, false, true);
-  model::MagnetSystem unmagnetised = test_systems::TouchingRings(0);
-  unmagnetised.Br2 = 0;
-  add("magnet 2 unmagnetised", unmagnetised, 0.015L, 0.01L, false, false);
-  model::MagnetSystem unequal = test_systems::TouchingRings(0);
-  unequal.D22 = 0.031L;
-  unequal.D21 = 0.009L;
-  add("radii differ", unequal, 0, 0, false, false);
-
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const cli::Proximity p = cli::FindProximity(c.m);
-    EXPECT_EQ(p.fieldPointNearSheet, c.fieldNear);
-    EXPECT_EQ(p.sheetsNear, c.sheetsNear);
-  }
+  EXPECT_EQ(RunInProcess({"point", "--s", "0.01", "--x", "0.002"}).err, "");
 }
 
 }  // namespace

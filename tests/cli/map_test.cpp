@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
-#include "cli/unreliable_zones.h"
 #include "cli_harness.h"
+#include "core/accuracy.h"
 #include "core/fp_environment.h"
 #include "exact/exact.h"
 #include "model/model.h"
@@ -166,9 +166,9 @@ TEST_P(UnreliableZones, HoldEveryPointOffByMoreThanOnePercent) {
   InitFloatingPointEnvironment();
   model::MagnetSystem m = GetParam().m;
   m.dZ = m.s + m.h1 / 2 + m.h2 / 2;
-  const std::vector<cli::Zone> zones = cli::UnreliableZones(m);
+  const std::vector<core::Zone> zones = core::UnreliableZones(m);
   ASSERT_FALSE(zones.empty());
-  for (const cli::Zone& zone : zones) {
+  for (const core::Zone& zone : zones) {
     const long double radius = (zone.xFrom + zone.xTo) / 2;
     const long double margin = (zone.xTo - zone.xFrom) / 50;
     long double worstInside = 0;

@@ -93,6 +93,7 @@ def test_missing_cells_are_refused_by_column_and_row(columns, missing):
     # Without the messages, one warning tells how many rows and which cell comes first.
     with pytest.warns(tovirel.InputWarning) as warned:
         alone = tovirel.forces(columns)
+    warned = [w for w in warned if w.category is tovirel.InputWarning]
     assert len(warned) == 1
     first = missing[min(missing)]
     assert str(warned[0].message) == (f"{len(missing)} row(s) with a missing value give NaN; "
@@ -101,16 +102,18 @@ def test_missing_cells_are_refused_by_column_and_row(columns, missing):
 
 
 def test_other_columns_are_ignored_and_likely_misspellings_named():
-    expected = tovirel.forces({"s": ["0.001", "0.002"]})
+    # Rings 10 and 20 mm apart, whose force is not warned about.
+    expected = tovirel.forces({"s": ["0.01", "0.02"]})
     with warnings.catch_warnings():
         warnings.simplefilter("error")
-        result = tovirel.forces({"id": [1, 2], "note": ["a", "b"], 3: [0, 0],
-                                 "s": ["0.001", "0.002"]})
+        # x and z, the field point's names, are no input of a force: ignored too.
+        result = tovirel.forces({"id": [1, 2], "note": ["a", "b"], 3: [0, 0], "x": [1, 1],
+                                 "z": [0, 0], "X": [1, 1], "s": ["0.01", "0.02"]})
     assert all_bits(result) == all_bits(expected)
     for typo, meant in [("D2l", "D21"), ("h3", "h1"), ("Br", "Br1"), ("Br12", "Br1"),
                         ("1h", "h1"), ("dz", "dZ"), ("orient", "orient1")]:
         with pytest.warns(tovirel.InputWarning) as warned:
-            result = tovirel.forces({typo: ["9", "9"], "s": ["0.001", "0.002"]})
+            result = tovirel.forces({typo: ["9", "9"], "s": ["0.01", "0.02"]})
         assert [str(w.message) for w in warned] == [
             f"column {typo!r} is not an input and is ignored: did you mean {meant!r}?"]
         assert all_bits(result) == all_bits(expected)

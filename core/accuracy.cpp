@@ -1,0 +1,299 @@
+#include "core/accuracy.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/fp_environment.h"
+#include "core/number_text.h"
+#include "model/constants.h"
+#include "model/frame.h"
+
+namespace core {
+namespace {
+
+constexpr long double kTruePi = std::numbers::pi_v<long double>;
+
+// The node sum's error beside a sheet, per tesla of remanence, falls as
+// kBesideScale exp(-kBesideDecay d) with the distance d from the sheet in node spacings (measured
+// on the corpus: up to 1.1 T/T at the sheet, 4e-3 one spacing away, 2e-5 at two).
+constexpr long double kBesideScale = 1.5L;
+constexpr long double kBesideDecay = 5.3L;
+// How near a sheet of magnet 2 may come to magnet 1's before the force is off: to its sheet, in
+// node spacings of magnet 1; to its rims, in slices of magnet 2.
+constexpr long double kSheetsSpacings = 1;
+constexpr long double kRimSlices = 16;
+
+struct Sheet {
+  long double radius;
+  long double bottom, top;
+};
+
+// The cylindrical current sheets of one magnet: around its outer face, and around its hole's.
+std::vector<Sheet> Sheets(const model::Ring& magnet, long double bottom, long double top) {
+  std::vector<Sheet> sheets;
+  if (magnet.remanence == 0) {
+    return sheets;
+  }
+  sheets.push_back({magnet.outerDiameter / 2, bottom, top});
+  if (magnet.holeDiameter > 0) {
+    sheets.push_back({magnet.holeDiameter / 2, bottom, top});
+  }
+  return sheets;
+}
+
+std::vector<Sheet> Magnet1Sheets(const model::MagnetSystem& m) {
+  return Sheets(model::frame::Magnet1(m), model::frame::Magnet1Bottom(m),
+                model::frame::Magnet1Top(m));
+}
+std::vector<Sheet> Magnet2Sheets(const model::MagnetSystem& m) {
+  return Sheets(model::frame::Magnet2(m), model::frame::Magnet2Bottom(m),
+                model::frame::Magnet2Top(m));
+}
+
+long double NodeSpacing(long double radius) {
+  return 2 * kTruePi * radius / model::constants::kNodes;
+}
+
+// The sum of the model's node cosines times the node weight, as the model forms them.
+long double NodeLeak() {
+  using model::constants::kNodes;
+  long double sum = 0;
+  for (int i = 0; i < kNodes; ++i) {
+    sum +=
+        cosl((((i + 0.5L) * 2) * model::constants::kPi) / kNodes) * model::constants::kNodeWeight;
+  }
+  return sum;
+}
+
+long double Leak() {
+  static const long double leak = std::fabs(NodeLeak());
+  return leak;
+}
+
+// The distance in the meridian plane from the point (x, z) to the segment of a sheet.
+long double ToSheet(const Sheet& sheet, long double x, long double z) {
+  const long double along = std::fmax(0.0L, std::fmax(sheet.bottom - z, z - sheet.top));
+  return std::hypot(x - sheet.radius, along);
+}
+
+// The estimated size of the fixed rules' field error at the field point (T), beside the sheets
+// and from the nodes' leak.
+struct FieldErrors {
+  long double beside = 0, leak = 0;
+};
+
+void AddFieldErrors(FieldErrors& e, const std::vector<Sheet>& sheets, long double remanence,
+                    long double x, long double z) {
+  for (const Sheet& sheet : sheets) {
+    const long double spacings = ToSheet(sheet, x, z) / NodeSpacing(sheet.radius);
+    e.beside += remanence * kBesideScale * std::exp(-kBesideDecay * spacings);
+    // The nodes leave out a sliver |S| of the turn next to angle 0, where the sheet passes
+    // nearest, at the distance `across` (no nearer than a spacing, where the sum fails anyway).
+    const long double across = std::fmax(std::fabs(x - sheet.radius), NodeSpacing(sheet.radius));
+    const long double nearest = across * across;
+    const long double a = sheet.top - z, b = z - sheet.bottom;
+    const long double radial =
+        std::fabs(1 / std::sqrt(nearest + a * a) - 1 / std::sqrt(nearest + b * b));
+    const long double axial =
+        std::fabs(a / std::sqrt(nearest + a * a) + b / std::sqrt(nearest + b * b)) / across;
+    e.leak += Leak() * remanence / (8 * kTruePi) * (2 * sheet.radius) * (radial + axial);
+  }
+}
+
+std::string PointsPrefix(std::size_t near, std::size_t points, const char* unit) {
+  return points == 1
+             ? ""
+             : "at " + std::to_string(near) + " of " + std::to_string(points) + " " + unit + " ";
+}
+
+std::string ShortNumber(long double value) {
+  return FormatGeneralNumber(value, 3, 0, ".");
+}
+
+void KeepLarger(long double& worst, long double candidate) {
+  if (std::isnan(worst) || std::fabs(candidate) > std::fabs(worst)) {
+    worst = candidate;
+  }
+}
+
+void AddZones(std::vector<Zone>& zones, const std::vector<Sheet>& sheets) {
+  for (const Sheet& sheet : sheets) {
+    const long double spacing = NodeSpacing(sheet.radius);
+    const long double across = kZoneSpacingsAcross * spacing;
+    const long double beyond = kZoneSpacingsBeyondEnds * spacing;
+    zones.push_back(
+        {sheet.radius - across, sheet.radius + across, sheet.bottom - beyond, sheet.top + beyond});
+  }
+}
+
+}  // namespace
+
+std::vector<Zone> UnreliableZones(const model::MagnetSystem& m) {
+  std::vector<Zone> zones;
+  AddZones(zones, Magnet1Sheets(m));
+  AddZones(zones, Magnet2Sheets(m));
+  return zones;
+}
+
+long double FarForceError(const model::MagnetSystem& m) {
+  if (m.Br1 == 0 || m.Br2 == 0) {
+    return 0;
+  }
+  const long double radii1 = (m.D12 + m.D11) / 2;
+  const long double radii2 = (m.D22 + m.D21) / 2;
+  return Leak() * m.dZ * m.dZ / (3 * kTruePi * radii1 * radii2);
+}
+
+long double SheetsNearness(const model::MagnetSystem& m) {
+  long double nearest = std::numeric_limits<long double>::infinity();
+  const std::vector<Sheet> magnet1 = Magnet1Sheets(m);
+  if (magnet1.empty()) {
+    return nearest;
+  }
+  const long double slice = m.h2 / model::constants::kForceSlices;
+  for (const Sheet& own : Magnet2Sheets(m)) {
+    for (const Sheet& other : magnet1) {
+      const long double toSheet = std::fmin(ToSheet(own, other.radius, other.bottom),
+                                            ToSheet(own, other.radius, other.top));
+      const long double along =
+          std::fmax(0.0L, std::fmax(own.bottom - other.top, other.bottom - own.top));
+      const long double across = std::hypot(own.radius - other.radius, along);
+      nearest = std::fmin(nearest, std::fmin(across / (kSheetsSpacings * NodeSpacing(other.radius)),
+                                             toSheet / (kRimSlices * slice)));
+    }
+  }
+  return nearest;
+}
+
+std::vector<AccuracyFinding> FindFieldAccuracyLimits(const model::MagnetSystem& m, long double B12x,
+                                                     long double B12z) {
+  // Far points and absurd sizes may underflow or divide by zero here; none of that may reach
+  // the calculation's conditions.
+  const MaskedFloatingPointScope masked;
+  std::vector<AccuracyFinding> findings;
+  FieldErrors e;
+  AddFieldErrors(e, Magnet1Sheets(m), m.Br1, m.x0, m.z0);
+  AddFieldErrors(e, Magnet2Sheets(m), m.Br2, m.x0, m.z0);
+  const long double size = std::hypot(B12x, B12z);
+  const long double field =
+      size > 0 ? (e.beside + e.leak) / size : std::numeric_limits<long double>::infinity();
+  if (field > kAccuracyLimit) {
+    findings.push_back(
+        {e.beside >= e.leak ? AccuracyKind::kFieldNearSheet : AccuracyKind::kFieldFarAway, field});
+  }
+  return findings;
+}
+
+std::vector<AccuracyFinding> FindForceAccuracyLimits(const model::MagnetSystem& m) {
+  const MaskedFloatingPointScope masked;
+  std::vector<AccuracyFinding> findings;
+  if (SheetsNearness(m) <= 1) {
+    findings.push_back({AccuracyKind::kSheetsNear});
+  }
+  if (const long double force = FarForceError(m); force > kAccuracyLimit) {
+    findings.push_back({AccuracyKind::kFarApart, force});
+  }
+  return findings;
+}
+
+std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, long double B12x,
+                                                long double B12z) {
+  std::vector<AccuracyFinding> findings = FindFieldAccuracyLimits(m, B12x, B12z);
+  const std::vector<AccuracyFinding> force = FindForceAccuracyLimits(m);
+  findings.insert(findings.end(), force.begin(), force.end());
+  return findings;
+}
+
+long double RelativeDifference(long double fixed, long double exact) {
+  if (fixed == exact) {
+    return 0;
+  }
+  if (std::isinf(exact)) {
+    return fixed / exact - 1;  // the limit of (fixed - exact) / exact
+  }
+  return (fixed - exact) / exact;
+}
+
+void AccuracyNotices::Add(const model::MagnetSystem& m, long double B12x, long double B12z,
+                          const MeasuredDifferences* measured) {
+  Add(FindAccuracyLimits(m, B12x, B12z), measured);
+}
+
+void AccuracyNotices::Add(const std::vector<AccuracyFinding>& findings,
+                          const MeasuredDifferences* measured) {
+  ++points_;
+  exact_ = measured != nullptr;
+  for (const AccuracyFinding& f : findings) {
+    const bool field =
+        f.kind == AccuracyKind::kFieldNearSheet || f.kind == AccuracyKind::kFieldFarAway;
+    Count& count = f.kind == AccuracyKind::kFieldNearSheet ? fieldNear_
+                   : f.kind == AccuracyKind::kFieldFarAway ? fieldFar_
+                   : f.kind == AccuracyKind::kSheetsNear   ? sheetsNear_
+                                                           : farApart_;
+    ++count.points;
+    if (!std::isnan(f.estimate)) {
+      count.worstEstimate = std::fmax(count.worstEstimate, f.estimate);
+    }
+    if (measured != nullptr) {
+      if (field) {
+        KeepLarger(count.worstB12x, measured->B12x);
+        KeepLarger(count.worstB12z, measured->B12z);
+      } else {
+        KeepLarger(count.worstF12, measured->F12);
+      }
+    }
+  }
+}
+
+std::vector<std::string> AccuracyNotices::Lines() const {
+  std::vector<std::string> lines;
+  const std::string upTo = points_ == 1 ? "" : "up to ";
+  const auto fieldLine = [&](const Count& count, const std::string& what,
+                             const std::string& warning) {
+    const std::string where = PointsPrefix(count.points, points_, unit_) + what;
+    lines.push_back(exact_
+                        ? "note: " + where + ": the fixed rules differ from the exact field by " +
+                              upTo + "B12x " + ShortNumber(count.worstB12x) + ", B12z " +
+                              ShortNumber(count.worstB12z) + " (relative)"
+                        : "warning: " + where + ": " + warning);
+  };
+  const auto forceLine = [&](const Count& count, const std::string& what,
+                             const std::string& warning) {
+    const std::string where = PointsPrefix(count.points, points_, unit_) + what;
+    lines.push_back(exact_ ? "note: " + where +
+                                 ": the fixed-rule force differs from the exact force by " + upTo +
+                                 ShortNumber(count.worstF12) + " (relative)"
+                           : "warning: " + where + ": " + warning);
+  };
+  if (fieldNear_.points > 0) {
+    fieldLine(fieldNear_,
+              "the field point lies within a few node spacings (2 pi R / 60) of a magnet's "
+              "current sheet, where the field is weak beside the error of the 60 nodes",
+              "the fixed rules may be far off there, even in sign; --exact measures how far");
+  }
+  if (fieldFar_.points > 0) {
+    fieldLine(fieldFar_,
+              "the field is weak for the fixed rules there, whose 60 nodes with pi = 3.1415926 "
+              "leave a radial field falling only with the square of the distance",
+              "the fixed rules' field is off by about " + upTo +
+                  ShortNumber(fieldFar_.worstEstimate) +
+                  " (relative, estimated); --exact measures how far");
+  }
+  if (sheetsNear_.points > 0) {
+    forceLine(sheetsNear_,
+              "a current sheet of magnet 2 passes within a node spacing (2 pi R / 60) of one of "
+              "magnet 1, or within 16 slice heights (h2 / 50) of one of its rims",
+              "the fixed-rule force may be off by several percent; --exact measures how far");
+  }
+  if (farApart_.points > 0) {
+    forceLine(farApart_,
+              "the magnets are far apart for the fixed rules, whose 60 nodes with pi = 3.1415926 "
+              "leave magnet 1 a radial field falling only with the square of the distance",
+              "the fixed-rule force is off by about " + upTo +
+                  ShortNumber(farApart_.worstEstimate) +
+                  " (relative, estimated); --exact measures how far");
+  }
+  return lines;
+}
+
+}  // namespace core
