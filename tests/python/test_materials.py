@@ -104,7 +104,7 @@ def test_table_columns_give_each_row_its_material_and_temperature():
     table = {"Br1": ["N42", "N42", "1.2", "N42"], "T1": ["80C", None, "80C", 80],
              "material2": ["Br=1.25T,aBr=-0.11", None, None, 1.0], "T2": ["80C", np.nan, None, None]}
     with warnings.catch_warnings():
-        warnings.simplefilter("error")  # T1 and the materials are no typos of h1
+        warnings.simplefilter("error", tovirel.InputWarning)  # T1 and the materials: no typos
         F12, messages = tovirel.forces(table, errors=True)
     systems = [tovirel.System(Br1="N42", T1="80C", material2="Br=1.25T,aBr=-0.11", T2="80C"),
                tovirel.System(Br1="N42")]  # missing cells there: none given
