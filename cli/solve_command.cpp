@@ -108,7 +108,9 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
                  units.Column(prefix + std::string("k"), Quantity::kStiffness),
                  units.Column("m", Quantity::kMass), units.Column("f", Quantity::kFrequency)});
   std::vector<std::string> notes;
+  core::AccuracyNotices notices;  // of the fixed rules at each balance, as solve's other rows
   for (const core::Balance& b : found.balances) {
+    AddToNotices(notices, Evaluate(AtSweepValue(base, line.variable, b.value), line.exact));
     out << CsvRow({units.Full(Quantity::kLength, b.value), units.Full(Quantity::kLength, b.other),
                    units.Full(Quantity::kForce, b.force),
                    b.stiffness ? units.Full(Quantity::kStiffness, *b.stiffness) : "",
@@ -134,6 +136,9 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
   }
   for (const std::string& note : notes) {
     err << "tovirel-cli: " << note << '\n';
+  }
+  for (const std::string& notice : notices.Lines()) {
+    err << "tovirel-cli: " << notice << '\n';
   }
   return kExitDone;
 }
