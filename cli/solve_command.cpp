@@ -8,6 +8,7 @@
 #include "cli/point_notices.h"
 #include "cli/solve.h"
 #include "cli/sweep.h"
+#include "core/accuracy.h"
 #include "core/levitation.h"
 #include "core/mass.h"
 #include "core/number_text.h"
@@ -108,9 +109,14 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
                  units.Column(prefix + std::string("k"), Quantity::kStiffness),
                  units.Column("m", Quantity::kMass), units.Column("f", Quantity::kFrequency)});
   std::vector<std::string> notes;
-  core::AccuracyNotices notices;  // of the fixed rules at each balance, as solve's other rows
+  // Where the fixed rules' force may be off at a balance; the exact force's balances need none.
+  core::AccuracyNotices notices;
   for (const core::Balance& b : found.balances) {
-    AddToNotices(notices, Evaluate(AtSweepValue(base, line.variable, b.value), line.exact));
+    if (!line.exact) {
+      model::MagnetSystem m = base.m;
+      calculation::StoreDistance(m, mode, b.value);
+      notices.Add(core::FindForceAccuracyLimits(m));
+    }
     out << CsvRow({units.Full(Quantity::kLength, b.value), units.Full(Quantity::kLength, b.other),
                    units.Full(Quantity::kForce, b.force),
                    b.stiffness ? units.Full(Quantity::kStiffness, *b.stiffness) : "",
