@@ -251,12 +251,12 @@ Material ReadMaterial(const std::vector<MaterialFact>& facts) {
       throw MaterialTextError(std::string(found->first) + " is given twice");
     }
     if (const auto* number = std::get_if<long double>(&fact.second)) {
-      if (!std::isfinite(*number)) {
-        throw MaterialTextError(std::string(found->first) + " is not a finite number");
-      }
       value = *number;
     } else {
       value = ReadFact(found->second, found->first, std::get<std::string>(fact.second));
+    }
+    if (!std::isfinite(*value)) {  // a NaN given, or a unit's product beyond the range
+      throw MaterialTextError(std::string(found->first) + " is not a finite number");
     }
   }
   const auto get = [&](Key key) { return values[static_cast<std::size_t>(key)]; };
@@ -270,7 +270,7 @@ Material ReadMaterial(const std::vector<MaterialFact>& facts) {
   }
   m.BrMin = BrMin ? *BrMin : *Br;
   m.BrMax = BrMax ? *BrMax : *Br;
-  m.Br = Br ? *Br : (m.BrMin + m.BrMax) / 2;
+  m.Br = Br ? *Br : m.BrMin / 2 + m.BrMax / 2;  // (Brmin + Brmax) / 2 that cannot overflow
   if (!(m.BrMin > 0) || !(m.BrMin <= m.Br && m.Br <= m.BrMax)) {
     throw MaterialTextError(m.BrMin > 0 ? "Br must lie from Brmin to Brmax"
                                         : "Br must be greater than 0");

@@ -56,7 +56,7 @@ import numpy as np
 from . import _core
 
 __all__ = ["System", "Material", "Field", "ExactField", "Force", "Forces", "InputWarning",
-           "TemperatureWarning", "AccuracyWarning", "field", "force", "forces", "Floating",
+           "AccuracyWarning", "TemperatureWarning", "field", "force", "forces", "Floating",
            "float_height"]
 __version__: str = _core.VERSION
 

@@ -24,6 +24,10 @@ __version__: str
 class InputWarning(UserWarning):
     """A table's column that looks like a misspelt input, or missing cells left unreported."""
 
+class AccuracyWarning(UserWarning):
+    """The fixed rules may be off by more than 1 % at points or rows of a call (the command
+    line's estimate and texts; with exact=True the measured differences)."""
+
 class TemperatureWarning(UserWarning):
     """A magnet's temperature above its material's maximum working temperature."""
 
@@ -42,10 +46,6 @@ class Material(NamedTuple):
 # A material: a grade ("N42"), facts as text ("Br=1.25T,aBr=-0.11"), or a dict of facts (texts
 # with units, or numbers in T, A/m, %/K, C, kg/m^3).
 MaterialInput = str | Mapping[str, Input] | None
-
-class AccuracyWarning(UserWarning):
-    """The fixed rules may be off by more than 1 % at points or rows of a call (the command
-    line's estimate and texts; with exact=True the measured differences)."""
 
 class System:
     """The inputs of one calculation, read and checked as the window's Calculate command does."""

@@ -167,6 +167,8 @@ TEST(MaterialTexts, UserMaterialKeysAndUnits) {
   EXPECT_EQ(numbers.Br, 1.25L);
   EXPECT_EQ(*numbers.Hcj, 9e5L);
   EXPECT_EQ(*numbers.density, 7500);
+  // The middle of a range near the top of the extended range does not overflow.
+  EXPECT_TRUE(std::isfinite(ReadMaterial("Brmin=1e4932T,Brmax=1.1e4932T").Br));
 
   const std::pair<const char*, const char*> bad[] = {
       {"Br=1.25", "Br: '1.25' needs a unit: T, mT, G, kG"},
@@ -186,6 +188,7 @@ TEST(MaterialTexts, UserMaterialKeysAndUnits) {
       {"Br=0T", "Br must be greater than 0"},
       {"Br=1.2T,Hcj=-1A/m", "Hcj must be greater than 0"},
       {"Br=1.2T,mur=0", "mur must be greater than 0"},
+      {"Br=1.2T,Hcj=1e4930kOe", "Hcj is not a finite number"},
       {"N60", "'N60' is not KEY=VALUE, nor a known grade"},
       {"Br=1.2T,",
        "give the material as KEY=VALUE pairs, as in "

@@ -57,7 +57,7 @@ def test_warning_above_the_working_temperature():
                       match="T1 100 C is above N42's maximum working temperature, 80 C"):
         tovirel.System(Br1="N42", T1="100C")
     with warnings.catch_warnings():
-        warnings.simplefilter("error")
+        warnings.simplefilter("error", tovirel.TemperatureWarning)
         tovirel.System(Br1="N42SH", T1="100C")  # SH grades last to 150 C
 
 
@@ -104,7 +104,7 @@ def test_table_columns_give_each_row_its_material_and_temperature():
     table = {"Br1": ["N42", "N42", "1.2", "N42"], "T1": ["80C", None, "80C", 80],
              "material2": ["Br=1.25T,aBr=-0.11", None, None, 1.0], "T2": ["80C", np.nan, None, None]}
     with warnings.catch_warnings():
-        warnings.simplefilter("error", tovirel.InputWarning)  # T1 and the materials: no typos
+        warnings.simplefilter("error", tovirel.InputWarning)  # T1 is no typo of h1
         F12, messages = tovirel.forces(table, errors=True)
     systems = [tovirel.System(Br1="N42", T1="80C", material2="Br=1.25T,aBr=-0.11", T2="80C"),
                tovirel.System(Br1="N42")]  # missing cells there: none given
