@@ -41,7 +41,8 @@ ExactValues ExactAt(const model::MagnetSystem& m, SharedForce* shared) {
 
 }  // namespace
 
-PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared) {
+PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared,
+                     bool withDemagnetisation) {
   PointResult r;
   r.m = c.m;
   try {
@@ -71,6 +72,9 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* 
   }
   if (withExact) {
     r.exact = ExactAt(r.m, shared);
+  }
+  if (withDemagnetisation) {
+    r.demagnetisation = core::CheckDemagnetisation(c, r.m);
   }
   return r;
 }

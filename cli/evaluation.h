@@ -10,6 +10,7 @@
 #include "cli/shared_force.h"
 #include "core/accuracy.h"
 #include "core/calculation.h"
+#include "core/demagnetisation_check.h"
 #include "core/inputs.h"
 #include "core/result_values.h"
 #include "model/model.h"
@@ -71,6 +72,8 @@ struct PointResult {
   core::ResultValues values;
   std::string verdict;               // empty when the force is lost
   std::optional<ExactValues> exact;  // only on request, and only when there are results
+  // Only on request, and only when the checks passed.
+  std::optional<core::PairDemagnetisationCheck> demagnetisation;
 
   long double Value(Result which) const { return values[which]; }
   // As the window shows it, formatted on request: most outputs need only the values.
@@ -90,7 +93,9 @@ struct PointResult {
 // window's bits, in the calling thread's floating-point environment. A fault loses the results
 // that depend on it and no others; faults and failed checks never throw. Points
 // of one system that differ only in the field point may share their forces through `shared`.
-PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared = nullptr);
+// `withDemagnetisation` adds the demagnetisation check of both magnets (tens of milliseconds).
+PointResult Evaluate(const core::Configuration& c, bool withExact, SharedForce* shared = nullptr,
+                     bool withDemagnetisation = false);
 
 // How far a fixed-rule value is from the exact one, relative to the exact one; 0 when equal, -1
 // for a finite value where the exact one is infinite.

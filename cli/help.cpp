@@ -12,9 +12,9 @@ const char* kHelpBeforeGrades =
 stiffness and charts, batch runs, and the exact physics beside the fixed rules.
 
 Usage:
-  tovirel-cli point [INPUTS] [--format text|json|csv] [--exact] [--units si|mm]
+  tovirel-cli point [INPUTS] [--format text|json|csv] [--exact] [--demag] [--units si|mm]
   tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH] [--exact]
-      [--units si|mm]
+      [--demag] [--units si|mm]
   tovirel-cli solve VAR --F12 TARGET --from A --to B [INPUTS] [--steps N] [--exact]
       [--units si|mm]
   tovirel-cli solve VAR --peak --from A --to B [INPUTS] [--steps N] [--exact] [--units si|mm]
@@ -135,6 +135,16 @@ Commands:
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
+  --demag  Will a magnet be demagnetised? For each magnet, from the exact field of the two
+         ideal magnets (recoil permeability 1): the largest field opposing its magnetisation
+         inside it, H = (Br - B . m) / mu0, and where it is; its Hcj at its temperature (from
+         its grade or material: unknown for a bare remanence number); the margin Hcj - H in
+         kA/m and percent; the share of its volume where H exceeds Hcj, which is lost for good;
+         and the permeance coefficient of the magnet alone, B / (Br - B) at its centre. A
+         warning on standard error names each magnet with volume past Hcj. JSON adds a
+         "demagnetisation" member (H in A/m, places in the output units); CSV and sweeps (of
+         s, dZ, T1, T2 and T) add each magnet's worst H, margin (A/m) and share past Hcj, and
+         a sweep's chart a panel of the margins. It costs a few milliseconds a point.
   --quiet  No progress bar: without it a sweep, map or batch whose output goes to a file or
          a pipe shows on a terminal's standard error the points done, their rate and the time
          left.

@@ -194,21 +194,23 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     static const std::set<std::string> kOthers = {
         "exact",     "quiet",     "format",   "plot", "units", "lang",  "F12",
         "peak",      "float",     "load",     "from", "to",    "steps", "size",
-        "material1", "material2", "material", "T1",   "T2",    "T"};
+        "material1", "material2", "material", "T1",   "T2",    "T",     "demag"};
     if (!input && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
     }
-    if (name == "exact" || name == "peak" || name == "quiet" || name == "float") {
+    if (name == "exact" || name == "peak" || name == "quiet" || name == "float" ||
+        name == "demag") {
       if (equals != std::string::npos) {
         throw UsageError("option " + option + " takes no value");
       }
       (name == "exact"   ? line.exact
        : name == "peak"  ? line.peak
        : name == "float" ? line.floating
-                         : line.quiet) = true;
+       : name == "quiet" ? line.quiet
+                         : line.demagnetisation) = true;
       continue;
     }
     std::string value;
@@ -302,6 +304,9 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
   if (line.command != Command::kSweep && line.command != Command::kMap) {
     refuse("plot", "applies to sweep and map only");
   }
+  if (line.command != Command::kPoint && line.command != Command::kSweep) {
+    refuse("demag", "applies to point and sweep only");
+  }
   if (!line.plotFile) {
     refuse("size", "sizes the picture of --plot, which is not given");
   }
@@ -360,6 +365,10 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     }
     for (const std::string& name : set) {
       refuse(name, "cannot be given with sweep " + swept + ": the sweep sets it");
+    }
+    if (line.variable == SweepVariable::kX || line.variable == SweepVariable::kZ) {
+      refuse("demag", "does not apply to sweep " + swept +
+                          ": the field point leaves the magnets as they are (use point --demag)");
     }
   }
 }

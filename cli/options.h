@@ -42,7 +42,8 @@ struct CommandLine {
   // Each magnet's material and temperature (--material1, --T1; --material and --T for both).
   core::MaterialInputs materials;
   bool exact = false;
-  bool quiet = false;  // no progress bar
+  bool demagnetisation = false;  // --demag
+  bool quiet = false;            // no progress bar
   // Set by Run, not read from the arguments: a progress bar goes to standard error.
   bool progress = false;
   Format format = Format::kText;

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/csv.h"
+#include "cli/demagnetisation_columns.h"
 #include "cli/evaluation.h"
 #include "cli/full_number.h"
 #include "cli/point_notices.h"
@@ -111,6 +112,85 @@ std::vector<std::pair<std::string, long double>> Masses(const core::MagnetMasses
   return known;
 }
 
+const core::MagnetDemagnetisation& OfMagnet(const core::PairDemagnetisationCheck& d, int magnet) {
+  return magnet == 1 ? d.magnet1 : d.magnet2;
+}
+
+// A field strength in kA/m, with the results' 4 digits.
+std::string KiloAmperesPerMetre(long double si) {
+  return ResultNumberFormat(si / 1000, ".") + " kA/m";
+}
+
+// For each magnet: where the field opposes it most, its Hcj and margin, the share past Hcj and
+// its permeance coefficient.
+void WriteDemagnetisationText(const core::PairDemagnetisationCheck& pair, const OutputUnits& units,
+                              std::ostream& out) {
+  for (int magnet = 1; magnet <= 2; ++magnet) {
+    const core::MagnetDemagnetisation& d = OfMagnet(pair, magnet);
+    const std::string name = "magnet " + std::to_string(magnet);
+    if (!d.check) {
+      out << name << ": not magnetised (Br" << magnet << " = 0), nothing to demagnetise\n";
+      continue;
+    }
+    const exact::Demagnetisation& c = *d.check;
+    const auto length = [&](long double si) {
+      return ResultNumberFormat(units.Convert(Quantity::kLength, si), ".") + " " +
+             units.Unit(Quantity::kLength);
+    };
+    out << name << " worst H = " << KiloAmperesPerMetre(c.worstH) << " at x = " << length(c.worstX)
+        << ", z = " << length(c.worstZ) << '\n';
+    if (!d.Hcj) {
+      out << name << " Hcj = unknown (" << d.hcjUnknown << ")\n";
+    } else {
+      out << name << " Hcj = " << KiloAmperesPerMetre(*d.Hcj) << " at "
+          << MessageNumberFormat(d.temperature, ".") << " C\n";
+      out << name << " margin = " << KiloAmperesPerMetre(c.margin);
+      if (!std::isnan(c.marginPercent)) {
+        out << " (" << ResultNumberFormat(c.marginPercent, ".") << " %)";
+      }
+      out << '\n';
+      out << name << " past Hcj = " << core::SharePercentText(c.sharePastHcj)
+          << " % of its volume\n";
+    }
+    out << name << " Pc = " << ResultNumberFormat(c.permeance, ".") << '\n';
+  }
+}
+
+// The "demagnetisation" member: each magnet's values in full, H in A/m and places in the output
+// units; null where a value is unknown, with a note saying why.
+std::string DemagnetisationJson(const core::PairDemagnetisationCheck& pair,
+                                const OutputUnits& units) {
+  const auto full = [](long double value) { return JsonNumber(value, FullNumber(value)); };
+  std::string json = "{\n";
+  for (int magnet = 1; magnet <= 2; ++magnet) {
+    const core::MagnetDemagnetisation& d = OfMagnet(pair, magnet);
+    const bool checked = d.check.has_value();
+    const bool withHcj = checked && d.Hcj;
+    const auto value = [&](bool known, long double v) { return known ? full(v) : "null"; };
+    const exact::Demagnetisation c = d.check.value_or(exact::Demagnetisation{});
+    json += "    \"magnet" + std::to_string(magnet) + "\": {\"T\": " + full(d.temperature) +
+            ", \"worst_H\": " + value(checked, c.worstH) + ", \"x\": " +
+            (checked ? JsonNumber(c.worstX, units.Full(Quantity::kLength, c.worstX)) : "null") +
+            ", \"z\": " +
+            (checked ? JsonNumber(c.worstZ, units.Full(Quantity::kLength, c.worstZ)) : "null") +
+            ", \"Hcj\": " + value(d.Hcj.has_value(), d.Hcj.value_or(0)) +
+            ", \"share_past_Hcj\": " + value(withHcj, c.sharePastHcj) +
+            ", \"margin\": " + value(withHcj, c.margin) + ", \"margin_percent\": " +
+            value(withHcj && !std::isnan(c.marginPercent), c.marginPercent) +
+            ", \"permeance_coefficient\": " + value(checked, c.permeance);
+    if (!checked) {
+      json += ", \"note\": " + JsonString("not magnetised (Br" + std::to_string(magnet) + " = 0)");
+    } else if (!d.Hcj) {
+      json += ", \"note\": " + JsonString("Hcj unknown: " + d.hcjUnknown);
+    }
+    json += "},\n";
+  }
+  return json + "    \"units\": {\"T\": \"C\", \"worst_H\": \"A/m\", \"x\": " +
+         JsonString(units.Unit(Quantity::kLength)) +
+         ", \"z\": " + JsonString(units.Unit(Quantity::kLength)) +
+         ", \"Hcj\": \"A/m\", \"margin\": \"A/m\", \"margin_percent\": \"%\"}\n  }";
+}
+
 void WriteText(const std::vector<Line>& lines, const PointResult& r,
                const core::MagnetMasses& masses, const OutputUnits& units, std::ostream& out) {
   for (const Line& line : lines) {
@@ -194,7 +274,11 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
         << ", \"unit\": " << JsonString(units.Unit(Quantity::kMass))
         << ", \"text\": " << JsonString(ResultNumberFormat(mass, ".")) << "},\n";
   }
-  out << "  \"verdict\": " << (r.verdict.empty() ? "null" : JsonString(r.verdict)) << "\n}\n";
+  out << "  \"verdict\": " << (r.verdict.empty() ? "null" : JsonString(r.verdict));
+  if (r.demagnetisation) {
+    out << ",\n  \"demagnetisation\": " << DemagnetisationJson(*r.demagnetisation, units);
+  }
+  out << "\n}\n";
 }
 
 void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
@@ -207,6 +291,10 @@ void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
   header.push_back("verdict");
   AppendResultValues(row, r, exact, units);
   row.push_back(r.verdict);
+  if (r.demagnetisation) {
+    AppendDemagnetisationHeader(header);
+    AppendDemagnetisationValues(row, r);
+  }
   out << CsvRow(header) << CsvRow(row);
 }
 
@@ -214,7 +302,7 @@ void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
 
 int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const core::Configuration c = ReadInputs(line, err);
-  const PointResult r = Evaluate(c, line.exact);
+  const PointResult r = Evaluate(c, line.exact, nullptr, line.demagnetisation);
   if (r.error) {
     err << "tovirel-cli: " << *r.error << '\n';
     return r.fault ? kExitFault : kExitRefused;
@@ -223,6 +311,9 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   switch (line.format) {
     case Format::kText:
       WriteText(Lines(r, c.mode, units), r, core::MassesOf(c), units, out);
+      if (r.demagnetisation) {
+        WriteDemagnetisationText(*r.demagnetisation, units, out);
+      }
       break;
     case Format::kJson:
       WriteJson(Lines(r, c.mode, units), r, core::MassesOf(c), units, out);
@@ -235,6 +326,14 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   AddToNotices(notices, r);
   for (const std::string& notice : notices.Lines()) {
     err << "tovirel-cli: " << notice << '\n';
+  }
+  if (r.demagnetisation) {
+    for (int magnet = 1; magnet <= 2; ++magnet) {
+      if (const auto warning =
+              core::DemagnetisationWarning(magnet, OfMagnet(*r.demagnetisation, magnet))) {
+        err << "tovirel-cli: " << *warning << '\n';
+      }
+    }
   }
   // The results that were kept are written; each lost one is reported.
   bool lost = false;

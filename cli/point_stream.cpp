@@ -18,7 +18,8 @@ void CalculatePoints(const PointStream& stream) {
   RunInOrder({.take = [&](std::size_t i) { return i < stream.count; },
               .run =
                   [&](std::size_t i) {
-                    slots[i % kWindow] = Evaluate(stream.at(i), stream.exact, stream.sharedForce);
+                    slots[i % kWindow] = Evaluate(stream.at(i), stream.exact, stream.sharedForce,
+                                                  stream.demagnetisation);
                   },
               .finish = [&](std::size_t i) { stream.use(i, slots[i % kWindow]); },
               .idle = stream.idle,

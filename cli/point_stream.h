@@ -15,6 +15,7 @@ struct PointStream {
   std::function<core::Configuration(std::size_t i)>
       at;  // point i's configuration; called on a worker
   bool exact = false;
+  bool demagnetisation = false;  // the demagnetisation check of each point
   // When the points differ only in the field point: their force (and exact force), computed once.
   SharedForce* sharedForce = nullptr;
   // Point i's result, on the calling thread, in order of i; it may be moved from.

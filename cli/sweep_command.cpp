@@ -1,6 +1,8 @@
 // sweep: CSV of the results over the grid, the stiffness, and optionally a chart of them. Each
 // row is written as soon as its point and every point before it are done (a row with a
 // stiffness waits for the point after it too).
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "cli/chart_title.h"
 #include "cli/commands.h"
 #include "cli/csv.h"
+#include "cli/demagnetisation_columns.h"
 #include "cli/failure_summary.h"
 #include "cli/live_output.h"
 #include "cli/output_units.h"
@@ -46,7 +49,7 @@ std::string Optional(const std::optional<long double>& value, const OutputUnits&
 }
 
 void WriteHeader(SweepVariable variable, calculation::DistanceMode mode, bool exact,
-                 const OutputUnits& units, std::ostream& out) {
+                 bool demagnetisation, const OutputUnits& units, std::ostream& out) {
   const bool gap = mode == calculation::DistanceMode::kGap;
   // A temperature sweep writes the remanences it used where the others write the other distance.
   std::vector<std::string> header =
@@ -69,14 +72,17 @@ void WriteHeader(SweepVariable variable, calculation::DistanceMode mode, bool ex
       header.push_back(units.Column("exact k", Quantity::kStiffness));
     }
   }
+  if (demagnetisation) {
+    AppendDemagnetisationHeader(header);
+  }
   header.push_back("error");
   out << CsvRow(header);
 }
 
 // The row of a point, with its grid stiffness where the sweep has one.
 void WriteRow(const SweepPoint& at, SweepVariable variable, const std::optional<long double>& gridK,
-              calculation::DistanceMode mode, bool exact, const OutputUnits& units,
-              std::ostream& out) {
+              calculation::DistanceMode mode, bool exact, bool demagnetisation,
+              const OutputUnits& units, std::ostream& out) {
   const PointResult& p = at.p;
   const bool stiffness = MovesMagnet2(variable);
   const bool temperature = IsTemperature(variable);
@@ -98,6 +104,9 @@ void WriteRow(const SweepPoint& at, SweepVariable variable, const std::optional<
     if (!temperature) {
       row.push_back(stiffness && p.exact ? Optional(p.exact->K12, units) : "");
     }
+  }
+  if (demagnetisation) {
+    AppendDemagnetisationValues(row, p);
   }
   row.push_back(p.Problems());
   out << CsvRow(row);
@@ -225,12 +234,29 @@ std::vector<charts::XSpan> MagnetSpans(const core::Configuration& base, SweepVar
   return {};
 }
 
+// The demagnetisation check's values in kA/m: each magnet's margin to Hcj, and its worst opposing
+// field for a chart of magnets whose Hcj is unknown.
+Value DemagnetisationValue(const PointResult& p, int magnet, bool margin) {
+  if (!p.demagnetisation) {
+    return std::nullopt;
+  }
+  const core::MagnetDemagnetisation& d =
+      magnet == 1 ? p.demagnetisation->magnet1 : p.demagnetisation->magnet2;
+  if (!d.check || (margin && !d.Hcj)) {
+    return std::nullopt;
+  }
+  return (margin ? d.check->margin : d.check->worstH) / 1000;
+}
+
 // The chart's data, gathered row by row.
 class SweepChart {
  public:
   SweepChart(const core::Configuration& base, SweepVariable variable, bool exact,
-             const OutputUnits& units)
-      : lines_(ChartLines(variable, exact)), units_(units), temperature_(IsTemperature(variable)) {
+             bool demagnetisation, const OutputUnits& units)
+      : lines_(ChartLines(variable, exact)),
+        units_(units),
+        temperature_(IsTemperature(variable)),
+        demagnetisation_(demagnetisation) {
     chart_.title = ChartTitle(base, variable, units);
     const bool force = MovesMagnet2(variable) || IsTemperature(variable);
     chart_.xLabel =
@@ -254,19 +280,94 @@ class SweepChart {
           value ? std::optional(static_cast<double>(units_.Convert(line.quantity, *value)))
                 : std::nullopt);
     }
+    if (demagnetisation_) {
+      for (int magnet = 1; magnet <= 2; ++magnet) {
+        for (const bool margin : {true, false}) {
+          const Value value = DemagnetisationValue(p, magnet, margin);
+          demagnetisationY_[magnet - 1][margin].push_back(
+              value ? std::optional(static_cast<double>(*value)) : std::nullopt);
+        }
+      }
+    }
   }
   charts::LineChart Chart() && {
     for (ChartLine& line : lines_) {
       chart_.panels[line.panel].series.push_back(std::move(line.series));
     }
+    if (demagnetisation_) {
+      AddDemagnetisationPanel();
+    }
     return std::move(chart_);
   }
 
  private:
+  // A panel under the others: each magnet's margin to Hcj (below 0, part of it is past Hcj), or
+  // where neither magnet's Hcj is known, their worst opposing fields.
+  void AddDemagnetisationPanel() {
+    const auto drawn = [](const std::vector<std::optional<double>>& y) {
+      return std::any_of(y.begin(), y.end(), [](const auto& v) { return v.has_value(); });
+    };
+    const bool margin = drawn(demagnetisationY_[0][1]) || drawn(demagnetisationY_[1][1]);
+    charts::LinePanel panel{margin ? "margin to Hcj, kA/m" : "worst opposing H, kA/m", {}};
+    for (int magnet = 1; magnet <= 2; ++magnet) {
+      const std::string name =
+          std::string(margin ? "margin" : "worst H") + ", magnet " + std::to_string(magnet);
+      // Colours apart from the force's and the stiffness's.
+      panel.series.push_back(
+          {name, std::move(demagnetisationY_[magnet - 1][margin]), magnet == 1 ? 1 : 3, false});
+    }
+    chart_.panels.push_back(std::move(panel));
+  }
+
   std::vector<ChartLine> lines_;
   OutputUnits units_;
   bool temperature_;
+  bool demagnetisation_;
+  // [magnet - 1][margin]: the worst field's and the margin's values, in kA/m.
+  std::array<std::array<std::vector<std::optional<double>>, 2>, 2> demagnetisationY_;
   charts::LineChart chart_;
+};
+
+// Each magnet's points with volume past Hcj, and the one with the most: one warning a magnet at
+// the end of the sweep rather than one a point.
+class PastHcjWarnings {
+ public:
+  void Add(const PointResult& p, const std::string& where) {
+    if (!p.demagnetisation) {
+      return;
+    }
+    for (int magnet = 1; magnet <= 2; ++magnet) {
+      const core::MagnetDemagnetisation& d =
+          magnet == 1 ? p.demagnetisation->magnet1 : p.demagnetisation->magnet2;
+      std::optional<std::string> warning = core::DemagnetisationWarning(magnet, d);
+      Magnet& m = magnets_[magnet - 1];
+      if (!warning) {
+        continue;
+      }
+      ++m.points;
+      if (d.check->sharePastHcj > m.share) {
+        m = {d.check->sharePastHcj, std::move(*warning), where, m.points};
+      }
+    }
+  }
+  std::vector<std::string> Lines(std::size_t count) const {
+    std::vector<std::string> lines;
+    for (const Magnet& m : magnets_) {
+      if (m.points > 0) {
+        lines.push_back(m.warning + " (the most along the sweep, at " + m.where + "; past Hcj at " +
+                        std::to_string(m.points) + " of " + std::to_string(count) + " points)");
+      }
+    }
+    return lines;
+  }
+
+ private:
+  struct Magnet {
+    long double share = 0;
+    std::string warning, where;
+    std::size_t points = 0;
+  };
+  std::array<Magnet, 2> magnets_;
 };
 
 }  // namespace
@@ -294,13 +395,14 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
     if (!PlotFileWritable(*line.plotFile, err)) {
       return kExitFault;
     }
-    chart.emplace(base, line.variable, line.exact, units);
+    chart.emplace(base, line.variable, line.exact, line.demagnetisation, units);
   }
 
-  WriteHeader(line.variable, mode, line.exact, units, out);
+  WriteHeader(line.variable, mode, line.exact, line.demagnetisation, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, line.count, "points");
   core::AccuracyNotices notices;
   FailureSummary failures("sweep", "points");
+  PastHcjWarnings pastHcj;
   // The points whose rows wait for a neighbour's force: the newest and the one before it.
   std::deque<SweepPoint> kept;
   SharedForce shared;
@@ -310,7 +412,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
                             ? StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
                                           after != nullptr ? &after->force : nullptr)
                             : std::nullopt;
-    WriteRow(at, line.variable, gridK, mode, line.exact, units, out);
+    WriteRow(at, line.variable, gridK, mode, line.exact, line.demagnetisation, units, out);
     live.RowWritten();
     if (chart) {
       chart->Add(at.force.v, at.p, gridK);
@@ -320,6 +422,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       .count = line.count,
       .at = [&](std::size_t i) { return AtSweepValue(base, line.variable, value(i)); },
       .exact = line.exact,
+      .demagnetisation = line.demagnetisation,
       // Moving the field point leaves the force as it is: computed once.
       .sharedForce = line.variable == SweepVariable::kX || line.variable == SweepVariable::kZ
                          ? &shared
@@ -327,13 +430,17 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
       .use =
           [&](std::size_t i, PointResult& p) {
             AddToNotices(notices, p);
+            const auto where = [&] {
+              return units.Equation(
+                  SweepVariableName(line.variable),
+                  IsTemperature(line.variable) ? Quantity::kTemperature : Quantity::kLength,
+                  value(i));
+            };
             // The point's name only where it may be told: its text costs as much as a row.
-            failures.Add(
-                p, p.error ? units.Equation(SweepVariableName(line.variable),
-                                            IsTemperature(line.variable) ? Quantity::kTemperature
-                                                                         : Quantity::kLength,
-                                            value(i))
-                           : "");
+            failures.Add(p, p.error ? where() : "");
+            if (p.demagnetisation) {
+              pastHcj.Add(p, where());
+            }
             kept.push_back(MakeSweepPoint(value(i), std::move(p)));
             if (!stiffness) {
               write(nullptr, kept.back(), nullptr);
@@ -357,6 +464,9 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
 
   for (const std::string& notice : notices.Lines()) {
     err << "tovirel-cli: " << notice << '\n';
+  }
+  for (const std::string& warning : pastHcj.Lines(line.count)) {
+    err << "tovirel-cli: " << warning << '\n';
   }
   if (const std::optional<int> status = failures.Report(err)) {
     return *status;  // and no empty chart

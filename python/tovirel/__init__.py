@@ -56,7 +56,8 @@ import numpy as np
 from . import _core
 
 __all__ = ["System", "Material", "Field", "ExactField", "Force", "Forces", "InputWarning",
-           "AccuracyWarning", "TemperatureWarning", "field", "force", "forces", "Floating",
+           "AccuracyWarning", "TemperatureWarning", "field", "force", "forces", "Demagnetisation",
+           "MagnetDemagnetisation", "DemagnetisationWarning", "demagnetisation", "Floating",
            "float_height"]
 __version__: str = _core.VERSION
 
@@ -609,6 +610,61 @@ def float_height(system: System, start: Any, stop: Any, *, var: str = "s", load:
         system._values, system._centre_distance, numbers, var == "dZ", int(steps), bool(exact))
     s, dZ = (value, other) if var == "s" else (other, value)
     return Floating(s, dZ, F12, k, f, mass, weight)
+class MagnetDemagnetisation(NamedTuple):
+    """One magnet's demagnetisation check, as ``tovirel-cli point --demag`` gives it: its
+    temperature ``T`` (C); the largest field opposing its magnetisation inside it, ``worst_H``
+    (A/m), at radius ``x`` and height ``z`` (m, the frame of ``field``); its intrinsic coercivity
+    ``Hcj`` at ``T`` (A/m); the share of its volume where the opposing field exceeds Hcj,
+    ``share_past_Hcj`` (0 .. 1; that part is demagnetised for good); the ``margin`` Hcj -
+    worst_H (A/m) and ``margin_percent`` (of Hcj); and the ``permeance_coefficient`` of the
+    magnet alone. Values are ``numpy.longdouble``, None where unknown: Hcj, the share and the
+    margins for a magnet without a material (a bare Br number) or whose material gives no Hcj,
+    everything but ``T`` for an unmagnetised magnet; ``note`` then says why."""
+
+    T: Any
+    worst_H: Any
+    x: Any
+    z: Any
+    Hcj: Any
+    share_past_Hcj: Any
+    margin: Any
+    margin_percent: Any
+    permeance_coefficient: Any
+    note: str | None
+
+
+class Demagnetisation(NamedTuple):
+    """The demagnetisation check of both magnets."""
+
+    magnet1: MagnetDemagnetisation
+    magnet2: MagnetDemagnetisation
+
+
+class DemagnetisationWarning(UserWarning):
+    """Part of a magnet's volume is past its Hcj: it will be partly (or wholly) demagnetised."""
+
+
+_MATERIAL_INPUTS = ("material1", "material2", "T1", "T2")
+
+
+def demagnetisation(system: System) -> Demagnetisation:
+    """Will the magnets be demagnetised? For each magnet, from the exact field of the two ideal
+    magnets (uniform magnetisation, recoil permeability 1): the field opposing its magnetisation,
+    H = (Br - B . m) / mu0, at its worst inside the magnet, against its Hcj at its temperature
+    (from its grade or material: ``System(Br1="N42", T="80C")``), and its permeance coefficient.
+    Warns with ``DemagnetisationWarning`` for each magnet with volume past Hcj ("magnet 2: 12.6 %
+    of its volume is past Hcj at 80 C: it will be partly demagnetised"). The same values as
+    ``tovirel-cli point --demag``, bit for bit; a few milliseconds, without the GIL."""
+    if not isinstance(system, System):
+        raise TypeError("demagnetisation() needs a tovirel.System")
+    inputs = system.inputs()
+    materials = {name: inputs.pop(name) for name in _MATERIAL_INPUTS if name in inputs}
+    magnets = []
+    for *values, warning in _core.demagnetisation(inputs, materials):
+        if warning is not None:
+            warnings.warn(warning, DemagnetisationWarning, stacklevel=2)
+        magnets.append(MagnetDemagnetisation(*values))
+    return Demagnetisation(*magnets)
 
 
 def _is_missing(value: Any) -> bool:

@@ -227,3 +227,24 @@ def forces(
     dtype: ResultType = ...,
     lang: Literal["en", "ru"] | None = ...,  # messages: English, or the window's Russian
 ) -> tuple[Forces, list[str | None]]: ...
+
+class DemagnetisationWarning(UserWarning):
+    """Part of a magnet's volume is past its Hcj: it will be partly demagnetised."""
+
+class MagnetDemagnetisation(NamedTuple):
+    T: np.longdouble  # the magnet's temperature, C
+    worst_H: np.longdouble | None  # the largest field opposing its magnetisation, A/m
+    x: np.longdouble | None  # where it is: radius and height, m
+    z: np.longdouble | None
+    Hcj: np.longdouble | None  # at T, A/m; None without a material's Hcj
+    share_past_Hcj: np.longdouble | None  # 0 .. 1 of its volume
+    margin: np.longdouble | None  # Hcj - worst_H, A/m
+    margin_percent: np.longdouble | None  # of Hcj
+    permeance_coefficient: np.longdouble | None  # of the magnet alone
+    note: str | None  # why a value is None
+
+class Demagnetisation(NamedTuple):
+    magnet1: MagnetDemagnetisation
+    magnet2: MagnetDemagnetisation
+
+def demagnetisation(system: System) -> Demagnetisation: ...

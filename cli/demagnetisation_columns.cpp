@@ -1,0 +1,29 @@
+#include "cli/demagnetisation_columns.h"
+
+#include "cli/full_number.h"
+
+namespace cli {
+
+void AppendDemagnetisationHeader(std::vector<std::string>& header) {
+  for (const char* magnet : {"magnet1", "magnet2"}) {
+    header.push_back(std::string(magnet) + " worst H [A/m]");
+    header.push_back(std::string(magnet) + " margin [A/m]");
+    header.push_back(std::string(magnet) + " share past Hcj");
+  }
+}
+
+void AppendDemagnetisationValues(std::vector<std::string>& row, const PointResult& r) {
+  for (int magnet = 1; magnet <= 2; ++magnet) {
+    const core::MagnetDemagnetisation* d = nullptr;
+    if (r.demagnetisation) {
+      d = magnet == 1 ? &r.demagnetisation->magnet1 : &r.demagnetisation->magnet2;
+    }
+    const bool checked = d != nullptr && d->check;
+    const bool withHcj = checked && d->Hcj;
+    row.push_back(checked ? FullNumber(d->check->worstH) : "");
+    row.push_back(withHcj ? FullNumber(d->check->margin) : "");
+    row.push_back(withHcj ? FullNumber(d->check->sharePastHcj) : "");
+  }
+}
+
+}  // namespace cli
