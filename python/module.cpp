@@ -461,174 +461,175 @@ py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance,
   return py::make_tuple(value, other, force, k, f, LongDoubles(1, &found.mass)[py::int_(0)],
                         LongDoubles(1, &found.weight)[py::int_(0)], found.gridPoints,
                         found.failedPoints);
+}
 
-  // One magnet's check for Python: T, worst_H, x, z, Hcj, share_past_Hcj, margin, margin_percent,
-  // permeance_coefficient (numpy.longdouble, None where unknown), the note saying why Hcj or the
-  // check is missing, and the warning where volume is past Hcj (None for neither).
-  py::tuple MagnetDemagnetisationTuple(int magnet, const core::MagnetDemagnetisation& d) {
-    const auto value = [](bool known, long double v) {
-      return known ? LongDoubleScalar(v) : py::object(py::none());
-    };
-    const auto text = [](const std::optional<std::string>& t) {
-      return t ? py::object(py::str(*t)) : py::object(py::none());
-    };
-    const bool checked = d.check.has_value();
-    const bool withHcj = checked && d.Hcj;
-    const exact::Demagnetisation c = d.check.value_or(exact::Demagnetisation{});
-    std::optional<std::string> note;
-    if (!checked) {
-      note = "not magnetised (Br" + std::to_string(magnet) + " = 0)";
-    } else if (!d.Hcj) {
-      note = "Hcj unknown: " + d.hcjUnknown;
-    }
-    return py::make_tuple(
-        value(true, d.temperature), value(checked, c.worstH), value(checked, c.worstX),
-        value(checked, c.worstZ), value(d.Hcj.has_value(), d.Hcj.value_or(0)),
-        value(withHcj, c.sharePastHcj), value(withHcj, c.margin),
-        value(withHcj && !std::isnan(c.marginPercent), c.marginPercent),
-        value(checked, c.permeance), text(note), text(core::DemagnetisationWarning(magnet, d)));
+// One magnet's check for Python: T, worst_H, x, z, Hcj, share_past_Hcj, margin, margin_percent,
+// permeance_coefficient (numpy.longdouble, None where unknown), the note saying why Hcj or the
+// check is missing, and the warning where volume is past Hcj (None for neither).
+py::tuple MagnetDemagnetisationTuple(int magnet, const core::MagnetDemagnetisation& d) {
+  const auto value = [](bool known, long double v) {
+    return known ? LongDoubleScalar(v) : py::object(py::none());
+  };
+  const auto text = [](const std::optional<std::string>& t) {
+    return t ? py::object(py::str(*t)) : py::object(py::none());
+  };
+  const bool checked = d.check.has_value();
+  const bool withHcj = checked && d.Hcj;
+  const exact::Demagnetisation c = d.check.value_or(exact::Demagnetisation{});
+  std::optional<std::string> note;
+  if (!checked) {
+    note = "not magnetised (Br" + std::to_string(magnet) + " = 0)";
+  } else if (!d.Hcj) {
+    note = "Hcj unknown: " + d.hcjUnknown;
   }
+  return py::make_tuple(
+      value(true, d.temperature), value(checked, c.worstH), value(checked, c.worstX),
+      value(checked, c.worstZ), value(d.Hcj.has_value(), d.Hcj.value_or(0)),
+      value(withHcj, c.sharePastHcj), value(withHcj, c.margin),
+      value(withHcj && !std::isnan(c.marginPercent), c.marginPercent), value(checked, c.permeance),
+      text(note), text(core::DemagnetisationWarning(magnet, d)));
+}
 
-  // The demagnetisation check of the system that `inputs` and `materials` give (as for
-  // read_system_with_notes), without the GIL: a tuple for each magnet (MagnetDemagnetisationTuple).
-  py::tuple DemagnetisationBinding(const py::dict& inputs, const py::dict& materials) {
-    GivenInputs given;
-    for (std::size_t i = 0; i < kInputCount; ++i) {
-      if (inputs.contains(InputName(i))) {
-        given[i] = ToGiven(inputs[InputName(i)], InputName(i));
-      }
+// The demagnetisation check of the system that `inputs` and `materials` give (as for
+// read_system_with_notes), without the GIL: a tuple for each magnet (MagnetDemagnetisationTuple).
+py::tuple DemagnetisationBinding(const py::dict& inputs, const py::dict& materials) {
+  GivenInputs given;
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    if (inputs.contains(InputName(i))) {
+      given[i] = ToGiven(inputs[InputName(i)], InputName(i));
     }
-    const core::MaterialInputs materialInputs = ToMaterialInputs(materials);
-    core::PairDemagnetisationCheck check;
-    {
-      const CalculationEnvironment environment;
-      CheckedSystem system;
-      if (const std::optional<Refusal> refusal = ReadSystem(given, system, materialInputs)) {
-        Raise(*refusal);
-      }
-      core::Configuration c;
-      c.m = system.m;
-      c.mode = system.mode;
-      c.material1 = system.material1;
-      c.material2 = system.material2;
-      c.T1 = system.T1;
-      c.T2 = system.T2;
-      const py::gil_scoped_release released;
-      check = core::CheckDemagnetisation(c, system.m);
-    }
-    return py::make_tuple(MagnetDemagnetisationTuple(1, check.magnet1),
-                          MagnetDemagnetisationTuple(2, check.magnet2));
   }
-
-  // columns: name -> one-dimensional array of long doubles or of objects, `rows` long each.
-  py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads) {
-    const unsigned threadCount = Threads(threads);
-    if (columns.contains("s") && columns.contains("dZ")) {
-      Raise(PyExc_ValueError, "columns s and dZ exclude each other: give one of them");
-    }
-    Columns table;
-    std::vector<LongDoubles> numberColumns;
-    std::array<std::vector<Given>, kTableColumnCount> valueColumns;
-    numberColumns.reserve(kTableColumnCount);
-    for (std::size_t i = 0; i < kTableColumnCount; ++i) {
-      const char* name = TableColumnName(i);
-      if (!columns.contains(name)) {
-        continue;
-      }
-      const py::array column = columns[name];
-      if (column.ndim() != 1 || column.shape(0) != rows) {
-        Raise(PyExc_ValueError, std::string("column ") + name + " must have one value per row");
-      }
-      if (column.dtype().kind() == 'O') {
-        valueColumns[i].reserve(static_cast<std::size_t>(rows));
-        for (py::ssize_t row = 0; row < rows; ++row) {
-          valueColumns[i].push_back(ToGiven(column[py::int_(row)], name));
-        }
-        table[i].values = valueColumns[i].data();
-      } else {
-        numberColumns.push_back(LongDoubles::ensure(column));
-        if (!numberColumns.back()) {
-          Raise(PyExc_TypeError,
-                std::string(name) + ": expected a column of numbers or of Python objects");
-        }
-        table[i].numbers = numberColumns.back().data();
-      }
-    }
-    LongDoubles forces(rows);
-    Findings findings(static_cast<std::size_t>(rows));
-    py::object exactForces = py::none();
-    long double* exactOut = nullptr;
-    if (exact) {
-      LongDoubles e(rows);
-      exactOut = e.mutable_data();
-      exactForces = e;
-    }
-    std::vector<std::optional<std::string>> messages;
-    messages.reserve(static_cast<std::size_t>(rows));
-    InChunks(static_cast<std::size_t>(rows), [&](std::size_t begin, std::size_t end) {
-      Columns chunk = table;
-      for (Column& column : chunk) {
-        column.numbers = column.numbers != nullptr ? column.numbers + begin : nullptr;
-        column.values = column.values != nullptr ? column.values + begin : nullptr;
-      }
-      std::vector<std::optional<std::string>> chunkMessages;
-      ForcesOfRows(chunk, end - begin, forces.mutable_data() + begin,
-                   exactOut != nullptr ? exactOut + begin : nullptr, chunkMessages, threadCount,
-                   findings.Found(begin), findings.Estimates(begin));
-      std::move(chunkMessages.begin(), chunkMessages.end(), std::back_inserter(messages));
-      return true;
-    });
-    return py::make_tuple(forces, exactForces, messages, findings.found, findings.estimates);
-  }
-
-  // The accuracy findings of the field at the points where it was calculated as (B12x, B12z).
-  py::tuple FieldFindingsBinding(const LongDoubles& systemValues, bool centreDistance,
-                                 const LongDoubles& x, const LongDoubles& z,
-                                 const LongDoubles& B12x, const LongDoubles& B12z, int threads) {
-    const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
-    const auto count = static_cast<std::size_t>(x.size());
-    if (static_cast<std::size_t>(z.size()) != count ||
-        static_cast<std::size_t>(B12x.size()) != count ||
-        static_cast<std::size_t>(B12z.size()) != count) {
-      Raise(PyExc_ValueError, "x, z, B12x and B12z must have the same number of points");
-    }
-    const unsigned threadCount = Threads(threads);
-    Findings findings(count);
-    InChunks(count, [&](std::size_t begin, std::size_t end) {
-      FieldFindings(system, x.data() + begin, z.data() + begin, B12x.data() + begin,
-                    B12z.data() + begin, end - begin, findings.Found(begin),
-                    findings.Estimates(begin), threadCount);
-      return true;
-    });
-    return py::make_tuple(findings.found, findings.estimates);
-  }
-
-  py::tuple ForceFindingsBinding(const LongDoubles& systemValues, bool centreDistance) {
-    const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
-    Findings findings(1);
-    StoreFindings(core::FindForceAccuracyLimits(system.m), findings.Found(0),
-                  findings.Estimates(0));
-    return py::make_tuple(findings.found, findings.estimates);
-  }
-
-  // The command line's notices of points or rows with these findings (none for those not
-  // judged); `fixed` and `exact` (or None) hold three values a point: B12x, B12z, F12.
-  std::vector<std::string> AccuracyLinesBinding(
-      const Flags& found, const LongDoubles& estimates, const LongDoubles& fixed,
-      const std::optional<LongDoubles>& exact, const std::string& unit) {
-    const auto count = static_cast<std::size_t>(fixed.size()) / 3;
-    const auto sized = [count](const py::array& array, std::size_t perPoint) {
-      return static_cast<std::size_t>(array.size()) == count * perPoint;
-    };
-    if (!sized(found, kFindingKinds) || !sized(estimates, kFindingKinds) || !sized(fixed, 3) ||
-        (exact && !sized(*exact, 3))) {
-      Raise(PyExc_ValueError, "the findings and values must match the points");
-    }
+  const core::MaterialInputs materialInputs = ToMaterialInputs(materials);
+  core::PairDemagnetisationCheck check;
+  {
     const CalculationEnvironment environment;
+    CheckedSystem system;
+    if (const std::optional<Refusal> refusal = ReadSystem(given, system, materialInputs)) {
+      Raise(*refusal);
+    }
+    core::Configuration c;
+    c.m = system.m;
+    c.mode = system.mode;
+    c.material1 = system.material1;
+    c.material2 = system.material2;
+    c.T1 = system.T1;
+    c.T2 = system.T2;
     const py::gil_scoped_release released;
-    return AccuracyLines(found.data(), estimates.data(), count, fixed.data(),
-                         exact ? exact->data() : nullptr, unit == "rows" ? "rows" : "points");
+    check = core::CheckDemagnetisation(c, system.m);
   }
+  return py::make_tuple(MagnetDemagnetisationTuple(1, check.magnet1),
+                        MagnetDemagnetisationTuple(2, check.magnet2));
+}
+
+// columns: name -> one-dimensional array of long doubles or of objects, `rows` long each.
+py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads) {
+  const unsigned threadCount = Threads(threads);
+  if (columns.contains("s") && columns.contains("dZ")) {
+    Raise(PyExc_ValueError, "columns s and dZ exclude each other: give one of them");
+  }
+  Columns table;
+  std::vector<LongDoubles> numberColumns;
+  std::array<std::vector<Given>, kTableColumnCount> valueColumns;
+  numberColumns.reserve(kTableColumnCount);
+  for (std::size_t i = 0; i < kTableColumnCount; ++i) {
+    const char* name = TableColumnName(i);
+    if (!columns.contains(name)) {
+      continue;
+    }
+    const py::array column = columns[name];
+    if (column.ndim() != 1 || column.shape(0) != rows) {
+      Raise(PyExc_ValueError, std::string("column ") + name + " must have one value per row");
+    }
+    if (column.dtype().kind() == 'O') {
+      valueColumns[i].reserve(static_cast<std::size_t>(rows));
+      for (py::ssize_t row = 0; row < rows; ++row) {
+        valueColumns[i].push_back(ToGiven(column[py::int_(row)], name));
+      }
+      table[i].values = valueColumns[i].data();
+    } else {
+      numberColumns.push_back(LongDoubles::ensure(column));
+      if (!numberColumns.back()) {
+        Raise(PyExc_TypeError,
+              std::string(name) + ": expected a column of numbers or of Python objects");
+      }
+      table[i].numbers = numberColumns.back().data();
+    }
+  }
+  LongDoubles forces(rows);
+  Findings findings(static_cast<std::size_t>(rows));
+  py::object exactForces = py::none();
+  long double* exactOut = nullptr;
+  if (exact) {
+    LongDoubles e(rows);
+    exactOut = e.mutable_data();
+    exactForces = e;
+  }
+  std::vector<std::optional<std::string>> messages;
+  messages.reserve(static_cast<std::size_t>(rows));
+  InChunks(static_cast<std::size_t>(rows), [&](std::size_t begin, std::size_t end) {
+    Columns chunk = table;
+    for (Column& column : chunk) {
+      column.numbers = column.numbers != nullptr ? column.numbers + begin : nullptr;
+      column.values = column.values != nullptr ? column.values + begin : nullptr;
+    }
+    std::vector<std::optional<std::string>> chunkMessages;
+    ForcesOfRows(chunk, end - begin, forces.mutable_data() + begin,
+                 exactOut != nullptr ? exactOut + begin : nullptr, chunkMessages, threadCount,
+                 findings.Found(begin), findings.Estimates(begin));
+    std::move(chunkMessages.begin(), chunkMessages.end(), std::back_inserter(messages));
+    return true;
+  });
+  return py::make_tuple(forces, exactForces, messages, findings.found, findings.estimates);
+}
+
+// The accuracy findings of the field at the points where it was calculated as (B12x, B12z).
+py::tuple FieldFindingsBinding(const LongDoubles& systemValues, bool centreDistance,
+                               const LongDoubles& x, const LongDoubles& z, const LongDoubles& B12x,
+                               const LongDoubles& B12z, int threads) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  const auto count = static_cast<std::size_t>(x.size());
+  if (static_cast<std::size_t>(z.size()) != count ||
+      static_cast<std::size_t>(B12x.size()) != count ||
+      static_cast<std::size_t>(B12z.size()) != count) {
+    Raise(PyExc_ValueError, "x, z, B12x and B12z must have the same number of points");
+  }
+  const unsigned threadCount = Threads(threads);
+  Findings findings(count);
+  InChunks(count, [&](std::size_t begin, std::size_t end) {
+    FieldFindings(system, x.data() + begin, z.data() + begin, B12x.data() + begin,
+                  B12z.data() + begin, end - begin, findings.Found(begin),
+                  findings.Estimates(begin), threadCount);
+    return true;
+  });
+  return py::make_tuple(findings.found, findings.estimates);
+}
+
+py::tuple ForceFindingsBinding(const LongDoubles& systemValues, bool centreDistance) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  Findings findings(1);
+  StoreFindings(core::FindForceAccuracyLimits(system.m), findings.Found(0), findings.Estimates(0));
+  return py::make_tuple(findings.found, findings.estimates);
+}
+
+// The command line's notices of points or rows with these findings (none for those not
+// judged); `fixed` and `exact` (or None) hold three values a point: B12x, B12z, F12.
+std::vector<std::string> AccuracyLinesBinding(const Flags& found, const LongDoubles& estimates,
+                                              const LongDoubles& fixed,
+                                              const std::optional<LongDoubles>& exact,
+                                              const std::string& unit) {
+  const auto count = static_cast<std::size_t>(fixed.size()) / 3;
+  const auto sized = [count](const py::array& array, std::size_t perPoint) {
+    return static_cast<std::size_t>(array.size()) == count * perPoint;
+  };
+  if (!sized(found, kFindingKinds) || !sized(estimates, kFindingKinds) || !sized(fixed, 3) ||
+      (exact && !sized(*exact, 3))) {
+    Raise(PyExc_ValueError, "the findings and values must match the points");
+  }
+  const CalculationEnvironment environment;
+  const py::gil_scoped_release released;
+  return AccuracyLines(found.data(), estimates.data(), count, fixed.data(),
+                       exact ? exact->data() : nullptr, unit == "rows" ? "rows" : "points");
+}
 
 }  // namespace
 }  // namespace package
