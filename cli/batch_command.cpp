@@ -237,7 +237,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                     },
                 .idle = [&] { watching([&] { live.Idle(); }); },
                 .takeIsReady = takeIsReady},
-               kWindow);
+               kWindow, line.threads);
   } catch (const core::InputError& error) {
     live.End();  // the rows before the failed read stay written
     return refuse(error);

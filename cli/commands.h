@@ -1,4 +1,4 @@
-// The four commands, each writing its results to `out` and its notices to `err`. They return
+// The commands, each writing its results to `out` and its notices to `err`. They return
 // the exit status: 0 done, 1 floating-point fault or a file not written, 2 a failed check.
 #pragma once
 
@@ -17,6 +17,9 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
 int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err);
 int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
            std::ostream& err);
+// Monte Carlo samples within the tolerances, their statistics and the sensitivities.
+int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+                 std::ostream& err);
 // Reads the file named by the command line, or `in` for "-".
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err);
 

@@ -9,20 +9,28 @@ namespace {
 
 const char* kHelpBeforeGrades =
     R"(tovirel-cli: the two-magnet calculator of Tovirel for scripts: single points, sweeps with
-stiffness and charts, batch runs, and the exact physics beside the fixed rules.
+stiffness and charts, batch runs, tolerance studies, and the exact physics beside the fixed
+rules.
 
 Usage:
   tovirel-cli point [INPUTS] [--format text|json|csv] [--exact] [--demag] [--units si|mm]
   tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH] [--exact]
-      [--demag] [--units si|mm]
+      [--demag] [--units si|mm] [--threads N]
   tovirel-cli solve VAR --F12 TARGET --from A --to B [INPUTS] [--steps N] [--exact]
-      [--units si|mm]
+      [--units si|mm] [--threads N]
   tovirel-cli solve VAR --peak --from A --to B [INPUTS] [--steps N] [--exact] [--units si|mm]
+      [--threads N]
   tovirel-cli solve VAR --float [--load MASS|FORCE] --from A --to B [INPUTS] [--steps N]
-      [--exact] [--units si|mm]
+      [--exact] [--units si|mm] [--threads N]
   tovirel-cli map XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH]
-      [--exact] [--units si|mm]
-  tovirel-cli batch FILE.csv|- [--exact] [--units si|mm]
+      [--exact] [--units si|mm] [--threads N]
+  tovirel-cli batch FILE.csv|- [--exact] [--units si|mm] [--threads N]
+  tovirel-cli tolerance [INPUTS] [--samples N] [--seed S] [--threads N] [--format text|json]
+      [--tol LENGTH] [--tol-D11 LENGTH] [--tol-D12 LENGTH] [--tol-h1 LENGTH]
+      [--tol-D21 LENGTH] [--tol-D22 LENGTH] [--tol-h2 LENGTH] [--tol-s LENGTH]
+      [--tol-dZ LENGTH] [--tol-Br1 BR] [--tol-Br2 BR] [--T-range T1..T2]
+      [--distribution uniform|normal] [--exact] [--fixed-rules] [--plot FILE.svg|FILE.png]
+      [--size WxH] [--units si|mm]
   tovirel-cli --help
   tovirel-cli --version
 
@@ -120,6 +128,31 @@ Commands:
          never stops early. Columns material1, material2, T1 and T2 give the rows' materials
          and temperatures, read like the options (quote a material's commas); an empty cell
          there gives none.
+  tolerance  A Monte Carlo study of parts within their tolerances: --samples N (10000) sets
+         of inputs, each input drawn within its interval, uniform (the default) or normal with
+         the limits at 3 sigma (--distribution). Every length (D11, D12, h1, D21, D22, h2 and
+         the separation s or dZ) varies by +-0.1 mm unless --tol sets another common value
+         or an option of its own does (--tol-D12 0.05mm; any length unit; 0 keeps it fixed);
+         a gap of s stops at 0 (touching) and a hole at 0, and a solid magnet's hole stays
+         solid. A remanence named by a grade (or a magnet's material) varies over its
+         datasheet range Brmin..Brmax, and --tol-Br1 or --tol-Br2 gives +- (T, mT, G, kG)
+         instead, or for a bare number. --T-range T1..T2 (or one temperature: 80C; units C or
+         K), in place of --T, --T1 and --T2, takes both magnets to a temperature drawn in the
+         range, their remanences following their materials' coefficients aBr. The force is
+         calculated with the exact physics of the ideal magnets (--exact, the default) or
+         with --fixed-rules; --x or --z adds the field B12x, B12z, B12 there. For each result:
+         the nominal value, mean, std, the percentiles p0.135, p5, p50, p95 and p99.865, min,
+         max, the worst-case corners (each input at the end of its tolerance that lowers, or
+         raises, the result) and the first-order sensitivities (the change of the result over
+         each input's whole tolerance, with every other input at nominal, and its share of
+         the variance), the largest first. --format json gives every value in full, with the
+         keys mean, std, p0.135, p5, p50, p95, p99.865, min, max and sensitivities for each
+         result. Samples that cannot be calculated (overlapping magnets) are counted with
+         their reasons. Input i of sample k is drawn from (--seed, k, i) alone, so the same
+         seed gives the same bits on any number of threads. --plot draws the histogram of
+         F12 with the percentiles marked.
+  --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
+         core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
          limits in the --units chosen) or ru (the window's Russian texts, numbers in SI). The
          environment variable TOVIREL_LANG sets it too; --lang comes first.
@@ -172,7 +205,8 @@ of a sweep or row of a batch fails, the status is that of its failures (1 if a f
 them, else 2), after the CSV and a one-line summary. Every message on standard error begins
 with "tovirel-cli:"; the window's own check messages and verdicts keep its Russian texts.
 
-Limits: sweep N and solve --steps from 1 to 100000; map NX and NZ from 2 to 100000 and NX x NZ
+Limits: sweep N and solve --steps from 1 to 100000; tolerance --samples from 1 to 10000000,
+--seed from 0 to 18446744073709551615; map NX and NZ from 2 to 100000 and NX x NZ
 at most 4000000; any number of batch rows; numbers within the 80-bit extended range (about
 1.19e4932; smaller ones become subnormal or 0) with an exponent of at most 4999 after leading
 zeros; a NUL byte is refused in any input; texts quoted back in messages are cut to 40
@@ -196,6 +230,8 @@ Examples:
       --D21 0 --D22 10mm --h2 10mm
   tovirel-cli map 0 30mm 121 -35mm 35mm 281 --s 5mm --units mm --plot map.png > map.csv
   printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
+  tovirel-cli tolerance --D12 30mm --h1 10mm --Br1 N42 --D22 30mm --h2 10mm --Br2 N42 \
+      --s 1mm --T-range 80C --samples 100000 --seed 1 --plot hist.png
 )";
 
 }  // namespace

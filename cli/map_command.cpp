@@ -181,7 +181,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                          }
                        },
                    .idle = [&] { live.Idle(); },
-                   .threads = 0});
+                   .threads = line.threads});
   live.End();
 
   for (const std::string& notice : notices.Lines()) {

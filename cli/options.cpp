@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <set>
 #include <string_view>
 
@@ -142,6 +143,10 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     ReadMapGrid(args, line);
     return 7;
   }
+  if (name == "tolerance") {
+    line.command = Command::kTolerance;
+    return 1;
+  }
   if (name == "batch") {
     line.command = Command::kBatch;
     if (args.size() < 2 || LooksLikeOption(args[1])) {
@@ -151,10 +156,10 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     return 2;
   }
   if (name.starts_with("-")) {
-    throw UsageError("missing command: point, sweep, map, solve or batch (see --help)");
+    throw UsageError("missing command: point, sweep, map, solve, batch or tolerance (see --help)");
   }
   throw UsageError("unknown command '" + core::EchoText(name) +
-                   "': use point, sweep, map, solve or batch (see --help)");
+                   "': use point, sweep, map, solve, batch or tolerance (see --help)");
 }
 
 // --size WxH: a width of 480 to 4000 pixels, a height of 360 to 4000.
@@ -178,6 +183,58 @@ void ReadPictureSize(const std::string& value, CommandLine& line) {
   }
 }
 
+// A whole number from `least` to `largest`, written in decimal digits.
+std::uint64_t ReadWholeNumber(const std::string& option, const std::string& value,
+                              std::uint64_t least, std::uint64_t largest) {
+  std::uint64_t n = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() || n < least ||
+      n > largest) {
+    throw UsageError("option " + option + ": '" + core::EchoText(value) +
+                     "' is not a whole number from " + std::to_string(least) + " to " +
+                     std::to_string(largest));
+  }
+  return n;
+}
+
+// --tol-NAME: the inputs that may vary (the lengths and the remanences), or nothing.
+std::optional<core::Input> ToleratedInput(const std::string& name) {
+  if (!name.starts_with("tol-")) {
+    return std::nullopt;
+  }
+  const std::optional<core::Input> input = core::FindInput(name.substr(4));
+  if (!input || *input == core::Input::kOrient1 || *input == core::Input::kX ||
+      *input == core::Input::kZ) {
+    return std::nullopt;
+  }
+  return input;
+}
+
+// --T-range FROM..TO, or one temperature, each with its unit.
+std::pair<long double, long double> ReadTemperatureRange(const std::string& value) {
+  const std::size_t dots = value.find("..");
+  const auto read = [&](const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+      throw UsageError("option --T-range: '" + core::EchoText(value) + "' holds a NUL byte");
+    }
+    try {
+      return core::ReadTemperature(text);
+    } catch (const core::MaterialTextError& error) {
+      throw UsageError("option --T-range: " + std::string(error.what()));
+    }
+  };
+  if (dots == std::string::npos) {
+    const long double t = read(value);
+    return {t, t};
+  }
+  const long double from = read(value.substr(0, dots)), to = read(value.substr(dots + 2));
+  if (!(from <= to)) {
+    throw UsageError("option --T-range: '" + core::EchoText(value) +
+                     "' goes down: give the lower temperature first");
+  }
+  return {from, to};
+}
+
 // The options after the command: each at most once.
 void ReadOptions(const std::vector<std::string>& args, std::size_t first, CommandLine& line,
                  std::set<std::string>& seen) {
@@ -192,25 +249,31 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     const std::string option = "--" + name;
     const std::optional<core::Input> input = core::FindInput(name);
     static const std::set<std::string> kOthers = {
-        "exact",     "quiet",     "format",   "plot", "units", "lang",  "F12",
-        "peak",      "float",     "load",     "from", "to",    "steps", "size",
-        "material1", "material2", "material", "T1",   "T2",    "T",     "demag"};
-    if (!input && !kOthers.contains(name)) {
+        "exact",     "quiet",     "format",       "plot",        "units", "lang",    "F12",
+        "peak",      "float",     "load",         "from",        "to",    "steps",   "size",
+        "material1", "material2", "material",     "T1",          "T2",    "T",       "threads",
+        "samples",   "seed",      "distribution", "fixed-rules", "tol",   "T-range", "demag"};
+    const std::optional<core::Input> tolerated = ToleratedInput(name);
+    if (!input && !tolerated && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
     }
     if (name == "exact" || name == "peak" || name == "quiet" || name == "float" ||
-        name == "demag") {
+        name == "demag" || name == "fixed-rules") {
       if (equals != std::string::npos) {
         throw UsageError("option " + option + " takes no value");
       }
-      (name == "exact"   ? line.exact
-       : name == "peak"  ? line.peak
-       : name == "float" ? line.floating
-       : name == "quiet" ? line.quiet
-                         : line.demagnetisation) = true;
+      if (name == "fixed-rules") {
+        line.tolerances.physics = core::TolerancePhysics::kFixedRules;
+      } else {
+        (name == "exact"   ? line.exact
+         : name == "peak"  ? line.peak
+         : name == "float" ? line.floating
+         : name == "quiet" ? line.quiet
+                           : line.demagnetisation) = true;
+      }
       continue;
     }
     std::string value;
@@ -223,6 +286,30 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     }
     if (input) {
       line.inputs[static_cast<std::size_t>(*input)] = std::move(value);
+    } else if (tolerated) {
+      const bool remanence = core::kInputInfo[static_cast<std::size_t>(*tolerated)].kind ==
+                             core::InputKind::kRemanence;
+      line.tolerances.plusMinus[static_cast<std::size_t>(*tolerated)] =
+          ReadQuantity(option, value, remanence ? Quantity::kInduction : Quantity::kLength);
+    } else if (name == "tol") {
+      line.tolerances.length = ReadQuantity(option, value, Quantity::kLength);
+    } else if (name == "T-range") {
+      line.tolerances.temperature = ReadTemperatureRange(value);
+    } else if (name == "samples") {
+      line.samples = ReadWholeNumber(option, value, 1, kMaxToleranceSamples);
+    } else if (name == "seed") {
+      line.seed = ReadWholeNumber(option, value, 0, std::numeric_limits<std::uint64_t>::max());
+    } else if (name == "threads") {
+      line.threads = static_cast<unsigned>(ReadWholeNumber(option, value, 1, kMaxThreads));
+    } else if (name == "distribution") {
+      if (value == "uniform") {
+        line.tolerances.distribution = core::Distribution::kUniform;
+      } else if (value == "normal") {
+        line.tolerances.distribution = core::Distribution::kNormal;
+      } else {
+        throw UsageError("option --distribution: '" + core::EchoText(value) +
+                         "' is not uniform or normal");
+      }
     } else if (name.starts_with("material")) {
       if (name != "material2") {
         line.materials.material1 = value;
@@ -298,11 +385,37 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
       throw UsageError("option --" + name + " " + why);
     }
   };
-  if (line.command != Command::kPoint) {
-    refuse("format", "applies to point only: sweep, map, solve and batch write CSV");
+  if (line.command != Command::kPoint && line.command != Command::kTolerance) {
+    refuse("format", "applies to point and tolerance only: sweep, map, solve and batch write CSV");
   }
-  if (line.command != Command::kSweep && line.command != Command::kMap) {
-    refuse("plot", "applies to sweep and map only");
+  if (line.command == Command::kTolerance && line.format == Format::kCsv) {
+    throw UsageError("option --format: tolerance writes text or json");
+  }
+  if (line.command != Command::kSweep && line.command != Command::kMap &&
+      line.command != Command::kTolerance) {
+    refuse("plot", "applies to sweep, map and tolerance only");
+  }
+  if (line.command == Command::kPoint) {
+    refuse("threads",
+           "applies to the commands that calculate many points: sweep, map, solve, "
+           "batch and tolerance");
+  }
+  if (line.command != Command::kTolerance) {
+    for (const std::string& name : seen) {
+      if (name.starts_with("tol") || name == "samples" || name == "seed" ||
+          name == "distribution" || name == "fixed-rules" || name == "T-range") {
+        refuse(name, "applies to tolerance only");
+      }
+    }
+  } else if (seen.contains("T-range") &&
+             (seen.contains("T") || seen.contains("T1") || seen.contains("T2"))) {
+    throw UsageError(
+        "option --T-range takes both magnets through its temperatures: give it "
+        "without --T, --T1 and --T2");
+  } else if (line.exact && seen.contains("fixed-rules")) {
+    throw UsageError(
+        "options --exact and --fixed-rules exclude each other: tolerance takes the "
+        "exact physics unless --fixed-rules is given");
   }
   if (line.command != Command::kPoint && line.command != Command::kSweep) {
     refuse("demag", "applies to point and sweep only");
@@ -411,7 +524,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
   }
   if (args.empty()) {
-    throw UsageError("missing command: point, sweep, map, solve or batch (see --help)");
+    throw UsageError("missing command: point, sweep, map, solve, batch or tolerance (see --help)");
   }
   std::set<std::string> seen;
   ReadOptions(args, ReadCommand(args, line), line, seen);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,11 +11,12 @@
 #include "cli/output_units.h"
 #include "core/inputs.h"
 #include "core/levitation.h"
+#include "core/magnet_tolerance.h"
 #include "core/messages.h"
 
 namespace cli {
 
-enum class Command { kPoint, kSweep, kMap, kBatch, kSolve };
+enum class Command { kPoint, kSweep, kMap, kBatch, kSolve, kTolerance };
 enum class Format { kText, kJson, kCsv };
 // What a sweep varies: a distance (s or dZ), the field point's radius x or height z, or the
 // temperature of magnet 1, magnet 2 or both (degC).
@@ -27,6 +29,12 @@ inline constexpr std::size_t kDefaultSolveSteps = 1000;
 inline constexpr std::size_t kMaxSolveSteps = 100'000;
 // The largest number of points of a map: a picture keeps two numbers of each.
 inline constexpr std::size_t kMaxMapPoints = 4'000'000;
+// The samples of a tolerance study unless --samples says otherwise, and their largest number
+// (every sample's results are kept for the percentiles: 10 million forces take about 330 MB).
+inline constexpr std::uint64_t kDefaultToleranceSamples = 10'000;
+inline constexpr std::uint64_t kMaxToleranceSamples = 10'000'000;
+// The most worker threads --threads may ask for.
+inline constexpr unsigned kMaxThreads = 1024;
 
 // Evenly spaced values from `from` to `to`, both ends included.
 struct GridAxis {
@@ -67,6 +75,12 @@ struct CommandLine {
   GridAxis mapX, mapZ;
   // batch FILE
   std::string batchFile;
+  // --threads N of the parallel commands; 0 (not given): one per core.
+  unsigned threads = 0;
+  // tolerance: --samples, --seed, and the deviations, distribution and physics
+  std::uint64_t samples = kDefaultToleranceSamples;
+  std::uint64_t seed = 0;
+  core::MagnetTolerances tolerances;
 };
 
 // A command line that cannot be run; the message is one line naming the culprit.

@@ -9,6 +9,7 @@
 #include "cli/demagnetisation_columns.h"
 #include "cli/evaluation.h"
 #include "cli/full_number.h"
+#include "cli/json_string.h"
 #include "cli/point_notices.h"
 #include "cli/result_columns.h"
 #include "core/calculation.h"
@@ -17,25 +18,6 @@
 
 namespace cli {
 namespace {
-
-// A JSON string: quotes, backslashes and control characters escaped, UTF-8 kept.
-std::string JsonString(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static const char kHex[] = "0123456789abcdef";
-      quoted += "\\u00";
-      quoted += kHex[(c >> 4) & 0xF];
-      quoted += kHex[c & 0xF];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
 
 // JSON has no infinities or not-a-numbers: they are written as the strings "inf", "-inf" and
 // "nan", so that a reader tells an infinite exact field on a rim from a value Boost refused.

@@ -61,6 +61,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       status = RunSolve(line, out, err);
     } else if (line.command == Command::kMap) {
       status = RunMap(line, charts, out, err);
+    } else if (line.command == Command::kTolerance) {
+      status = RunTolerance(line, charts, out, err);
     } else {
       status = RunBatch(line, in, out, err);
     }

@@ -70,7 +70,8 @@ class Solver {
   std::vector<Sample> Grid(SolveOutcome& outcome) const {
     const std::vector<long double> values = SweepGrid(range_.from, range_.to, range_.steps + 1);
     std::vector<Sample> samples(values.size());
-    ParallelFor(values.size(), [&](std::size_t i) { samples[i] = SampleAt(values[i]); });
+    ParallelFor(
+        values.size(), [&](std::size_t i) { samples[i] = SampleAt(values[i]); }, range_.threads);
     outcome.gridPoints = values.size();
     for (const Sample& s : samples) {
       if (!s.force) {
@@ -165,10 +166,12 @@ SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& ra
   for (const Sample& s : samples) {
     grid.push_back({s.value, s.force});
   }
-  const std::vector<long double> values = core::ForceCrossings(solver.Force(), grid, target);
+  const std::vector<long double> values =
+      core::ForceCrossings(solver.Force(), grid, target, range.threads);
   outcome.solutions.resize(values.size());
-  ParallelFor(values.size(),
-              [&](std::size_t i) { outcome.solutions[i] = solver.Finish("", values[i]); });
+  ParallelFor(
+      values.size(), [&](std::size_t i) { outcome.solutions[i] = solver.Finish("", values[i]); },
+      range.threads);
   return outcome;
 }
 

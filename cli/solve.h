@@ -16,7 +16,8 @@ namespace cli {
 struct SolveRange {
   SweepVariable variable;  // s or dZ
   long double from, to;
-  std::size_t steps;  // of the grid on which sign changes and peaks are first looked for
+  std::size_t steps;     // of the grid on which sign changes and peaks are first looked for
+  unsigned threads = 0;  // as for ParallelFor
 };
 
 struct Solution {

@@ -84,7 +84,7 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
            "as --Br2 N42 or --material2 with rho\n";
     return kExitRefused;
   }
-  const core::BalanceSearch search{mode, line.from, line.to, line.count, line.load};
+  const core::BalanceSearch search{mode, line.from, line.to, line.count, line.load, line.threads};
   const core::Balances found = core::FloatingBalances(
       base, *mass2, search,
       line.exact ? core::ForceLaw{exact::ExactF12, exact::ExactK12} : core::ForceLaw{});
@@ -160,7 +160,7 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (line.floating) {
     return RunFloat(line, base, units, mode, out, err);
   }
-  const SolveRange range{line.variable, line.from, line.to, line.count};
+  const SolveRange range{line.variable, line.from, line.to, line.count, line.threads};
   const SolveOutcome outcome = line.peak ? SolveForPeaks(base, range, line.exact)
                                          : SolveForForce(base, range, *line.target, line.exact);
   // The first failing grid point, named by its value.

@@ -456,6 +456,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
             }
           },
       .idle = [&] { live.Idle(); },
+      .threads = line.threads,
   });
   if (!kept.empty()) {
     write(kept.size() == 2 ? &kept[0] : nullptr, kept.back(), nullptr);

@@ -38,17 +38,21 @@ long double GridValue(long double from, long double to, std::size_t count, std::
 }
 
 std::vector<ForceSample> ForceGrid(const ForceAlong& force, long double from, long double to,
-                                   std::size_t steps) {
+                                   std::size_t steps, unsigned threads) {
   std::vector<ForceSample> samples(steps + 1);
-  ParallelFor(samples.size(), [&](std::size_t i) {
-    const long double value = GridValue(from, to, steps + 1, i);
-    samples[i] = ForceSample{value, force(value)};
-  });
+  ParallelFor(
+      samples.size(),
+      [&](std::size_t i) {
+        const long double value = GridValue(from, to, steps + 1, i);
+        samples[i] = ForceSample{value, force(value)};
+      },
+      threads);
   return samples;
 }
 
 std::vector<long double> ForceCrossings(const ForceAlong& force,
-                                        const std::vector<ForceSample>& grid, long double target) {
+                                        const std::vector<ForceSample>& grid, long double target,
+                                        unsigned threads) {
   std::vector<long double> exactHits;
   std::vector<std::pair<ForceSample, ForceSample>> brackets;
   for (std::size_t i = 0; i < grid.size(); ++i) {
@@ -61,9 +65,12 @@ std::vector<long double> ForceCrossings(const ForceAlong& force,
     }
   }
   std::vector<long double> values(brackets.size());
-  ParallelFor(brackets.size(), [&](std::size_t i) {
-    values[i] = Bisect(force, brackets[i].first, brackets[i].second, target);
-  });
+  ParallelFor(
+      brackets.size(),
+      [&](std::size_t i) {
+        values[i] = Bisect(force, brackets[i].first, brackets[i].second, target);
+      },
+      threads);
   values.insert(values.end(), exactHits.begin(), exactHits.end());
   std::sort(values.begin(), values.end());
   return values;

@@ -78,7 +78,8 @@ Balances FloatingBalances(const Configuration& base, long double mass2, const Ba
   const ForceAlong force = [&](long double value) {
     return ForceOf(AtValue(base, search.variable, value), law);
   };
-  const std::vector<ForceSample> grid = ForceGrid(force, search.from, search.to, search.steps);
+  const std::vector<ForceSample> grid =
+      ForceGrid(force, search.from, search.to, search.steps, search.threads);
   out.gridPoints = grid.size();
   for (const ForceSample& s : grid) {
     if (!s.force) {
@@ -88,34 +89,37 @@ Balances FloatingBalances(const Configuration& base, long double mass2, const Ba
       }
     }
   }
-  const std::vector<long double> values = ForceCrossings(force, grid, out.weight);
+  const std::vector<long double> values = ForceCrossings(force, grid, out.weight, search.threads);
   out.balances.resize(values.size());
   const long double h = (search.to - search.from) / static_cast<long double>(search.steps) / 10;
-  ParallelFor(values.size(), [&](std::size_t i) {
-    Balance& b = out.balances[i];
-    const Configuration c = AtValue(base, search.variable, values[i]);
-    model::MagnetSystem m = c.m;
-    calculation::StoreDistance(m, c.mode, c.entered);  // derived before, at the same value
-    b.value = values[i];
-    b.other = calculation::OtherDistance(m, c.mode);
-    b.force = *ForceOf(c, law);
-    if (law.stiffness) {
-      try {
-        const long double k = law.stiffness(m);
-        b.stiffness = std::isnan(k) ? std::nullopt : std::optional<long double>(k);
-      } catch (const std::exception&) {
-      }
-    } else {
-      b.stiffness = CentralStiffness(force, values[i], h);
-    }
-    if (b.stiffness && *b.stiffness > 0 && out.mass > 0) {
-      const long double f =
-          std::sqrt(*b.stiffness / out.mass) / (2 * std::numbers::pi_v<long double>);
-      if (std::isfinite(f)) {
-        b.frequency = f;
-      }
-    }
-  });
+  ParallelFor(
+      values.size(),
+      [&](std::size_t i) {
+        Balance& b = out.balances[i];
+        const Configuration c = AtValue(base, search.variable, values[i]);
+        model::MagnetSystem m = c.m;
+        calculation::StoreDistance(m, c.mode, c.entered);  // derived before, at the same value
+        b.value = values[i];
+        b.other = calculation::OtherDistance(m, c.mode);
+        b.force = *ForceOf(c, law);
+        if (law.stiffness) {
+          try {
+            const long double k = law.stiffness(m);
+            b.stiffness = std::isnan(k) ? std::nullopt : std::optional<long double>(k);
+          } catch (const std::exception&) {
+          }
+        } else {
+          b.stiffness = CentralStiffness(force, values[i], h);
+        }
+        if (b.stiffness && *b.stiffness > 0 && out.mass > 0) {
+          const long double f =
+              std::sqrt(*b.stiffness / out.mass) / (2 * std::numbers::pi_v<long double>);
+          if (std::isfinite(f)) {
+            b.frequency = f;
+          }
+        }
+      },
+      search.threads);
   return out;
 }
 

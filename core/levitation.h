@@ -49,6 +49,7 @@ struct BalanceSearch {
   long double from = 0, to = 0;
   std::size_t steps = 1000;
   Load load;
+  unsigned threads = 0;  // as for ParallelFor: 0, one per core
 };
 
 struct Balance {

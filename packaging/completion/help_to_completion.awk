@@ -68,7 +68,7 @@ function read_usage(line,   tokens, n, i, command, token, bare, argument_count) 
 
 /^Grades/ && grades != "" {
   line = $0
-  while (match(line, /--[A-Za-z][A-Za-z0-9_]*/)) {
+  while (match(line, /--[A-Za-z]([A-Za-z0-9_-]*[A-Za-z0-9])?/)) {
     choices[substr(line, RSTART, RLENGTH)] = grades
     line = substr(line, RSTART + RLENGTH)
   }
@@ -101,7 +101,7 @@ paragraph != "" { described[paragraph] = described[paragraph] " " $0 }
 
 {
   line = $0
-  while (match(line, /--[A-Za-z][A-Za-z0-9_]*/)) {
+  while (match(line, /--[A-Za-z]([A-Za-z0-9_-]*[A-Za-z0-9])?/)) {
     mentioned = add(mentioned, substr(line, RSTART, RLENGTH))
     line = substr(line, RSTART + RLENGTH)
   }

@@ -56,9 +56,9 @@ import numpy as np
 from . import _core
 
 __all__ = ["System", "Material", "Field", "ExactField", "Force", "Forces", "InputWarning",
-           "AccuracyWarning", "TemperatureWarning", "field", "force", "forces", "Demagnetisation",
-           "MagnetDemagnetisation", "DemagnetisationWarning", "demagnetisation", "Floating",
-           "float_height"]
+           "AccuracyWarning", "TemperatureWarning", "Tolerance", "field", "force", "forces",
+           "Demagnetisation", "MagnetDemagnetisation", "DemagnetisationWarning", "demagnetisation",
+           "tolerance", "combine_tolerance", "Floating", "float_height"]
 __version__: str = _core.VERSION
 
 
@@ -804,3 +804,185 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bo
     else:
         result = F12
     return (result, messages) if errors else result
+
+
+# The inputs a tolerance may vary, by their place among the command line's thirteen inputs.
+_TOLERATED = {"D11": 0, "D12": 1, "h1": 2, "Br1": 3, "D21": 5, "D22": 6, "h2": 7, "Br2": 8,
+              "s": 9, "dZ": 10}
+_INPUT_COUNT = 13
+
+
+class Tolerance:
+    """The result of ``tolerance``: the samples' statistics, corners and sensitivities.
+
+    ``results`` maps each result ("F12"; "B12x", "B12z", "B12" when a field point was given) to a
+    dict with the keys of ``tovirel-cli tolerance --format json``: ``nominal``, ``mean``,
+    ``std``, ``p0.135``, ``p5``, ``p50``, ``p95``, ``p99.865``, ``min``, ``max`` (numpy.longdouble,
+    SI units), ``first_order_std``, ``sensitivities`` (a list of dicts: ``input``, ``change``
+    over the input's whole tolerance, ``variance_share``, ``one_sided``, ``error``; the largest
+    change first), ``lowest`` and ``highest`` (the worst-case corners: ``value`` and ``inputs``),
+    ``samples`` (calculated) and ``histogram`` (edges, counts). ``tolerance["F12"]`` is
+    ``tolerance.results["F12"]``. ``inputs`` maps each varied input to (nominal, minus, plus);
+    ``failures`` lists (reason, samples, first sample) of the samples that could not be
+    calculated (overlapping magnets, say). With ``keep_samples=True``, ``values`` holds every
+    sample's results (one row per sample, a column per result; 0 where the sample failed),
+    ``failed`` which samples failed, and ``combine_tolerance`` can join partitions.
+    """
+
+    def __init__(self, report: dict[str, Any], settings: tuple) -> None:
+        self.seed: int = report["seed"]
+        self.first: int = report["first"]
+        self.samples: int = report["samples"]
+        self.failed_samples: int = report["failed_samples"]
+        self.failures: list[tuple[str, int, int]] = report["failures"]
+        self.nominal_error: str | None = report["nominal_error"]
+        self.inputs: dict[str, tuple[Any, Any, Any]] = report["inputs"]
+        self.results: dict[str, dict[str, Any]] = report["results"]
+        self.physics: str = "exact" if settings[-1] else "fixed rules"
+        block = report["block"]
+        self.values: np.ndarray | None = None if block is None else block[3]
+        self.failed: np.ndarray | None = None if block is None else block[4]
+        self._block = block
+        self._settings = settings
+
+    def __getitem__(self, name: str) -> dict[str, Any]:
+        return self.results[name]
+
+    def __repr__(self) -> str:
+        return (f"<tovirel.Tolerance: samples {self.first}..{self.first + self.samples}, seed "
+                f"{self.seed}, {self.failed_samples} failed, {self.physics}>")
+
+
+def _deviations(tolerances: dict[str, Any] | None) -> tuple[np.ndarray, np.longdouble]:
+    plus_minus = np.full(_INPUT_COUNT, np.nan, dtype=np.longdouble)
+    length = np.longdouble("0.0001")
+    for name, value in (tolerances or {}).items():
+        if name != "length" and name not in _TOLERATED:
+            raise ValueError(f"tolerances: {name!r} is not one of length, "
+                             + ", ".join(_TOLERATED))
+        if isinstance(value, str) and value.strip()[:1].isalpha():
+            raise ValueError(f"tolerances: {name}: {value!r} is not a deviation such as "
+                             "'0.1mm' or '20mT'")
+        number = _as_numbers(value, "D11" if name == "length" else name)
+        if number.shape != ():
+            raise ValueError(f"tolerances: {name}: one deviation, not an array")
+        if not (number >= 0 and np.isfinite(number)):
+            raise ValueError(f"tolerances: {name}: the deviation must be a finite number, "
+                             "0 or more")
+        if name == "length":
+            length = number[()]
+        else:
+            plus_minus[_TOLERATED[name]] = number
+    return plus_minus, length
+
+
+def _temperature_range(value: Any) -> np.ndarray:
+    """T_range as two temperatures in C: texts with their unit, or numbers in C."""
+    pair = list(value) if isinstance(value, (tuple, list)) else [value, value]
+    if len(pair) != 2:
+        raise ValueError("T_range is a temperature or a pair (from, to)")
+    read = [_core.read_temperature(t) if isinstance(t, str) else np.longdouble(t) for t in pair]
+    if not read[0] <= read[1]:
+        raise ValueError("T_range goes down: give the lower temperature first")
+    return np.array(read, dtype=np.longdouble)
+
+
+def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
+              tolerances: dict[str, Any] | None = None, distribution: str = "uniform",
+              T_range: Any = None, exact: bool = True, x: Any = None, z: Any = None,
+              threads: int | None = None, first: int = 0, count: int | None = None,
+              keep_samples: bool = False, lang: str | None = None) -> Tolerance:
+    """A Monte Carlo tolerance study of ``system``: ``tovirel-cli tolerance`` in Python.
+
+    Each sample draws the inputs within their tolerances and calculates the force (by the exact
+    physics of the ideal magnets, or with ``exact=False`` by the fixed rules) and, when ``x`` or
+    ``z`` is given, the field there. ``tolerances`` maps input names (D11 D12 h1 D21 D22 h2, the
+    separation s or dZ as the system was given, Br1 Br2) to +- deviations (texts with units such
+    as "0.05mm", "20mT", or numbers in m and T); ``"length"`` sets the default of every length,
+    +-0.1 mm; 0 keeps an input fixed. A magnet with a material (a grade) varies its remanence
+    over the material's Brmin..Brmax unless a deviation is given here; a bare remanence varies
+    only when given here. ``T_range`` (a temperature, or a pair from..to: numbers in C or texts
+    such as "80C") takes both magnets through temperatures drawn in it, in place of their own,
+    their remanences following their materials' aBr. A gap's interval stops at 0 (touching) and
+    a hole's too, and a hole of 0 (a solid magnet) stays 0.
+    ``distribution`` is "uniform" or "normal" (limits at 3 sigma).
+
+    The draws depend only on (seed, sample, input), so the same seed gives the same bits on any
+    number of ``threads``, and partitions computing samples [first, first + count) (``count``
+    defaults to ``samples - first``) with ``keep_samples=True`` combine with
+    ``combine_tolerance`` into the bits of one run. Raises ``ValueError`` for an unusable
+    tolerance.
+    """
+    if distribution not in ("uniform", "normal"):
+        raise ValueError(f"distribution must be 'uniform' or 'normal', not {distribution!r}")
+    for name, value in (("samples", samples), ("seed", seed), ("first", first)):
+        if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or value < 0:
+            raise ValueError(f"{name} must be a whole number, 0 or more, not {value!r}")
+    if count is None:
+        count = samples - first
+    if isinstance(count, bool) or not isinstance(count, (int, np.integer)) or count < 0:
+        raise ValueError(f"count must be a whole number, 0 or more, not {count!r}")
+    if count == 0 and not keep_samples:
+        raise ValueError("no samples to calculate: give samples > first, or count > 0")
+    plus_minus, length = _deviations(tolerances)
+    if not np.isnan(plus_minus[_TOLERATED["dZ" if system.separation == "s" else "s"]]):
+        raise ValueError(f"tolerances: the system's separation is {system.separation}: give its "
+                         "tolerance under that name")
+    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
+    grades = ["", ""]
+    for k, material in enumerate((system.material1, system.material2)):
+        if material is not None:
+            materials[k] = [material.Br, material.Brmin, material.Brmax,
+                            np.nan if material.aBr is None else material.aBr]
+            grades[k] = material.grade or ""
+    temperatures = np.array([system.T1, system.T2], dtype=np.longdouble)
+    T_pair = None if T_range is None else _temperature_range(T_range)
+    field = x is not None or z is not None
+    point = [_as_numbers(0 if v is None else v, name)[()] for v, name in ((x, "x"), (z, "z"))]
+    settings = (system, field, point[0], point[1], plus_minus, length,
+                None if T_pair is None else tuple(T_pair), distribution == "normal", int(seed),
+                bool(exact))
+    with _speaking(lang):
+        report = _core.tolerance(system._values, system.separation == "dZ", field,
+                                 np.array(point, np.longdouble), plus_minus,
+                                 np.array([length], np.longdouble), materials, grades,
+                                 temperatures, T_pair, distribution == "normal",
+                                 bool(exact), int(seed), int(first), int(count), _threads(threads),
+                                 None, bool(keep_samples))
+    return Tolerance(report, settings)
+
+
+def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
+                      lang: str | None = None) -> Tolerance:
+    """Joins partitions of one study (the same system, tolerances and seed, each with
+    ``keep_samples=True``) that together cover samples [a, b) without gap or overlap, in any
+    order, into the result of one ``tolerance`` call over them: the same bits."""
+    parts = list(parts)
+    if not parts:
+        raise ValueError("no partitions to combine")
+    settings = parts[0]._settings
+    for part in parts:
+        if part._block is None:
+            raise ValueError("a partition was computed without keep_samples=True")
+        other = part._settings
+        if (other[0] != settings[0] or other[1:4] != settings[1:4] or other[5:] != settings[5:]
+                or not np.array_equal(other[4], settings[4], equal_nan=True)):
+            raise ValueError("the partitions come from different studies")
+    system, field, x, z, plus_minus, length, T_pair, normal, seed, exact = settings
+    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
+    grades = ["", ""]
+    for k, material in enumerate((system.material1, system.material2)):
+        if material is not None:
+            materials[k] = [material.Br, material.Brmin, material.Brmax,
+                            np.nan if material.aBr is None else material.aBr]
+            grades[k] = material.grade or ""
+    temperatures = np.array([system.T1, system.T2], dtype=np.longdouble)
+    with _speaking(lang):
+        report = _core.tolerance(system._values, system.separation == "dZ", field,
+                                 np.array([x, z], np.longdouble), plus_minus,
+                                 np.array([length], np.longdouble), materials, grades,
+                                 temperatures, None if T_pair is None else np.array(T_pair),
+                                 normal,
+                                 exact, seed, 0, 0, _threads(threads),
+                                 [part._block for part in parts], True)
+    return Tolerance(report, settings)

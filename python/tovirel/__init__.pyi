@@ -248,3 +248,45 @@ class Demagnetisation(NamedTuple):
     magnet2: MagnetDemagnetisation
 
 def demagnetisation(system: System) -> Demagnetisation: ...
+
+class Tolerance:
+    """A tolerance study's statistics, worst-case corners and sensitivities (SI units)."""
+
+    seed: int
+    first: int
+    samples: int
+    failed_samples: int
+    failures: list[tuple[str, int, int]]  # reason, samples, first sample
+    nominal_error: str | None
+    inputs: dict[str, tuple[np.longdouble, np.longdouble, np.longdouble]]  # nominal, -, +
+    # "F12" (and "B12x", "B12z", "B12"): mean, std, p0.135, p5, p50, p95, p99.865, min, max,
+    # nominal, first_order_std, sensitivities, lowest, highest, samples, histogram
+    results: dict[str, dict[str, Any]]
+    physics: Literal["exact", "fixed rules"]
+    values: LongDoubles | None  # one row per sample, with keep_samples=True
+    failed: npt.NDArray[np.bool_] | None
+    def __getitem__(self, name: str) -> dict[str, Any]: ...
+
+def tolerance(
+    system: System,
+    *,
+    samples: int = ...,
+    seed: int = ...,
+    tolerances: Mapping[str, Input] | None = ...,  # input name or "length" -> +- deviation
+    distribution: Literal["uniform", "normal"] = ...,
+    T_range: Input | tuple[Input, Input] = ...,  # C, or texts with C or K
+    exact: bool = ...,
+    x: Input = ...,
+    z: Input = ...,
+    threads: int | None = ...,
+    first: int = ...,
+    count: int | None = ...,
+    keep_samples: bool = ...,
+    lang: Literal["en", "ru"] | None = ...,
+) -> Tolerance: ...
+def combine_tolerance(
+    parts: Sequence[Tolerance],
+    *,
+    threads: int | None = ...,
+    lang: Literal["en", "ru"] | None = ...,
+) -> Tolerance: ...

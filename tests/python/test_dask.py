@@ -42,3 +42,23 @@ def test_forces_on_a_local_cluster_equal_the_serial_ones():
     assert distributed_forces.dtype == np.longdouble
     assert all_bits(distributed_forces) == all_bits(serial)
     assert remote_force == tovirel.force(system, exact=True)
+
+
+def test_tolerance_partitions_on_a_local_cluster_equal_one_run():
+    # The README's recipe: each task computes its range of samples from the same seed.
+    system = tovirel.System(s="0.5mm", Br1="N42", Br2="N42")
+    samples, size = 3000, 700
+    single = tovirel.tolerance(system, samples=samples, seed=12, keep_samples=True)
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                                  host="127.0.0.1", dashboard_address=None) as cluster, \
+            distributed.Client(cluster) as client:
+        futures = [client.submit(tovirel.tolerance, system, samples=samples, seed=12,
+                                 first=first, count=min(size, samples - first), threads=1,
+                                 keep_samples=True)
+                   for first in range(0, samples, size)]
+        combined = tovirel.combine_tolerance(client.gather(futures))
+    assert combined.values.tobytes() == single.values.tobytes()
+    for key in ("mean", "std", "p0.135", "p5", "p50", "p95", "p99.865", "min", "max"):
+        assert all_bits(combined["F12"][key]) == all_bits(single["F12"][key]), key
+    assert [s["input"] for s in combined["F12"]["sensitivities"]] == \
+        [s["input"] for s in single["F12"]["sensitivities"]]

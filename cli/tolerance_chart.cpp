@@ -1,0 +1,59 @@
+#include "cli/tolerance_chart.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace cli {
+
+charts::LineChart HistogramChart(const core::ResultSummary& result, Quantity quantity,
+                                 const OutputUnits& units, const std::string& title) {
+  charts::LineChart chart;
+  chart.title = title;
+  chart.xLabel = units.Axis(result.name, quantity);
+  const auto x = [&](long double si) { return static_cast<double>(units.Convert(quantity, si)); };
+  const core::Histogram& h = result.histogram;
+  charts::LineSeries bins{.name = "samples per bin", .y = {}, .color = 0, .dashed = false};
+  std::uint64_t tallest = 0;
+  // The bins' outline: up from 0 at the first edge, across each bin, down to 0 at the last.
+  for (std::size_t k = 0; k < h.counts.size(); ++k) {
+    const double count = static_cast<double>(h.counts[k]);
+    if (k == 0) {
+      chart.x.push_back(x(h.edges[0]));
+      bins.y.push_back(0.0);
+    }
+    chart.x.push_back(x(h.edges[k]));
+    bins.y.push_back(count);
+    chart.x.push_back(x(h.edges[k + 1]));
+    bins.y.push_back(count);
+    tallest = std::max(tallest, h.counts[k]);
+  }
+  if (!h.counts.empty()) {
+    chart.x.push_back(x(h.edges.back()));
+    bins.y.push_back(0.0);
+  }
+  // Each pair of percentiles a vertical line apiece, a gap between them.
+  const double top = static_cast<double>(tallest) * 1.05;
+  const auto marks = [&](const std::string& name, std::initializer_list<long double> at, int color,
+                         bool dashed) {
+    charts::LineSeries s{.name = name, .y = {}, .color = color, .dashed = dashed};
+    s.y.assign(chart.x.size(), std::nullopt);
+    for (const long double p : at) {
+      chart.x.push_back(x(p));
+      s.y.push_back(0.0);
+      chart.x.push_back(x(p));
+      s.y.push_back(top);
+      chart.x.push_back(x(p));
+      s.y.push_back(std::nullopt);
+    }
+    return s;
+  };
+  charts::LinePanel panel{.yLabel = "samples", .series = {}};
+  panel.series.push_back(std::move(bins));
+  panel.series.push_back(marks("p0.135, p99.865", {result.p0_135, result.p99_865}, 3, true));
+  panel.series.push_back(marks("p5, p95", {result.p5, result.p95}, 1, true));
+  panel.series.push_back(marks("p50", {result.p50}, 2, false));
+  chart.panels.push_back(std::move(panel));
+  return chart;
+}
+
+}  // namespace cli

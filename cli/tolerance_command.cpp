@@ -1,0 +1,308 @@
+// tolerance: Monte Carlo samples of the magnets' parts within their tolerances, with the force's
+// (and the field's) statistics, worst-case corners and first-order sensitivities.
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cli/chart_title.h"
+#include "cli/commands.h"
+#include "cli/full_number.h"
+#include "cli/json_string.h"
+#include "cli/tolerance_chart.h"
+#include "core/calculation.h"
+#include "core/magnet_tolerance.h"
+#include "core/messages.h"
+
+namespace cli {
+namespace {
+
+// What each input and result is measured in; T in degrees Celsius, which no unit system moves.
+struct Measure {
+  std::optional<Quantity> quantity;
+  const char* celsius = "C";
+};
+
+Measure InputMeasure(const std::string& name) {
+  if (name == "T") {
+    return {};
+  }
+  return {name.starts_with("Br") ? Quantity::kInduction : Quantity::kLength};
+}
+
+Quantity ResultQuantity(const std::string& name) {
+  return name == core::kToleranceForce ? Quantity::kForce : Quantity::kInduction;
+}
+
+// Six significant digits for reading by eye; the JSON has every digit.
+std::string Short(long double value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  return std::string(text, end.ptr);
+}
+
+struct Writer {
+  const OutputUnits& units;
+
+  long double InputValue(const std::string& name, long double si) const {
+    const Measure m = InputMeasure(name);
+    return m.quantity ? units.Convert(*m.quantity, si) : si;
+  }
+  std::string InputUnit(const std::string& name) const {
+    const Measure m = InputMeasure(name);
+    return m.quantity ? units.Unit(*m.quantity) : m.celsius;
+  }
+  std::string InputFull(const std::string& name, long double si) const {
+    const Measure m = InputMeasure(name);
+    return m.quantity ? units.Full(*m.quantity, si) : FullNumber(si);
+  }
+};
+
+const char* PhysicsText(core::TolerancePhysics physics) {
+  return physics == core::TolerancePhysics::kExact
+             ? "the exact physics of the ideal magnets"
+             : "the fixed rules (60 nodes, 50 slices, pi = 3.1415926)";
+}
+
+std::string CornerText(const core::Corner& corner, const core::TolerancePlan& plan, const Writer& w,
+                       Quantity quantity) {
+  if (!corner.evaluated) {
+    return "not calculated (" + corner.failure + ")";
+  }
+  std::string text =
+      Short(w.units.Convert(quantity, corner.value)) + " " + w.units.Unit(quantity) + " at";
+  bool any = false;
+  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+    const core::ToleranceInput& in = plan.inputs[j];
+    if (corner.inputs[j] != in.nominal) {
+      text += std::string(any ? ", " : " ") + in.name + " " +
+              Short(w.InputValue(in.name, corner.inputs[j]));
+      any = true;
+    }
+  }
+  return any ? text : text + " nominal";
+}
+
+void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
+               const core::ToleranceReport& report, const Writer& w, std::ostream& out) {
+  out << "tolerance: " << report.samples << " samples, seed " << report.seed << ", "
+      << (line.tolerances.distribution == core::Distribution::kUniform
+              ? "uniform within each tolerance"
+              : "normal, the limits at 3 sigma")
+      << "\nphysics: " << PhysicsText(line.tolerances.physics) << "\ninputs:\n";
+  for (const core::ToleranceInput& in : plan.inputs) {
+    out << "  " << in.name << " " << Short(w.InputValue(in.name, in.nominal)) << " "
+        << w.InputUnit(in.name);
+    if (in.lower == 0 && in.upper == 0) {
+      out << " fixed\n";
+    } else if (in.lower == in.upper) {
+      out << " +-" << Short(w.InputValue(in.name, in.upper)) << " " << w.InputUnit(in.name) << "\n";
+    } else {
+      out << " -" << Short(w.InputValue(in.name, in.lower)) << " +"
+          << Short(w.InputValue(in.name, in.upper)) << " " << w.InputUnit(in.name) << "\n";
+    }
+  }
+  for (const core::ResultSummary& r : report.results) {
+    const Quantity q = ResultQuantity(r.name);
+    const auto v = [&](long double si) { return Short(w.units.Convert(q, si)); };
+    out << r.name << " [" << w.units.Unit(q) << "]";
+    if (report.nominalEvaluated) {
+      out << ": nominal " << v(r.nominal);
+    }
+    out << "\n";
+    if (r.samples == 0) {
+      out << "  no sample could be calculated\n";
+      continue;
+    }
+    out << "  mean " << v(r.mean) << ", std " << v(r.standardDeviation)
+        << " (first order: " << v(r.firstOrderStandardDeviation) << ")\n"
+        << "  percentiles: p0.135 " << v(r.p0_135) << ", p5 " << v(r.p5) << ", p50 " << v(r.p50)
+        << ", p95 " << v(r.p95) << ", p99.865 " << v(r.p99_865) << "\n"
+        << "  min " << v(r.minimum) << ", max " << v(r.maximum) << "\n"
+        << "  lowest corner: " << CornerText(r.lowest, plan, w, q) << "\n"
+        << "  highest corner: " << CornerText(r.highest, plan, w, q) << "\n"
+        << "  sensitivities (change over each tolerance, the largest first):\n";
+    for (const core::Sensitivity& s : r.sensitivities) {
+      out << "    " << plan.inputs[s.input].name << " ";
+      if (!s.available) {
+        out << "not calculated (" << s.failure << ")\n";
+        continue;
+      }
+      out << (s.change >= 0 ? "+" : "") << v(s.change) << " " << w.units.Unit(q) << ", "
+          << Short(100 * s.varianceShare) << " % of the variance"
+          << (s.oneSided ? " (one end only)" : "") << "\n";
+    }
+  }
+  if (report.failedSamples > 0) {
+    out << "failed samples: " << report.failedSamples << " of " << report.samples << "\n";
+    for (const core::FailureCount& f : report.failureReasons) {
+      out << "  " << f.samples << " (first: sample " << f.firstSample << "): " << f.reason << "\n";
+    }
+    if (report.otherFailedSamples > 0) {
+      out << "  " << report.otherFailedSamples << " for other reasons\n";
+    }
+  }
+}
+
+std::string JsonFull(Quantity q, long double si, const OutputUnits& units) {
+  return std::isfinite(si) ? units.Full(q, si) : "null";
+}
+
+std::string JsonCorner(const core::Corner& corner, const core::TolerancePlan& plan, const Writer& w,
+                       Quantity q) {
+  std::string text = "{\"value\": ";
+  text += corner.evaluated ? JsonFull(q, corner.value, w.units) : "null";
+  if (!corner.evaluated) {
+    text += ", \"error\": " + JsonString(corner.failure);
+  }
+  text += ", \"inputs\": {";
+  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+    text += (j ? ", " : "") + JsonString(plan.inputs[j].name) + ": " +
+            w.InputFull(plan.inputs[j].name, corner.inputs[j]);
+  }
+  return text + "}}";
+}
+
+void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
+               const core::ToleranceReport& report, const Writer& w, std::ostream& out) {
+  const bool uniform = line.tolerances.distribution == core::Distribution::kUniform;
+  out << "{\n  \"samples\": " << report.samples << ",\n  \"seed\": " << report.seed
+      << ",\n  \"failed_samples\": " << report.failedSamples << ",\n  \"distribution\": \""
+      << (uniform ? "uniform" : "normal") << "\",\n  \"physics\": \""
+      << (line.tolerances.physics == core::TolerancePhysics::kExact ? "exact" : "fixed rules")
+      << "\",\n  \"inputs\": [";
+  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+    const core::ToleranceInput& in = plan.inputs[j];
+    out << (j ? "," : "") << "\n    {\"name\": " << JsonString(in.name)
+        << ", \"unit\": " << JsonString(w.InputUnit(in.name))
+        << ", \"nominal\": " << w.InputFull(in.name, in.nominal)
+        << ", \"minus\": " << w.InputFull(in.name, in.lower)
+        << ", \"plus\": " << w.InputFull(in.name, in.upper) << "}";
+  }
+  out << "\n  ],\n  \"failures\": [";
+  for (std::size_t f = 0; f < report.failureReasons.size(); ++f) {
+    const core::FailureCount& c = report.failureReasons[f];
+    out << (f ? "," : "") << "\n    {\"reason\": " << JsonString(c.reason)
+        << ", \"samples\": " << c.samples << ", \"first_sample\": " << c.firstSample << "}";
+  }
+  out << (report.failureReasons.empty() ? "" : "\n  ") << "],\n  \"results\": {";
+  for (std::size_t k = 0; k < report.results.size(); ++k) {
+    const core::ResultSummary& r = report.results[k];
+    const Quantity q = ResultQuantity(r.name);
+    const auto v = [&](long double si) {
+      return r.samples > 0 ? JsonFull(q, si, w.units) : std::string("null");
+    };
+    out << (k ? "," : "") << "\n    " << JsonString(r.name)
+        << ": {\n      \"unit\": " << JsonString(w.units.Unit(q))
+        << ",\n      \"samples\": " << r.samples << ",\n      \"nominal\": "
+        << (report.nominalEvaluated ? JsonFull(q, r.nominal, w.units) : "null")
+        << ",\n      \"mean\": " << v(r.mean) << ",\n      \"std\": " << v(r.standardDeviation)
+        << ",\n      \"p0.135\": " << v(r.p0_135) << ",\n      \"p5\": " << v(r.p5)
+        << ",\n      \"p50\": " << v(r.p50) << ",\n      \"p95\": " << v(r.p95)
+        << ",\n      \"p99.865\": " << v(r.p99_865) << ",\n      \"min\": " << v(r.minimum)
+        << ",\n      \"max\": " << v(r.maximum)
+        << ",\n      \"first_order_std\": " << JsonFull(q, r.firstOrderStandardDeviation, w.units)
+        << ",\n      \"lowest\": " << JsonCorner(r.lowest, plan, w, q)
+        << ",\n      \"highest\": " << JsonCorner(r.highest, plan, w, q)
+        << ",\n      \"sensitivities\": [";
+    for (std::size_t i = 0; i < r.sensitivities.size(); ++i) {
+      const core::Sensitivity& s = r.sensitivities[i];
+      out << (i ? "," : "") << "\n        {\"input\": " << JsonString(plan.inputs[s.input].name)
+          << ", \"change\": " << (s.available ? JsonFull(q, s.change, w.units) : "null")
+          << ", \"variance_share\": " << FullNumber(s.varianceShare)
+          << ", \"one_sided\": " << (s.oneSided ? "true" : "false");
+      if (!s.available) {
+        out << ", \"error\": " << JsonString(s.failure);
+      }
+      out << "}";
+    }
+    out << (r.sensitivities.empty() ? "" : "\n      ") << "]\n    }";
+  }
+  out << "\n  }\n}\n";
+}
+
+// ", 80 C" or ", 20 C to 80 C" for a temperature range; the title's remanences are at 20 C.
+std::string TemperatureText(const core::MagnetTolerances& t) {
+  if (!t.temperature) {
+    return "";
+  }
+  const auto [from, to] = *t.temperature;
+  return ", " + (from == to ? Short(from) : Short(from) + " C to " + Short(to)) +
+         " C (remanences below at 20 C)";
+}
+
+}  // namespace
+
+int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+                 std::ostream& err) {
+  const core::Configuration c = ReadInputs(line, err);
+  // Parts whose nominal sizes fail a check are refused with the check's message, as point does;
+  // the samples' failures are only counted.
+  model::MagnetSystem nominal = c.m;
+  calculation::StoreDistance(nominal, c.mode, c.entered);
+  if (const std::optional<std::string> failed = core::FailedCheckMessage(nominal, c.mode)) {
+    err << "tovirel-cli: " << *failed << '\n';
+    return kExitRefused;
+  }
+  const bool gap = c.mode == calculation::DistanceMode::kGap;
+  const std::size_t wrong = static_cast<std::size_t>(gap ? core::Input::kDZ : core::Input::kS);
+  if (line.tolerances.plusMinus[wrong]) {
+    throw UsageError(std::string("option --tol-") + (gap ? "dZ" : "s") +
+                     ": the separation is given as " + (gap ? "s" : "dZ") + ": use --tol-" +
+                     (gap ? "s" : "dZ"));
+  }
+  if (line.plotFile && !charts.line) {
+    throw UsageError("this build draws no charts");
+  }
+  if (line.plotFile && !PlotFileWritable(*line.plotFile, err)) {
+    return kExitFault;
+  }
+  core::MagnetTolerances tolerances = line.tolerances;
+  tolerances.field = core::IsGiven(line.inputs[static_cast<std::size_t>(core::Input::kX)]) ||
+                     core::IsGiven(line.inputs[static_cast<std::size_t>(core::Input::kZ)]);
+  core::MagnetToleranceStudy study = core::PlanMagnetTolerance(c, tolerances, "--");
+  study.plan.seed = line.seed;
+  study.plan.samples = line.samples;
+  study.plan.threads = line.threads;
+  const core::ToleranceReport report = core::RunTolerance(study.plan, study.function);
+
+  const OutputUnits units(line.units);
+  const Writer writer{units};
+  if (line.format == Format::kJson) {
+    WriteJson(line, study.plan, report, writer, out);
+  } else {
+    WriteText(line, study.plan, report, writer, out);
+  }
+  if (!report.nominalEvaluated) {
+    err << "tovirel-cli: tolerance: the nominal inputs cannot be calculated: "
+        << report.nominalFailure << '\n';
+  }
+  if (report.failedSamples == report.samples) {
+    err << "tovirel-cli: tolerance: none of the " << report.samples
+        << " samples could be calculated\n";
+    return kExitRefused;
+  }
+  if (report.failedSamples > 0) {
+    err << "tovirel-cli: tolerance: " << report.failedSamples << " of the " << report.samples
+        << " samples could not be calculated (see the report)\n";
+  }
+  if (line.plotFile) {
+    const std::string title =
+        "Tolerance of F12: " + std::to_string(report.samples) + " samples, " +
+        (line.tolerances.physics == core::TolerancePhysics::kExact ? "exact physics"
+                                                                   : "fixed rules") +
+        TemperatureText(line.tolerances) + "\n" + MagnetLines(c.m, units, c.grade1, c.grade2);
+    charts::LineChart chart = HistogramChart(report.results[0], Quantity::kForce, units, title);
+    chart.width = line.plotWidth;
+    chart.height = line.plotHeight;
+    try {
+      charts.line(chart, *line.plotFile);
+    } catch (const charts::ChartError& error) {
+      err << "tovirel-cli: " << error.what() << '\n';
+      return kExitFault;
+    }
+  }
+  return kExitDone;
+}
+
+}  // namespace cli

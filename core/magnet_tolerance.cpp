@@ -1,0 +1,209 @@
+#include "core/magnet_tolerance.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/calculation.h"
+#include "core/checks.h"
+#include "core/fp_environment.h"
+#include "core/result_values.h"
+#include "exact/exact.h"
+
+namespace core {
+namespace {
+
+// The varied inputs in the plan's order; the separation's place holds s or dZ.
+constexpr std::array<Input, 9> kVaried = {Input::kD11, Input::kD12, Input::kH1,
+                                          Input::kBr1, Input::kD21, Input::kD22,
+                                          Input::kH2,  Input::kBr2, Input::kS};
+constexpr std::size_t kBr1Place = 3, kBr2Place = 7, kSeparationPlace = 8, kTemperaturePlace = 9;
+
+long double Nominal(const Configuration& c, Input input) {
+  const model::MagnetSystem& m = c.m;
+  switch (input) {
+    case Input::kD11:
+      return m.D11;
+    case Input::kD12:
+      return m.D12;
+    case Input::kH1:
+      return m.h1;
+    case Input::kBr1:
+      return c.material1 ? c.material1->Br : m.Br1;
+    case Input::kD21:
+      return m.D21;
+    case Input::kD22:
+      return m.D22;
+    case Input::kH2:
+      return m.h2;
+    case Input::kBr2:
+      return c.material2 ? c.material2->Br : m.Br2;
+    default:
+      return c.entered;
+  }
+}
+
+// The magnet's remanence at its temperature for a sampled 20 C value: the material's law when it
+// has one, the sampled value itself otherwise.
+long double RemanenceOf(const std::optional<Material>& material, long double Br20, long double T) {
+  if (!material) {
+    return Br20;
+  }
+  Material sampled = *material;
+  sampled.Br = Br20;
+  return RemanenceAt(sampled, T);
+}
+
+// Why a sample fails a check, without the limits its message would name: the samples' limits all
+// differ, and the report counts the samples of each reason.
+std::string CheckReason(Check check) {
+  switch (check) {
+    case Check::kOverlap:
+      return "the magnets overlap";
+    case Check::kD12:
+      return "D12 is not greater than D11";
+    case Check::kD22:
+      return "D22 is not greater than D21";
+    case Check::kH1:
+      return "h1 is not greater than 0";
+    case Check::kH2:
+      return "h2 is not greater than 0";
+    case Check::kD11:
+      return "D11 is below 0";
+    case Check::kD21:
+      return "D21 is below 0";
+    case Check::kBr1:
+      return "Br1 is below 0";
+    case Check::kBr2:
+      return "Br2 is below 0";
+    case Check::kX:
+      return "x is below 0";
+  }
+  return "a check fails";
+}
+
+}  // namespace
+
+MagnetToleranceStudy PlanMagnetTolerance(const Configuration& c, const MagnetTolerances& t,
+                                         const std::string& prefix) {
+  MagnetToleranceStudy study;
+  const bool gap = c.mode == calculation::DistanceMode::kGap;
+  for (Input input : kVaried) {
+    const std::size_t index =
+        static_cast<std::size_t>(input == Input::kS && !gap ? Input::kDZ : input);
+    const std::string name = kInputInfo[index].name;
+    const std::optional<long double>& given = t.plusMinus[index];
+    if (given && !(*given >= 0 && std::isfinite(*given))) {
+      throw InputError(prefix + "tol-" + name +
+                       ": the deviation must be a finite number, 0 or more");
+    }
+    ToleranceInput v{.name = name, .nominal = Nominal(c, input), .distribution = t.distribution};
+    const bool remanence = input == Input::kBr1 || input == Input::kBr2;
+    const std::optional<Material>& material = input == Input::kBr1 ? c.material1 : c.material2;
+    if (given) {
+      v.lower = v.upper = *given;
+    } else if (remanence) {
+      if (material) {
+        v.lower = material->Br - material->BrMin;
+        v.upper = material->BrMax - material->Br;
+      }
+    } else {
+      v.lower = v.upper = t.length;
+    }
+    if (!remanence && v.nominal == 0 && input != Input::kS) {
+      v.lower = v.upper = 0;  // a solid magnet has no hole to vary
+    }
+    if (input == Input::kS || input == Input::kD11 || input == Input::kD21) {
+      // A gap cannot close beyond touching, nor a hole shrink below none: the interval stops at 0.
+      if (v.nominal >= 0 && v.lower > v.nominal && (input != Input::kS || gap)) {
+        v.lower = v.nominal;
+      }
+    }
+    study.plan.inputs.push_back(std::move(v));
+  }
+  if (t.temperature) {
+    const auto [from, to] = *t.temperature;
+    if (!(from <= to) || !std::isfinite(from) || !std::isfinite(to) || !(from > -273.15L)) {
+      throw InputError(prefix +
+                       "T-range: the range must go from a lower temperature to a higher "
+                       "one, both above absolute zero");
+    }
+    for (const auto* material : {&c.material1, &c.material2}) {
+      const char* magnet = material == &c.material1 ? "1" : "2";
+      if (!*material || !(*material)->aBr) {
+        throw InputError(prefix + "T-range: magnet " + magnet +
+                         (*material ? "'s material gives no temperature coefficient aBr"
+                                    : " has no material: give a grade for its remanence"));
+      }
+    }
+    const long double middle = from + (to - from) / 2;
+    study.plan.inputs.push_back({.name = "T",
+                                 .nominal = middle,
+                                 .lower = middle - from,
+                                 .upper = to - middle,
+                                 .distribution = t.distribution});
+  }
+  study.plan.resultNames.push_back(kToleranceForce);
+  if (t.field) {
+    study.plan.resultNames.insert(study.plan.resultNames.end(), kToleranceField.begin(),
+                                  kToleranceField.end());
+  }
+
+  study.function = [c, t](std::span<const long double> v, std::span<long double> results,
+                          std::string& failure) {
+    model::MagnetSystem m = c.m;
+    m.D11 = v[0];
+    m.D12 = v[1];
+    m.h1 = v[2];
+    m.D21 = v[4];
+    m.D22 = v[5];
+    m.h2 = v[6];
+    const long double T1 = t.temperature ? v[kTemperaturePlace] : c.T1;
+    const long double T2 = t.temperature ? v[kTemperaturePlace] : c.T2;
+    try {
+      m.Br1 = RemanenceOf(c.material1, v[kBr1Place], T1);
+      m.Br2 = RemanenceOf(c.material2, v[kBr2Place], T2);
+    } catch (const MaterialError& error) {
+      failure = error.what();
+      return false;
+    }
+    if (m.Br1 < 0 || m.Br2 < 0) {
+      failure = "a remanence below 0";
+      return false;
+    }
+    calculation::StoreDistance(m, c.mode, v[kSeparationPlace]);
+    if (const std::optional<FailedCheck> failed = FindFailedCheck(m, c.mode)) {
+      failure = CheckReason(failed->check);
+      return false;
+    }
+    if (t.physics == TolerancePhysics::kFixedRules) {
+      const ResultValues values = ComputeResultValues(m, true);
+      const std::array<calculation::Result, 4> order = {
+          calculation::Result::kF12, calculation::Result::kB12x, calculation::Result::kB12z,
+          calculation::Result::kB12};
+      for (std::size_t r = 0; r < results.size(); ++r) {
+        if (values.Lost(order[r])) {
+          throw ArithmeticFault(*values.fault[ResultValues::Index(order[r])]);
+        }
+        results[r] = values[order[r]];
+      }
+      return true;
+    }
+    try {
+      results[0] = exact::ExactF12(m);
+      if (t.field) {
+        results[1] = exact::ExactB12x(m, m.x0, m.z0);
+        results[2] = exact::ExactB12z(m, m.x0, m.z0);
+        results[3] = std::hypot(results[1], results[2]);
+      }
+    } catch (const ArithmeticFault&) {
+      throw;
+    } catch (const std::exception& error) {
+      failure = std::string("the exact physics cannot take these inputs: ") + error.what();
+      return false;
+    }
+    return true;
+  };
+  return study;
+}
+
+}  // namespace core

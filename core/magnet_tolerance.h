@@ -1,0 +1,58 @@
+// The tolerance study of a magnet pair: which of its inputs vary and by how much, and the sample
+// function that calculates the force (and the field at the point) for one set of them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/inputs.h"
+#include "core/tolerance.h"
+
+namespace core {
+
+// What the samples are calculated with: the exact physics of the ideal magnets, or the model's
+// fixed rules (60 nodes, 50 slices, pi = 3.1415926).
+enum class TolerancePhysics { kExact, kFixedRules };
+
+// The deviation taken for every length (D11, D12, h1, D21, D22, h2 and the separation) that is
+// not given its own: +-0.1 mm.
+inline constexpr long double kDefaultLengthTolerance = 0.0001L;
+
+struct MagnetTolerances {
+  // +- of an input in SI (m, T), by core::Input; orient1, x and z do not vary. A length not given
+  // takes `length`; a remanence not given varies over its grade's range Brmin..Brmax when it
+  // names a grade (or has a material), and not otherwise. 0 keeps an input at its nominal value.
+  std::array<std::optional<long double>, kInputCount> plusMinus{};
+  long double length = kDefaultLengthTolerance;
+  // The range of temperature (degC) that both magnets share, from..to; nothing: each magnet at
+  // its own temperature. Needs each magnet's material and its coefficient aBr.
+  std::optional<std::pair<long double, long double>> temperature;
+  Distribution distribution = Distribution::kUniform;
+  TolerancePhysics physics = TolerancePhysics::kExact;
+  bool field = false;  // the field at (x, z) beside the force
+};
+
+// The results of a study, in this order: F12, then B12x, B12z and B12 when the field is asked.
+inline constexpr const char* kToleranceForce = "F12";
+inline constexpr std::array<const char*, 3> kToleranceField = {"B12x", "B12z", "B12"};
+
+struct MagnetToleranceStudy {
+  // Inputs D11, D12, h1, Br1, D21, D22, h2, Br2, the separation (named s or dZ, as given), and T
+  // when a temperature range is given, always in this order so that each keeps its random
+  // stream. The remanences are the magnets' values at 20 C when they have a material, converted
+  // to the temperature in each sample. seed, samples and threads are left to the caller.
+  TolerancePlan plan;
+  SampleFunction function;
+};
+
+// Throws InputError, naming the input as `prefix` + its name, for a negative or infinite
+// deviation, a temperature range without a magnet's material or its aBr, or a remanence range
+// that a magnet without a material cannot have.
+MagnetToleranceStudy PlanMagnetTolerance(const Configuration& c, const MagnetTolerances& t,
+                                         const std::string& prefix);
+
+}  // namespace core

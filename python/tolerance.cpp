@@ -1,0 +1,295 @@
+#include "python/tolerance.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/fp_environment.h"
+#include "core/magnet_tolerance.h"
+#include "core/materials.h"
+
+namespace py = pybind11;
+
+namespace package {
+namespace {
+
+using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
+using Flags = py::array_t<bool, py::array::c_style | py::array::forcecast>;
+
+// Samples calculated between two looks for Ctrl-C.
+constexpr std::uint64_t kSamplesPerChunk = 2048;
+
+py::object Scalar(long double value) {
+  LongDoubles array(1);
+  *array.mutable_data() = value;
+  return array[py::int_(0)];  // a numpy.longdouble
+}
+
+// system: D11 .. Br2, s, dZ as System stores them; plusMinus: one per core::Input, NaN where
+// not given.
+core::Configuration ConfigurationOf(const LongDoubles& system, bool centreDistance, long double x,
+                                    long double z) {
+  if (system.size() != 11) {
+    throw std::invalid_argument("a system is 11 values");
+  }
+  const long double* v = system.data();
+  core::Configuration c;
+  c.m = {.D11 = v[0],
+         .D12 = v[1],
+         .h1 = v[2],
+         .Br1 = v[3],
+         .Orient1 = v[4],
+         .D21 = v[5],
+         .D22 = v[6],
+         .h2 = v[7],
+         .Br2 = v[8],
+         .s = v[9],
+         .dZ = v[10],
+         .x0 = x,
+         .z0 = z};
+  c.mode =
+      centreDistance ? calculation::DistanceMode::kCentreDistance : calculation::DistanceMode::kGap;
+  c.entered = centreDistance ? v[10] : v[9];
+  return c;
+}
+
+core::SampleBlock BlockOf(const py::tuple& t) {
+  core::SampleBlock block;
+  block.seed = t[0].cast<std::uint64_t>();
+  block.first = t[1].cast<std::uint64_t>();
+  block.count = t[2].cast<std::uint64_t>();
+  const LongDoubles values = LongDoubles::ensure(t[3]);
+  const Flags failed = Flags::ensure(t[4]);
+  if (!values || !failed) {
+    throw std::invalid_argument("a partition's samples are not arrays");
+  }
+  block.resultCount = block.count == 0 ? 0 : static_cast<std::size_t>(values.size()) / block.count;
+  if (static_cast<std::uint64_t>(failed.size()) != block.count ||
+      block.resultCount * block.count != static_cast<std::uint64_t>(values.size())) {
+    throw std::invalid_argument("a partition's arrays do not match its sample count");
+  }
+  block.values.assign(values.data(), values.data() + values.size());
+  block.failed.assign(failed.data(), failed.data() + failed.size());
+  for (const py::handle f : t[5].cast<py::list>()) {
+    const py::tuple pair = f.cast<py::tuple>();
+    block.failures.push_back({pair[0].cast<std::uint64_t>(), pair[1].cast<std::string>()});
+  }
+  return block;
+}
+
+py::tuple BlockTuple(const core::SampleBlock& block) {
+  LongDoubles values(
+      {static_cast<py::ssize_t>(block.count), static_cast<py::ssize_t>(block.resultCount)});
+  std::copy(block.values.begin(), block.values.end(), values.mutable_data());
+  Flags failed(static_cast<py::ssize_t>(block.count));
+  std::transform(block.failed.begin(), block.failed.end(), failed.mutable_data(),
+                 [](unsigned char f) { return f != 0; });
+  py::list failures;
+  for (const core::SampleFailure& f : block.failures) {
+    failures.append(py::make_tuple(f.sample, f.reason));
+  }
+  return py::make_tuple(block.seed, block.first, block.count, values, failed, failures);
+}
+
+py::dict CornerDict(const core::Corner& corner, const core::TolerancePlan& plan) {
+  py::dict inputs;
+  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+    inputs[py::str(plan.inputs[j].name)] = Scalar(corner.inputs[j]);
+  }
+  py::dict d;
+  d["value"] = corner.evaluated ? Scalar(corner.value) : py::none();
+  d["error"] = corner.evaluated ? py::none() : py::object(py::str(corner.failure));
+  d["inputs"] = inputs;
+  return d;
+}
+
+py::dict ReportDict(const core::ToleranceReport& report, const core::TolerancePlan& plan) {
+  py::dict d;
+  d["seed"] = report.seed;
+  d["samples"] = report.samples;
+  d["failed_samples"] = report.failedSamples;
+  py::list failures;
+  for (const core::FailureCount& f : report.failureReasons) {
+    failures.append(py::make_tuple(f.reason, f.samples, f.firstSample));
+  }
+  d["failures"] = failures;
+  d["nominal_error"] =
+      report.nominalEvaluated ? py::object(py::none()) : py::str(report.nominalFailure);
+  py::dict inputs;
+  for (const core::ToleranceInput& in : plan.inputs) {
+    inputs[py::str(in.name)] =
+        py::make_tuple(Scalar(in.nominal), Scalar(in.lower), Scalar(in.upper));
+  }
+  d["inputs"] = inputs;
+  py::dict results;
+  for (const core::ResultSummary& r : report.results) {
+    py::dict s;
+    const auto stat = [&](long double v) { return r.samples > 0 ? Scalar(v) : py::none(); };
+    s["samples"] = r.samples;
+    s["nominal"] = report.nominalEvaluated ? Scalar(r.nominal) : py::none();
+    s["mean"] = stat(r.mean);
+    s["std"] = stat(r.standardDeviation);
+    s["p0.135"] = stat(r.p0_135);
+    s["p5"] = stat(r.p5);
+    s["p50"] = stat(r.p50);
+    s["p95"] = stat(r.p95);
+    s["p99.865"] = stat(r.p99_865);
+    s["min"] = stat(r.minimum);
+    s["max"] = stat(r.maximum);
+    s["first_order_std"] = Scalar(r.firstOrderStandardDeviation);
+    py::list sensitivities;
+    for (const core::Sensitivity& e : r.sensitivities) {
+      py::dict one;
+      one["input"] = plan.inputs[e.input].name;
+      one["change"] = e.available ? Scalar(e.change) : py::none();
+      one["variance_share"] = Scalar(e.varianceShare);
+      one["one_sided"] = e.oneSided;
+      one["error"] = e.available ? py::object(py::none()) : py::str(e.failure);
+      sensitivities.append(one);
+    }
+    s["sensitivities"] = sensitivities;
+    s["lowest"] = CornerDict(r.lowest, plan);
+    s["highest"] = CornerDict(r.highest, plan);
+    LongDoubles edges(static_cast<py::ssize_t>(r.histogram.edges.size()));
+    std::copy(r.histogram.edges.begin(), r.histogram.edges.end(), edges.mutable_data());
+    s["histogram"] = py::make_tuple(edges, py::cast(r.histogram.counts));
+    results[py::str(r.name)] = s;
+  }
+  d["results"] = results;
+  return d;
+}
+
+// Calculates samples [first, first + count), or combines `blocks` when given; the summary, and
+// the samples themselves when `keep`.
+// x, z and length come as arrays of one: a Python number passed as long double would go through
+// a double and lose the last bits of a numpy.longdouble.
+// materials: per magnet Br, Brmin, Brmax and aBr at 20 C (NaN: no such fact, Br NaN: no
+// material), with its grade's name; temperatures: the magnets' own (C), and the range or nothing.
+py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
+                   const LongDoubles& point, const LongDoubles& plusMinus,
+                   const LongDoubles& lengthArray, const LongDoubles& materials,
+                   const std::vector<std::string>& grades, const LongDoubles& temperatures,
+                   const py::object& temperatureRange, bool normal, bool exact, std::uint64_t seed,
+                   std::uint64_t first, std::uint64_t count, unsigned threads,
+                   const py::object& blocks, bool keep) {
+  if (point.size() != 2 || lengthArray.size() != 1) {
+    throw std::invalid_argument("a point is x and z, and one length tolerance");
+  }
+  const long double x = point.data()[0], z = point.data()[1], length = lengthArray.data()[0];
+  core::MagnetTolerances t;
+  if (plusMinus.size() != static_cast<py::ssize_t>(core::kInputCount)) {
+    throw std::invalid_argument("one deviation per input");
+  }
+  for (std::size_t i = 0; i < core::kInputCount; ++i) {
+    if (!std::isnan(plusMinus.data()[i])) {
+      t.plusMinus[i] = plusMinus.data()[i];
+    }
+  }
+  if (!(length >= 0 && std::isfinite(length))) {
+    throw std::invalid_argument("the length tolerance must be a finite number, 0 or more");
+  }
+  t.length = length;
+  t.distribution = normal ? core::Distribution::kNormal : core::Distribution::kUniform;
+  t.physics = exact ? core::TolerancePhysics::kExact : core::TolerancePhysics::kFixedRules;
+  t.field = field;
+  core::Configuration c = ConfigurationOf(system, centreDistance, x, z);
+  if (materials.size() != 8 || grades.size() != 2 || temperatures.size() != 2) {
+    throw std::invalid_argument("two magnets' materials and temperatures");
+  }
+  for (std::size_t k = 0; k < 2; ++k) {
+    const long double* f = materials.data() + 4 * k;
+    if (!std::isnan(f[0])) {
+      core::Material material;
+      material.grade = grades[k];
+      material.Br = f[0];
+      material.BrMin = f[1];
+      material.BrMax = f[2];
+      if (!std::isnan(f[3])) {
+        material.aBr = f[3];
+      }
+      (k == 0 ? c.material1 : c.material2) = material;
+    }
+  }
+  c.T1 = temperatures.data()[0];
+  c.T2 = temperatures.data()[1];
+  if (!temperatureRange.is_none()) {
+    const LongDoubles range = LongDoubles::ensure(temperatureRange);
+    if (!range || range.size() != 2) {
+      throw std::invalid_argument("T_range is two temperatures");
+    }
+    t.temperature = {{range.data()[0], range.data()[1]}};
+  }
+  core::MagnetToleranceStudy study;
+  try {
+    study = core::PlanMagnetTolerance(c, t, "");
+  } catch (const core::InputError& error) {
+    throw std::invalid_argument(error.what());
+  }
+  study.plan.seed = seed;
+  study.plan.threads = threads;
+  core::SampleBlock block;
+  if (!blocks.is_none()) {
+    std::vector<core::SampleBlock> parts;
+    for (const py::handle b : blocks.cast<py::list>()) {
+      parts.push_back(BlockOf(b.cast<py::tuple>()));
+    }
+    const MaskedFloatingPointScope environment;
+    block = core::CombineSampleBlocks(std::move(parts));
+  } else {
+    std::vector<core::SampleBlock> chunks;
+    for (std::uint64_t begin = first; begin < first + count;) {
+      const std::uint64_t n = std::min(kSamplesPerChunk, first + count - begin);
+      {
+        const MaskedFloatingPointScope environment;
+        const py::gil_scoped_release released;
+        chunks.push_back(core::SampleRange(study.plan, study.function, begin, n));
+      }
+      if (PyErr_CheckSignals() != 0) {
+        throw py::error_already_set();
+      }
+      begin += n;
+    }
+    if (chunks.empty()) {
+      chunks.push_back(core::SampleRange(study.plan, study.function, first, 0));
+    }
+    block = core::CombineSampleBlocks(std::move(chunks));
+  }
+  core::ToleranceReport report;
+  {
+    const MaskedFloatingPointScope environment;
+    const py::gil_scoped_release released;
+    report = core::SummariseTolerance(study.plan, study.function, block);
+  }
+  py::dict d = ReportDict(report, study.plan);
+  d["first"] = block.first;
+  d["block"] = keep ? py::object(BlockTuple(block)) : py::none();
+  return d;
+}
+
+}  // namespace
+
+void AddToleranceBinding(py::module_& module) {
+  module.def(
+      "read_temperature",
+      [](const std::string& text) {
+        try {
+          return Scalar(core::ReadTemperature(text));
+        } catch (const core::MaterialTextError& error) {
+          throw std::invalid_argument(error.what());
+        }
+      },
+      py::arg("text"));
+  module.def("tolerance", &Tolerance, py::arg("system"), py::arg("centre_distance"),
+             py::arg("field"), py::arg("point"), py::arg("plus_minus"), py::arg("length"),
+             py::arg("materials"), py::arg("grades"), py::arg("temperatures"),
+             py::arg("temperature_range"), py::arg("normal"), py::arg("exact"), py::arg("seed"),
+             py::arg("first"), py::arg("count"), py::arg("threads"), py::arg("blocks"),
+             py::arg("keep"));
+}
+
+}  // namespace package
