@@ -256,6 +256,24 @@ TEST(SolveFloat, NeedsMagnet2sDensityAndSaysWhenNothingFloats) {
   EXPECT_NE(o.err.find("nowhere in s from 0 to 0.1 m"), std::string::npos) << o.err;
 }
 
+TEST(SolveFloat, TheSameBitsOnOneThreadAndOnMany) {
+  const std::vector<std::string> args = With(
+      {"solve", "dZ", "--float", "--from", "-30mm", "--to", "30mm", "--Br1", "N42", "--Br2", "N42"},
+      kNested);
+  for (const char* exact : {"", "--exact"}) {
+    std::vector<std::string> one = With(args, {"--threads", "1"}),
+                             many = With(args, {"--threads", "3"});
+    if (*exact) {
+      one.push_back(exact);
+      many.push_back(exact);
+    }
+    const Outcome a = RunInProcess(one), b = RunInProcess(many);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(ParseCsv(a.out).rows.size(), 3u);
+  }
+}
+
 TEST(PointMasses, TextAndJsonGiveEachMassWithADensity) {
   // N42's density, 7.5 g/cm3, times pi (0.03^2 - 0.01^2) / 4 x 0.02 m^3.
   const Outcome text = RunInProcess({"point", "--Br2", "N42"});
