@@ -51,18 +51,25 @@ void WriteHeader(const std::vector<std::string>& extra, bool exact, const Output
 }
 
 void WriteRow(const BatchRow& input, const PointResult& r, bool exact, const OutputUnits& units,
-              std::ostream& out) {
-  std::vector<std::string> row{std::to_string(input.line)};
-  row.insert(row.end(), input.extra.begin(), input.extra.end());
-  row.push_back(r.distancesKnown ? units.Full(Quantity::kLength, r.m.s) : "");
-  row.push_back(r.distancesKnown ? units.Full(Quantity::kLength, r.m.dZ) : "");
+              CsvRowBuffer& row, std::ostream& out) {
+  row.Add(std::to_string(input.line));
+  for (const std::string& cell : input.extra) {
+    row.Add(cell);
+  }
+  for (const long double distance : {r.m.s, r.m.dZ}) {
+    if (r.distancesKnown) {
+      AddFull(row, units, Quantity::kLength, distance);
+    } else {
+      row.Add("");
+    }
+  }
   AppendFixedValues(row, r, units);
-  row.push_back(r.verdict);
+  row.Add(r.verdict);
   if (exact) {
     AppendExactValues(row, r, units);
   }
-  row.push_back(r.Problems());
-  out << CsvRow(row);
+  row.Add(r.Problems());
+  row.WriteTo(out);
 }
 
 // Runs `read`, turning the library's report of a failed read into the file's own message.
@@ -175,6 +182,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
     double fraction = NAN;
   };
   std::vector<Slot> slots(kWindow);
+  CsvRowBuffer csvRow;
   // A regular file never keeps a reader waiting; a pipe may, once its buffered input is read.
   const auto takeIsReady = [&] {
     return size.has_value() || (name == "-" ? input : file).rdbuf()->in_avail() > 0;
@@ -230,7 +238,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                           }
                         }
                       }
-                      WriteRow(slot.row, slot.result, line.exact, units, out);
+                      WriteRow(slot.row, slot.result, line.exact, units, csvRow, out);
                       AddToNotices(notices, slot.result);
                       failures.Add(slot.result, "line " + std::to_string(slot.row.line));
                       watching([&] { live.RowWritten(slot.fraction); });

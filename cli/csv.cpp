@@ -1,24 +1,30 @@
 #include "cli/csv.h"
 
+#include <algorithm>
+
 #include "core/inputs.h"
 #include "core/number_text.h"
 
 namespace cli {
+namespace {
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(text);
+void AppendField(std::string& row, std::string_view text) {
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
+    row += text;
+    return;
   }
-  std::string quoted = "\"";
+  row += '"';
   for (const char c : text) {
     if (c == '"') {
-      quoted += '"';
+      row += '"';
     }
-    quoted += c;
+    row += c;
   }
-  quoted += '"';
-  return quoted;
+  row += '"';
 }
+
+}  // namespace
 
 std::string CsvRow(const std::vector<std::string>& fields) {
   std::string row;
@@ -26,10 +32,25 @@ std::string CsvRow(const std::vector<std::string>& fields) {
     if (i > 0) {
       row += ',';
     }
-    row += CsvField(fields[i]);
+    AppendField(row, fields[i]);
   }
   row += '\n';
   return row;
+}
+
+void CsvRowBuffer::Add(std::string_view text) {
+  AppendField(text_, text);
+  text_ += ',';
+}
+
+void CsvRowBuffer::WriteTo(std::ostream& out) {
+  if (text_.empty()) {
+    text_ += '\n';
+  } else {
+    text_.back() = '\n';  // in place of the last field's comma
+  }
+  out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  text_.clear();
 }
 
 int CsvReader::Get() {

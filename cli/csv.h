@@ -5,15 +5,33 @@
 #include <cstddef>
 #include <istream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cli {
 
-std::string CsvField(std::string_view text);
 // The fields, quoted where needed, joined by commas and ended by a line feed.
 std::string CsvRow(const std::vector<std::string>& fields);
+
+// A row built field by field in one buffer that its writer keeps from row to row: once the
+// buffer has grown to a row's size, a row costs no allocation.
+class CsvRowBuffer {
+ public:
+  // The next field, quoted where needed.
+  void Add(std::string_view text);
+  // The next field, one that never needs quotes: a number.
+  void AddPlain(std::string_view text) {
+    text_ += text;
+    text_ += ',';
+  }
+  // Ends the row with a line feed and writes it to `out`, leaving the buffer empty for the next.
+  void WriteTo(std::ostream& out);
+
+ private:
+  std::string text_;  // the fields so far, each followed by its comma
+};
 
 struct CsvRecord {
   std::size_t line = 0;             // the line of the input where the record starts, from 1

@@ -12,7 +12,7 @@ void AppendDemagnetisationHeader(std::vector<std::string>& header) {
   }
 }
 
-void AppendDemagnetisationValues(std::vector<std::string>& row, const PointResult& r) {
+void AppendDemagnetisationValues(CsvRowBuffer& row, const PointResult& r) {
   for (int magnet = 1; magnet <= 2; ++magnet) {
     const core::MagnetDemagnetisation* d = nullptr;
     if (r.demagnetisation) {
@@ -20,9 +20,9 @@ void AppendDemagnetisationValues(std::vector<std::string>& row, const PointResul
     }
     const bool checked = d != nullptr && d->check;
     const bool withHcj = checked && d->Hcj;
-    row.push_back(checked ? FullNumber(d->check->worstH) : "");
-    row.push_back(withHcj ? FullNumber(d->check->margin) : "");
-    row.push_back(withHcj ? FullNumber(d->check->sharePastHcj) : "");
+    row.AddPlain(checked ? FullNumber(d->check->worstH) : "");
+    row.AddPlain(withHcj ? FullNumber(d->check->margin) : "");
+    row.AddPlain(withHcj ? FullNumber(d->check->sharePastHcj) : "");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/csv.h"
 #include "cli/evaluation.h"
 
 namespace cli {
@@ -13,6 +14,6 @@ namespace cli {
 void AppendDemagnetisationHeader(std::vector<std::string>& header);
 // Empty cells for a point without the check, and for the margin and the share of a magnet whose
 // Hcj is unknown.
-void AppendDemagnetisationValues(std::vector<std::string>& row, const PointResult& r);
+void AppendDemagnetisationValues(CsvRowBuffer& row, const PointResult& r);
 
 }  // namespace cli

@@ -42,15 +42,16 @@ void WriteHeader(bool exact, const OutputUnits& units, std::ostream& out) {
   out << CsvRow(header);
 }
 
-void WriteRow(const PointResult& p, bool exact, const OutputUnits& units, std::ostream& out) {
-  std::vector<std::string> row{units.Full(Quantity::kLength, p.m.x0),
-                               units.Full(Quantity::kLength, p.m.z0)};
+void WriteRow(const PointResult& p, bool exact, const OutputUnits& units, CsvRowBuffer& row,
+              std::ostream& out) {
+  AddFull(row, units, Quantity::kLength, p.m.x0);
+  AddFull(row, units, Quantity::kLength, p.m.z0);
   AppendFixedValues(row, p, units, Columns::kField);
   if (exact) {
     AppendExactValues(row, p, units, Columns::kField);
   }
-  row.push_back(p.Problems(false));
-  out << CsvRow(row);
+  row.Add(p.Problems(false));
+  row.WriteTo(out);
 }
 
 // What the picture's title says: which field it shows, the pair's distance and force, then each
@@ -161,13 +162,14 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
   LiveOutput live(out, line.progress ? &err : nullptr, grid.Count(), "points");
   core::AccuracyNotices notices;
   FailureSummary failures("map", "points");
+  CsvRowBuffer row;
   CalculatePoints({.count = grid.Count(),
                    .at = at,
                    .exact = line.exact,
                    .sharedForce = &shared,
                    .use =
                        [&](std::size_t, PointResult& p) {
-                         WriteRow(p, line.exact, units, out);
+                         WriteRow(p, line.exact, units, row, out);
                          live.RowWritten();
                          AddToNotices(notices, p);
                          // The point's name only where it may be told: its text costs as

@@ -1,7 +1,7 @@
 #include "cli/output_units.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <system_error>
 
 #include "cli/full_number.h"
@@ -53,27 +53,36 @@ int OutputUnits::DecimalShift(Quantity q) const {
 }
 
 std::string OutputUnits::Full(Quantity q, long double si) const {
-  std::string text = FullNumber(si);
+  char text[kFullNumberSize];
+  return std::string(text, WriteFull(text, q, si));
+}
+
+char* OutputUnits::WriteFull(char* out, Quantity q, long double si) const {
+  char* const end = WriteFullNumber(out, si);
   const int shift = DecimalShift(q);
-  const std::size_t e = text.find('e');
-  if (shift == 0 || e == std::string::npos || si == 0) {
-    return text;  // SI, not finite, or zero
+  char* const e = shift == 0 || si == 0 ? end : std::find(out, end, 'e');
+  if (e == end) {
+    return end;  // SI, zero, or not finite
   }
-  const int exponent = std::atoi(text.c_str() + e + 1) + shift;
-  const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
-  text.resize(e + 1);
-  text += exponent < 0 ? '-' : '+';
-  text += digits.size() < 2 ? "0" + digits : digits;
-  return text;
+  int exponent = 0;
+  std::from_chars(e + 2, end, exponent);  // the digits after the exponent's sign
+  exponent = (e[1] == '-' ? -exponent : exponent) + shift;
+  e[1] = exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  char* digits = e + 2;
+  if (magnitude < 10) {
+    *digits++ = '0';
+  }
+  return std::to_chars(digits, out + kFullNumberSize, magnitude).ptr;
 }
 
 long double OutputUnits::Convert(Quantity q, long double si) const {
   if (DecimalShift(q) == 0) {
     return si;
   }
-  const std::string text = Full(q, si);
+  char text[kFullNumberSize];
   long double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = std::from_chars(text, WriteFull(text, q, si), value);
   if (error != std::errc()) {
     // Not finite, or beyond the range once converted: the rounded product says which.
     const long double factor = DecimalShift(q) > 0 ? 1000.0L : 0.001L;

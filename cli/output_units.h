@@ -23,6 +23,9 @@ class OutputUnits {
   // Like FullNumber, in these units: "2.00000000000000000000e+01" for 0.02 m in mm. Read back
   // with its unit it gives the bits of the SI value.
   std::string Full(Quantity q, long double si) const;
+  // The same text written at `out`, which has room for kFullNumberSize characters; returns its
+  // end.
+  char* WriteFull(char* out, Quantity q, long double si) const;
   // A CSV column's name, "s [mm]", and a chart axis's label, "s, mm".
   std::string Column(const std::string& name, Quantity q) const;
   std::string Axis(const std::string& name, Quantity q) const;

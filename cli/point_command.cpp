@@ -267,17 +267,20 @@ void WriteCsv(const PointResult& r, calculation::DistanceMode mode, bool exact,
               const OutputUnits& units, std::ostream& out) {
   const bool gap = mode == calculation::DistanceMode::kGap;
   std::vector<std::string> header{units.Column(gap ? "dZ" : "s", Quantity::kLength)};
-  std::vector<std::string> row{
-      units.Full(Quantity::kLength, calculation::OtherDistance(r.m, mode))};
   AppendResultHeader(header, exact, units);
   header.push_back("verdict");
-  AppendResultValues(row, r, exact, units);
-  row.push_back(r.verdict);
   if (r.demagnetisation) {
     AppendDemagnetisationHeader(header);
+  }
+  out << CsvRow(header);
+  CsvRowBuffer row;
+  AddFull(row, units, Quantity::kLength, calculation::OtherDistance(r.m, mode));
+  AppendResultValues(row, r, exact, units);
+  row.Add(r.verdict);
+  if (r.demagnetisation) {
     AppendDemagnetisationValues(row, r);
   }
-  out << CsvRow(header) << CsvRow(row);
+  row.WriteTo(out);
 }
 
 }  // namespace

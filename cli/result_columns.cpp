@@ -13,6 +13,11 @@ bool Included(const ResultInfo& info, Columns columns) {
 
 }  // namespace
 
+void AddFull(CsvRowBuffer& row, const OutputUnits& units, Quantity q, long double si) {
+  char text[kFullNumberSize];
+  row.AddPlain(std::string_view(text, units.WriteFull(text, q, si)));
+}
+
 void AppendFixedHeader(std::vector<std::string>& header, const OutputUnits& units,
                        Columns columns) {
   for (const ResultInfo& info : kResultInfo) {
@@ -22,14 +27,18 @@ void AppendFixedHeader(std::vector<std::string>& header, const OutputUnits& unit
   }
 }
 
-void AppendFixedValues(std::vector<std::string>& row, const PointResult& r,
-                       const OutputUnits& units, Columns columns) {
+void AppendFixedValues(CsvRowBuffer& row, const PointResult& r, const OutputUnits& units,
+                       Columns columns) {
   for (const ResultInfo& info : kResultInfo) {
     if (Included(info, columns)) {
       // Empty where the result is lost (the error column says why), and for the angle of a
       // field of 0, which has no direction.
       const long double value = r.Value(info.which);
-      row.push_back(r.error || std::isnan(value) ? "" : units.Full(info.quantity, value));
+      if (r.error || std::isnan(value)) {
+        row.Add("");
+      } else {
+        AddFull(row, units, info.quantity, value);
+      }
     }
   }
 }
@@ -53,37 +62,43 @@ void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& unit
   }
 }
 
-void AppendExactValues(std::vector<std::string>& row, const PointResult& r,
-                       const OutputUnits& units, Columns columns) {
+void AppendExactValues(CsvRowBuffer& row, const PointResult& r, const OutputUnits& units,
+                       Columns columns) {
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact && Included(info, columns)) {
       const std::optional<long double> exact = r.Exact(info.which);
-      row.push_back(exact && !(info.which == Result::kFi12 && r.exact->B12 == 0)
-                        ? units.Full(info.quantity, *exact)
-                        : "");
+      if (exact && !(info.which == Result::kFi12 && r.exact->B12 == 0)) {
+        AddFull(row, units, info.quantity, *exact);
+      } else {
+        row.Add("");
+      }
     }
   }
   // The relative difference is left empty where the exact value is 0: the absolute one says it.
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact && info.quantity != Quantity::kAngle && Included(info, columns)) {
       const std::optional<long double> exact = r.Exact(info.which);
-      row.push_back(exact && *exact != 0 && !r.Lost(info.which)
-                        ? FullNumber(RelativeDifference(r.Value(info.which), *exact))
-                        : "");
+      if (exact && *exact != 0 && !r.Lost(info.which)) {
+        char text[kFullNumberSize];
+        row.AddPlain(std::string_view(
+            text, WriteFullNumber(text, RelativeDifference(r.Value(info.which), *exact))));
+      } else {
+        row.Add("");
+      }
     }
   }
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact && Included(info, columns)) {
       const std::optional<long double> exact = r.Exact(info.which);
       if (!exact || r.Lost(info.which)) {
-        row.push_back("");
+        row.Add("");
         continue;
       }
       const long double fixed = r.Value(info.which);
       const long double difference = info.quantity == Quantity::kAngle
                                          ? FixedRulesDifference(info.which, fixed, *exact).value
                                          : fixed - *exact;
-      row.push_back(units.Full(info.quantity, difference));
+      AddFull(row, units, info.quantity, difference);
     }
   }
 }
@@ -95,7 +110,7 @@ void AppendResultHeader(std::vector<std::string>& header, bool exact, const Outp
   }
 }
 
-void AppendResultValues(std::vector<std::string>& row, const PointResult& r, bool exact,
+void AppendResultValues(CsvRowBuffer& row, const PointResult& r, bool exact,
                         const OutputUnits& units) {
   AppendFixedValues(row, r, units);
   if (exact) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/csv.h"
 #include "cli/evaluation.h"
 #include "cli/output_units.h"
 
@@ -16,20 +17,23 @@ enum class Columns { kAll, kField };
 // B12x, B12z, B12, Fi12, F12 in full; empty for a point without results.
 void AppendFixedHeader(std::vector<std::string>& header, const OutputUnits& units,
                        Columns columns = Columns::kAll);
-void AppendFixedValues(std::vector<std::string>& row, const PointResult& r,
-                       const OutputUnits& units, Columns columns = Columns::kAll);
+void AppendFixedValues(CsvRowBuffer& row, const PointResult& r, const OutputUnits& units,
+                       Columns columns = Columns::kAll);
 
 // The exact B12x, B12z, B12, Fi12, F12; the fixed rules' relative differences from them (not for
 // the angle, and empty where the exact value is 0); their absolute differences, fixed - exact,
 // in the results' units (the angle's the shorter way round).
 void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& units,
                        Columns columns = Columns::kAll);
-void AppendExactValues(std::vector<std::string>& row, const PointResult& r,
-                       const OutputUnits& units, Columns columns = Columns::kAll);
+void AppendExactValues(CsvRowBuffer& row, const PointResult& r, const OutputUnits& units,
+                       Columns columns = Columns::kAll);
 
 // Both of the above, the exact ones only when asked for.
 void AppendResultHeader(std::vector<std::string>& header, bool exact, const OutputUnits& units);
-void AppendResultValues(std::vector<std::string>& row, const PointResult& r, bool exact,
+void AppendResultValues(CsvRowBuffer& row, const PointResult& r, bool exact,
                         const OutputUnits& units);
+
+// A value in full in these units (OutputUnits::Full), as the row's next field.
+void AddFull(CsvRowBuffer& row, const OutputUnits& units, Quantity q, long double si);
 
 }  // namespace cli

@@ -44,8 +44,13 @@ SweepPoint MakeSweepPoint(long double v, PointResult&& p) {
   return point;
 }
 
-std::string Optional(const std::optional<long double>& value, const OutputUnits& units) {
-  return value ? units.Full(Quantity::kStiffness, *value) : "";
+void AddOptional(CsvRowBuffer& row, const std::optional<long double>& value,
+                 const OutputUnits& units) {
+  if (value) {
+    AddFull(row, units, Quantity::kStiffness, *value);
+  } else {
+    row.Add("");
+  }
 }
 
 void WriteHeader(SweepVariable variable, calculation::DistanceMode mode, bool exact,
@@ -79,37 +84,40 @@ void WriteHeader(SweepVariable variable, calculation::DistanceMode mode, bool ex
   out << CsvRow(header);
 }
 
-// The row of a point, with its grid stiffness where the sweep has one.
+// The row of a point, with its grid stiffness where the sweep has one, built in `row`.
 void WriteRow(const SweepPoint& at, SweepVariable variable, const std::optional<long double>& gridK,
               calculation::DistanceMode mode, bool exact, bool demagnetisation,
-              const OutputUnits& units, std::ostream& out) {
+              const OutputUnits& units, CsvRowBuffer& row, std::ostream& out) {
   const PointResult& p = at.p;
   const bool stiffness = MovesMagnet2(variable);
   const bool temperature = IsTemperature(variable);
-  std::vector<std::string> row =
-      temperature ? std::vector<std::string>{units.Full(Quantity::kTemperature, at.force.v),
-                                             units.Full(Quantity::kInduction, p.m.Br1),
-                                             units.Full(Quantity::kInduction, p.m.Br2)}
-                  : std::vector<std::string>{
-                        units.Full(Quantity::kLength, at.force.v),
-                        p.distancesKnown
-                            ? units.Full(Quantity::kLength, calculation::OtherDistance(p.m, mode))
-                            : ""};
+  if (temperature) {
+    AddFull(row, units, Quantity::kTemperature, at.force.v);
+    AddFull(row, units, Quantity::kInduction, p.m.Br1);
+    AddFull(row, units, Quantity::kInduction, p.m.Br2);
+  } else {
+    AddFull(row, units, Quantity::kLength, at.force.v);
+    if (p.distancesKnown) {
+      AddFull(row, units, Quantity::kLength, calculation::OtherDistance(p.m, mode));
+    } else {
+      row.Add("");
+    }
+  }
   AppendFixedValues(row, p, units);
   if (!temperature) {
-    row.push_back(stiffness ? Optional(gridK, units) : "");
+    AddOptional(row, stiffness ? gridK : std::nullopt, units);
   }
   if (exact) {
     AppendExactValues(row, p, units);
     if (!temperature) {
-      row.push_back(stiffness && p.exact ? Optional(p.exact->K12, units) : "");
+      AddOptional(row, stiffness && p.exact ? p.exact->K12 : std::nullopt, units);
     }
   }
   if (demagnetisation) {
     AppendDemagnetisationValues(row, p);
   }
-  row.push_back(p.Problems());
-  out << CsvRow(row);
+  row.Add(p.Problems());
+  row.WriteTo(out);
 }
 
 using Value = std::optional<long double>;
@@ -406,13 +414,14 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   // The points whose rows wait for a neighbour's force: the newest and the one before it.
   std::deque<SweepPoint> kept;
   SharedForce shared;
+  CsvRowBuffer row;
   // The row of `at`, its stiffness from the points beside it (nullptr at an end).
   const auto write = [&](const SweepPoint* before, const SweepPoint& at, const SweepPoint* after) {
     const Value gridK = stiffness
                             ? StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
                                           after != nullptr ? &after->force : nullptr)
                             : std::nullopt;
-    WriteRow(at, line.variable, gridK, mode, line.exact, line.demagnetisation, units, out);
+    WriteRow(at, line.variable, gridK, mode, line.exact, line.demagnetisation, units, row, out);
     live.RowWritten();
     if (chart) {
       chart->Add(at.force.v, at.p, gridK);

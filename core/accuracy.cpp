@@ -29,25 +29,34 @@ struct Sheet {
 };
 
 // The cylindrical current sheets of one magnet: around its outer face, and around its hole's.
-std::vector<Sheet> Sheets(const model::Ring& magnet, long double bottom, long double top) {
-  std::vector<Sheet> sheets;
+// Held in place, as every point of a run is judged.
+struct Sheets {
+  Sheet sheet[2]{};
+  std::size_t count = 0;
+  const Sheet* begin() const { return sheet; }
+  const Sheet* end() const { return sheet + count; }
+  bool empty() const { return count == 0; }
+};
+
+Sheets SheetsOf(const model::Ring& magnet, long double bottom, long double top) {
+  Sheets sheets;
   if (magnet.remanence == 0) {
     return sheets;
   }
-  sheets.push_back({magnet.outerDiameter / 2, bottom, top});
+  sheets.sheet[sheets.count++] = {magnet.outerDiameter / 2, bottom, top};
   if (magnet.holeDiameter > 0) {
-    sheets.push_back({magnet.holeDiameter / 2, bottom, top});
+    sheets.sheet[sheets.count++] = {magnet.holeDiameter / 2, bottom, top};
   }
   return sheets;
 }
 
-std::vector<Sheet> Magnet1Sheets(const model::MagnetSystem& m) {
-  return Sheets(model::frame::Magnet1(m), model::frame::Magnet1Bottom(m),
-                model::frame::Magnet1Top(m));
+Sheets Magnet1Sheets(const model::MagnetSystem& m) {
+  return SheetsOf(model::frame::Magnet1(m), model::frame::Magnet1Bottom(m),
+                  model::frame::Magnet1Top(m));
 }
-std::vector<Sheet> Magnet2Sheets(const model::MagnetSystem& m) {
-  return Sheets(model::frame::Magnet2(m), model::frame::Magnet2Bottom(m),
-                model::frame::Magnet2Top(m));
+Sheets Magnet2Sheets(const model::MagnetSystem& m) {
+  return SheetsOf(model::frame::Magnet2(m), model::frame::Magnet2Bottom(m),
+                  model::frame::Magnet2Top(m));
 }
 
 long double NodeSpacing(long double radius) {
@@ -82,8 +91,8 @@ struct FieldErrors {
   long double beside = 0, leak = 0;
 };
 
-void AddFieldErrors(FieldErrors& e, const std::vector<Sheet>& sheets, long double remanence,
-                    long double x, long double z) {
+void AddFieldErrors(FieldErrors& e, const Sheets& sheets, long double remanence, long double x,
+                    long double z) {
   for (const Sheet& sheet : sheets) {
     const long double spacings = ToSheet(sheet, x, z) / NodeSpacing(sheet.radius);
     e.beside += remanence * kBesideScale * std::exp(-kBesideDecay * spacings);
@@ -116,7 +125,7 @@ void KeepLarger(long double& worst, long double candidate) {
   }
 }
 
-void AddZones(std::vector<Zone>& zones, const std::vector<Sheet>& sheets) {
+void AddZones(std::vector<Zone>& zones, const Sheets& sheets) {
   for (const Sheet& sheet : sheets) {
     const long double spacing = NodeSpacing(sheet.radius);
     const long double across = kZoneSpacingsAcross * spacing;
@@ -146,7 +155,7 @@ long double FarForceError(const model::MagnetSystem& m) {
 
 long double SheetsNearness(const model::MagnetSystem& m) {
   long double nearest = std::numeric_limits<long double>::infinity();
-  const std::vector<Sheet> magnet1 = Magnet1Sheets(m);
+  const Sheets magnet1 = Magnet1Sheets(m);
   if (magnet1.empty()) {
     return nearest;
   }
@@ -214,9 +223,35 @@ long double RelativeDifference(long double fixed, long double exact) {
   return (fixed - exact) / exact;
 }
 
+namespace {
+
+// The same magnets, wherever the field point: every input but x0 and z0 holds the same value,
+// a zero with the same sign.
+bool SameMagnets(const model::MagnetSystem& a, const model::MagnetSystem& b) {
+  using M = model::MagnetSystem;
+  static_assert(sizeof(M) == 13 * sizeof(long double), "every input is compared below");
+  for (long double M::*input : {&M::D11, &M::D12, &M::h1, &M::Br1, &M::Orient1, &M::D21, &M::D22,
+                                &M::h2, &M::Br2, &M::s, &M::dZ}) {
+    if (!(a.*input == b.*input && std::signbit(a.*input) == std::signbit(b.*input))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void AccuracyNotices::Add(const model::MagnetSystem& m, long double B12x, long double B12z,
                           const MeasuredDifferences* measured) {
-  Add(FindAccuracyLimits(m, B12x, B12z), measured);
+  if (!forceKnown_ || !SameMagnets(m, forceOf_)) {
+    force_ = FindForceAccuracyLimits(m);
+    forceOf_ = m;
+    forceKnown_ = true;
+  }
+  Add(FindFieldAccuracyLimits(m, B12x, B12z), measured);
+  for (const AccuracyFinding& f : force_) {
+    Note(f, measured);
+  }
 }
 
 void AccuracyNotices::Add(const std::vector<AccuracyFinding>& findings,
@@ -224,23 +259,27 @@ void AccuracyNotices::Add(const std::vector<AccuracyFinding>& findings,
   ++points_;
   exact_ = measured != nullptr;
   for (const AccuracyFinding& f : findings) {
-    const bool field =
-        f.kind == AccuracyKind::kFieldNearSheet || f.kind == AccuracyKind::kFieldFarAway;
-    Count& count = f.kind == AccuracyKind::kFieldNearSheet ? fieldNear_
-                   : f.kind == AccuracyKind::kFieldFarAway ? fieldFar_
-                   : f.kind == AccuracyKind::kSheetsNear   ? sheetsNear_
-                                                           : farApart_;
-    ++count.points;
-    if (!std::isnan(f.estimate)) {
-      count.worstEstimate = std::fmax(count.worstEstimate, f.estimate);
-    }
-    if (measured != nullptr) {
-      if (field) {
-        KeepLarger(count.worstB12x, measured->B12x);
-        KeepLarger(count.worstB12z, measured->B12z);
-      } else {
-        KeepLarger(count.worstF12, measured->F12);
-      }
+    Note(f, measured);
+  }
+}
+
+void AccuracyNotices::Note(const AccuracyFinding& f, const MeasuredDifferences* measured) {
+  const bool field =
+      f.kind == AccuracyKind::kFieldNearSheet || f.kind == AccuracyKind::kFieldFarAway;
+  Count& count = f.kind == AccuracyKind::kFieldNearSheet ? fieldNear_
+                 : f.kind == AccuracyKind::kFieldFarAway ? fieldFar_
+                 : f.kind == AccuracyKind::kSheetsNear   ? sheetsNear_
+                                                         : farApart_;
+  ++count.points;
+  if (!std::isnan(f.estimate)) {
+    count.worstEstimate = std::fmax(count.worstEstimate, f.estimate);
+  }
+  if (measured != nullptr) {
+    if (field) {
+      KeepLarger(count.worstB12x, measured->B12x);
+      KeepLarger(count.worstB12z, measured->B12z);
+    } else {
+      KeepLarger(count.worstF12, measured->F12);
     }
   }
 }

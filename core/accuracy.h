@@ -112,10 +112,18 @@ class AccuracyNotices {
     long double worstEstimate = 0;
     long double worstB12x = kNone, worstB12z = kNone, worstF12 = kNone;
   };
+  // Counts one finding of the point being added.
+  void Note(const AccuracyFinding& f, const MeasuredDifferences* measured);
+
   const char* unit_;
   std::size_t points_ = 0;
   bool exact_ = false;
   Count fieldNear_, fieldFar_, sheetsNear_, farApart_;
+  // The force's findings for the magnets last judged, which depend on the magnets alone: the
+  // points of a sweep or map that move only the field point share them.
+  model::MagnetSystem forceOf_;
+  bool forceKnown_ = false;
+  std::vector<AccuracyFinding> force_;
 };
 
 }  // namespace core

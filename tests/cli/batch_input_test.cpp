@@ -1,5 +1,5 @@
 // A batch file read as it was when opened: one that shrinks under the reader is refused, and no
-// piece of a row is ever calculated; a line's length is bounded.
+// piece of a row is ever calculated; a line's length is bounded. CSV rows written and read back.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +88,36 @@ TEST(BatchInput, ALineLongerThanTheBoundIsRefusedByItsNumber) {
               std::nullopt);
   EXPECT_EQ(read.lines, std::vector<std::size_t>{2});
   EXPECT_EQ(read.error, "line 3 is longer than 1048576 bytes");
+}
+
+// Rows written one after another through one reused buffer: quoted where needed, each with
+// nothing of the row before, and read back field for field.
+TEST(CsvRowBuffer, RowsReadBackAsWritten) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"line", "a, b", "q\"uote\"", "two\r\nlines", "", "-1.5e+02"},
+      {"", "x"},
+      {"1"},
+      {"", ""},
+  };
+  cli::CsvRowBuffer buffer;
+  std::ostringstream out;
+  for (const std::vector<std::string>& row : rows) {
+    for (const std::string& field : row) {
+      buffer.Add(field);
+    }
+    buffer.WriteTo(out);
+  }
+  EXPECT_EQ(out.str(),
+            "line,\"a, b\",\"q\"\"uote\"\"\",\"two\r\nlines\",,-1.5e+02\n"
+            ",x\n"
+            "1\n"
+            ",\n");
+  std::istringstream in(out.str());
+  const std::vector<cli::CsvRecord> records = cli::ReadCsv(in);
+  ASSERT_EQ(records.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(records[i].fields, rows[i]) << "row " << i;
+  }
 }
 
 }  // namespace

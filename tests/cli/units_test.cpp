@@ -39,6 +39,11 @@ TEST(OutputUnits, MovesTheDecimalPointOfTheFullText) {
       {Quantity::kAngle, 90, "9.00000000000000000000e+01"},
       {Quantity::kLength, 0, "0.00000000000000000000e+00"},
       {Quantity::kLength, 0x1p400L, "2.58224987808690858966e+123"},
+      // Exponents that reach 0, or have four digits, once moved.
+      {Quantity::kLength, 0x1p-9L, "1.95312500000000000000e+00"},
+      {Quantity::kStiffness, 1024, "1.02400000000000000000e+00"},
+      {Quantity::kLength, 0x1p16000L, "3.01946933723922757953e+4819"},
+      {Quantity::kInduction, -0x1p-16000L, "-3.31184022194550157139e-4814"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.full);

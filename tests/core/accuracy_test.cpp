@@ -162,4 +162,30 @@ TEST(Accuracy, CalibrationCorpusHasNoMisses) {
   EXPECT_LE(2 * t.forceFalseAlarms, t.forceWarned);
 }
 
+// Points of two magnet pairs, each pair's points together and apart, as sweeps and batches give
+// them: the notices count each point as it is judged alone, whatever the points before it.
+TEST(Accuracy, NoticesJudgeEachPointsOwnMagnets) {
+  InitFloatingPointEnvironment();
+  const model::MagnetSystem touching = Pair(0.01L, 0.03L, 0.02L, 0.01L, 0.03L, 0.02L, 0);
+  const model::MagnetSystem apart = Pair(0.01L, 0.03L, 0.02L, 0.01L, 0.03L, 0.02L, 0.01L);
+  const std::vector<model::MagnetSystem> points = {
+      At(touching, 0.005L, 0),     At(touching, 0.005L, 0.001L), At(apart, 0.005L, 0.001L),
+      At(apart, 0.005L, 0.002L),   At(touching, 0.005L, 0.002L), At(apart, 0.005L, 0),
+      At(touching, 0.005L, 0.003L)};
+  core::AccuracyNotices notices;
+  std::size_t near = 0;
+  for (const model::MagnetSystem& m : points) {
+    const long double bx = model::B12x(m, m.x0, m.z0), bz = model::B12z(m, m.x0, m.z0);
+    notices.Add(m, bx, bz);
+    near += Has(core::FindAccuracyLimits(m, bx, bz), core::AccuracyKind::kSheetsNear);
+  }
+  ASSERT_EQ(near, 4u);  // the touching pair's points only
+  const std::string expected = "warning: at 4 of 7 points a current sheet of magnet 2";
+  bool found = false;
+  for (const std::string& line : notices.Lines()) {
+    found = found || line.rfind(expected, 0) == 0;
+  }
+  EXPECT_TRUE(found) << expected;
+}
+
 }  // namespace
