@@ -3,6 +3,15 @@
 
 namespace core {
 
-enum class Quantity { kLength, kInduction, kAngle, kForce, kStiffness, kTemperature };
+enum class Quantity {
+  kLength,
+  kInduction,
+  kAngle,
+  kForce,
+  kStiffness,
+  kTemperature,
+  kMass,
+  kFrequency
+};
 
 }  // namespace core

@@ -24,7 +24,8 @@ constexpr Unit kUnits[] = {
     {"in", Quantity::kLength, 254, -4},    {"T", Quantity::kInduction, 1, 0},
     {"mT", Quantity::kInduction, 1, -3},   {"G", Quantity::kInduction, 1, -4},
     {"kG", Quantity::kInduction, 1, -1},   {"N", Quantity::kForce, 1, 0},
-    {"kN", Quantity::kForce, 1, 3},
+    {"kN", Quantity::kForce, 1, 3},        {"g", Quantity::kMass, 1, -3},
+    {"kg", Quantity::kMass, 1, 0},
 };
 
 // digits × factor, exactly, on decimal digit strings.
@@ -62,6 +63,8 @@ const char* UnitList(Quantity q) {
       return "T, mT, G, kG";
     case Quantity::kForce:
       return "N, kN";
+    case Quantity::kMass:
+      return "g, kg";
     default:
       return "none";
   }

@@ -18,10 +18,11 @@ class NumberTextError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Lengths take m, cm, mm, um (also µm) and in; inductions T, mT, G and kG; forces N and kN. Blanks
-// may stand between the number and its unit. The number itself follows the window's syntax (an
-// optional sign, digits with an optional ".", an optional exponent), and the result is the decimal
-// value times the unit, rounded once to the nearest extended real. Other quantities take no unit.
+// Lengths take m, cm, mm, um (also µm) and in; inductions T, mT, G and kG; forces N and kN; masses
+// g and kg. Blanks may stand between the number and its unit. The number itself follows the
+// window's syntax (an optional sign, digits with an optional ".", an optional exponent), and the
+// result is the decimal value times the unit, rounded once to the nearest extended real. Other
+// quantities take no unit.
 long double ReadNumberWithUnit(std::string_view text, Quantity q);
 
 // The units a quantity takes, for messages and help: "m, cm, mm, um, in".

@@ -21,6 +21,7 @@ std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& syste
     m.z0 = 0;
     system.mode = c.mode;
     system.notes = std::move(c.notes);
+    system.masses = core::MassesOf(c);
     system.warnings = std::move(c.warnings);
     system.material1 = std::move(c.material1);
     system.material2 = std::move(c.material2);

@@ -12,6 +12,7 @@
 
 #include "core/calculation.h"
 #include "core/inputs.h"
+#include "core/mass.h"
 #include "core/messages.h"
 #include "model/model.h"
 
@@ -37,6 +38,7 @@ struct CheckedSystem {
   std::optional<core::Material> material1, material2;
   long double T1 = core::kReferenceTemperature, T2 = core::kReferenceTemperature;
   std::vector<std::string> warnings;
+  core::MagnetMasses masses;  // where the materials give densities
 };
 
 // Why a configuration or a point cannot be calculated.

@@ -9,14 +9,18 @@
 #include <chrono>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/demagnetisation_check.h"
 #include "core/fp_environment.h"
+#include "core/levitation.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/unit_number.h"
+#include "exact/exact.h"
 #include "python/accuracy.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
@@ -241,10 +245,14 @@ py::tuple ReadSystemWithNotes(const py::dict& inputs, const std::string& lang,
   const long double members[] = {m.D11, m.D12, m.h1,  m.Br1, m.Orient1, m.D21,
                                  m.D22, m.h2,  m.Br2, m.s,   m.dZ};
   std::copy(std::begin(members), std::end(members), v);
+  const auto mass = [](const std::optional<long double>& value) -> py::object {
+    return value ? py::object(LongDoubles(1, &*value)[py::int_(0)]) : py::object(py::none());
+  };
   return py::make_tuple(values, system.mode == core::calculation::DistanceMode::kCentreDistance,
                         py::cast(system.notes), py::cast(system.warnings),
                         MaterialFacts(system.material1), MaterialFacts(system.material2),
-                        LongDoubleScalar(system.T1), LongDoubleScalar(system.T2));
+                        LongDoubleScalar(system.T1), LongDoubleScalar(system.T2),
+                        py::make_tuple(mass(system.masses.m1), mass(system.masses.m2)));
 }
 
 py::tuple ReadSystemInputs(const py::dict& inputs, const std::string& lang) {
@@ -401,6 +409,63 @@ py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, boo
     return array[py::int_(0)];  // a numpy.longdouble
   };
   return py::make_tuple(scalar(force), exact ? scalar(exactForce) : py::object(py::none()));
+}
+
+// A load text as the command line's --load reads it: (mass in kg, force in N).
+py::tuple ReadLoad(const std::string& text) {
+  const CalculationEnvironment environment;
+  try {
+    const core::Load load = core::ReadLoad(text);
+    return py::make_tuple(LongDoubles(1, &load.mass)[py::int_(0)],
+                          LongDoubles(1, &load.force)[py::int_(0)]);
+  } catch (const core::NumberTextError& error) {
+    Raise(PyExc_ValueError, std::string("load: ") + error.what());
+  }
+}
+
+// The balances of magnet 2 (mass2 in kg) and the load in a range of s (or of dZ, `centreVariable`),
+// numbers = (mass2, start, stop, load mass, load force), as solve --float finds them: the values,
+// the other distances, F12, k and f (NaN where there is none), the floating mass, the weight, and
+// the grid's points and failures.
+py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance,
+                       const LongDoubles& numbers, bool centreVariable, std::size_t steps,
+                       bool exact) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  // Long doubles travel in an array: a Python argument would pass through a double.
+  if (numbers.ndim() != 1 || numbers.shape(0) != 5) {
+    Raise(PyExc_ValueError, "mass2, start, stop, load mass and load force: 5 values");
+  }
+  const long double mass2 = numbers.data()[0], from = numbers.data()[1], to = numbers.data()[2];
+  const long double loadMass = numbers.data()[3], loadForce = numbers.data()[4];
+  core::Configuration base;
+  base.m = system.m;
+  base.mode = system.mode;
+  base.entered = centreDistance ? system.m.dZ : system.m.s;
+  const core::BalanceSearch search{centreVariable ? core::calculation::DistanceMode::kCentreDistance
+                                                  : core::calculation::DistanceMode::kGap,
+                                   from, to, steps, core::Load{loadMass, loadForce}};
+  core::Balances found;
+  {
+    const CalculationEnvironment environment;
+    const py::gil_scoped_release released;
+    found = core::FloatingBalances(
+        base, mass2, search,
+        exact ? core::ForceLaw{exact::ExactF12, exact::ExactK12} : core::ForceLaw{});
+  }
+  const auto count = static_cast<py::ssize_t>(found.balances.size());
+  LongDoubles value(count), other(count), force(count), k(count), f(count);
+  const long double none = std::numeric_limits<long double>::quiet_NaN();
+  for (py::ssize_t i = 0; i < count; ++i) {
+    const core::Balance& b = found.balances[static_cast<std::size_t>(i)];
+    value.mutable_data()[i] = b.value;
+    other.mutable_data()[i] = b.other;
+    force.mutable_data()[i] = b.force;
+    k.mutable_data()[i] = b.stiffness.value_or(none);
+    f.mutable_data()[i] = b.frequency.value_or(none);
+  }
+  return py::make_tuple(value, other, force, k, f, LongDoubles(1, &found.mass)[py::int_(0)],
+                        LongDoubles(1, &found.weight)[py::int_(0)], found.gridPoints,
+                        found.failedPoints);
 }
 
 // One magnet's check for Python: T, worst_H, x, z, Hcj, share_past_Hcj, margin, margin_percent,
@@ -613,4 +678,8 @@ PYBIND11_MODULE(_core, module) {
              py::arg("centre_distance"));
   module.def("accuracy_lines", &package::AccuracyLinesBinding, py::arg("found"),
              py::arg("estimates"), py::arg("fixed"), py::arg("exact"), py::arg("unit"));
+  module.def("read_load", &package::ReadLoad, py::arg("text"));
+  module.def("float_balances", &package::FloatBinding, py::arg("system"),
+             py::arg("centre_distance"), py::arg("numbers"), py::arg("centre_variable"),
+             py::arg("steps"), py::arg("exact"));
 }

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "cli/calculation/sweep.h"
+#include "core/distance_roots.h"
+#include "core/fp_environment.h"
+#include "core/levitation.h"
 #include "core/parallel.h"
+#include "exact/exact.h"
 
 namespace cli {
 namespace {
@@ -16,22 +20,51 @@ struct Sample {
   long double dZ = 0;
 };
 
+// How strongly magnet 2 is pulled toward magnet 1 (positive) or pushed away (negative).
+std::optional<long double> Attraction(const Sample& s) {
+  if (!s.force || s.dZ == 0) {
+    return std::nullopt;
+  }
+  return s.dZ > 0 ? -*s.force : *s.force;
+}
+
+// The exact physics of the ideal magnets as a law of force.
+const core::ForceLaw kExactLaw{exact::ExactF12, exact::ExactK12};
+
 class Solver {
  public:
-  Solver(const core::Configuration& base, const SolveRange& range, const core::MessageStyle& style)
-      : base_(base), range_(range), style_(style) {}
+  // `exact`: the roots and peaks are those of the exact force.
+  Solver(const core::Configuration& base, const SolveRange& range, bool exact,
+         const core::MessageStyle& style)
+      : base_(base), range_(range), exact_(exact), style_(style) {}
 
   PointResult At(long double value, bool exact) const {
     return Evaluate(AtSweepValue(base_, range_.variable, value), exact, style_);
   }
 
   Sample SampleAt(long double value) const {
+    if (exact_) {
+      const core::Configuration c = AtSweepValue(base_, range_.variable, value);
+      Sample s{value, core::ForceOf(c, kExactLaw), 0};
+      model::MagnetSystem m = c.m;
+      try {
+        core::calculation::StoreDistance(m, c.mode, c.entered);
+        s.dZ = m.dZ;
+      } catch (const core::ArithmeticFault&) {
+        s.force = std::nullopt;
+      }
+      return s;
+    }
     const PointResult r = At(value, false);
     Sample s{value, std::nullopt, r.m.dZ};
     if (!r.error && !r.Lost(Result::kF12)) {
       s.force = r.Value(Result::kF12);
     }
     return s;
+  }
+
+  core::ForceAlong Force() const {
+    return [this](long double value) { return SampleAt(value).force; };
   }
 
   // The grid, calculated on every core; failures counted in `outcome`.
@@ -52,54 +85,42 @@ class Solver {
     return samples;
   }
 
-  // The step of the central differences: a tenth of the grid's.
-  std::optional<long double> StiffnessAt(long double value) const {
-    const long double h = (range_.to - range_.from) / static_cast<long double>(range_.steps) / 10;
-    const Sample below = SampleAt(value - h), above = SampleAt(value + h);
-    if (!below.force || !above.force) {
-      return std::nullopt;
+  // The exact stiffness for the exact force; else central differences over a tenth of the
+  // grid's step.
+  std::optional<long double> StiffnessAt(long double value, const PointResult& point) const {
+    if (exact_) {
+      const std::optional<long double> k = point.exact ? point.exact->K12 : std::nullopt;
+      return k && !std::isnan(*k) ? k : std::nullopt;
     }
-    const long double k = -(*above.force - *below.force) / (above.value - below.value);
-    return std::isfinite(k) ? std::optional<long double>(k) : std::nullopt;
+    const long double h = (range_.to - range_.from) / static_cast<long double>(range_.steps) / 10;
+    return core::CentralStiffness(Force(), value, h);
   }
 
-  Solution Finish(std::string peak, long double value, bool exact) const {
-    return Solution{std::move(peak), value, At(value, exact), StiffnessAt(value)};
+  // The exact force's peak to the last bit: where its exact stiffness changes sign between lo
+  // and hi, bisected to neighbouring extended reals. The golden section's `best` when there is
+  // no single sign change: at the range's ends, or where the force has a kink.
+  long double ExactPeak(const Sample& best, long double lo, long double hi) const {
+    // The stiffness in place of the force: its root is the force's peak.
+    const core::ForceLaw stiffness{exact::ExactK12, {}};
+    const core::ForceAlong k = [&](long double value) {
+      return core::ForceOf(AtSweepValue(base_, range_.variable, value), stiffness);
+    };
+    const std::vector<long double> roots = core::ForceCrossings(k, {{lo, k(lo)}, {hi, k(hi)}}, 0);
+    return roots.size() == 1 && SampleAt(roots[0]).force ? roots[0] : best.value;
+  }
+
+  Solution Finish(std::string peak, long double value) const {
+    PointResult point = At(value, exact_);
+    std::optional<long double> k = StiffnessAt(value, point);
+    return Solution{std::move(peak), value, std::move(point), k};
   }
 
  private:
   const core::Configuration& base_;
   SolveRange range_;
+  bool exact_;
   const core::MessageStyle& style_;
 };
-
-// Bisection of a sign change of F12 - target down to neighbouring extended reals.
-long double Bisect(const Solver& solver, Sample a, Sample b, long double target) {
-  const bool aBelow = *a.force < target;
-  for (;;) {
-    const long double middle = a.value + (b.value - a.value) / 2;
-    if (!(middle > a.value && middle < b.value)) {
-      break;
-    }
-    const Sample m = solver.SampleAt(middle);
-    if (!m.force) {
-      break;  // a failing point inside: the better end so far
-    }
-    if (*m.force == target) {
-      return middle;
-    }
-    (*m.force < target) == aBelow ? a = m : b = m;
-  }
-  return std::fabs(*b.force - target) < std::fabs(*a.force - target) ? b.value : a.value;
-}
-
-// How strongly magnet 2 is pulled toward magnet 1 (positive) or pushed away (negative).
-std::optional<long double> Attraction(const Sample& s) {
-  if (!s.force || s.dZ == 0) {
-    return std::nullopt;
-  }
-  return s.dZ > 0 ? -*s.force : *s.force;
-}
 
 // Golden-section search for the largest `sign` × attraction between lo and hi, starting from the
 // best sample known; returns the best sample seen.
@@ -140,43 +161,25 @@ Sample Refine(const Solver& solver, Sample best, long double lo, long double hi,
 
 SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& range,
                            long double target, bool exact, const core::MessageStyle& style) {
-  const Solver solver(base, range, style);
+  const Solver solver(base, range, exact, style);
   SolveOutcome outcome;
-  const std::vector<Sample> grid = solver.Grid(outcome);
-
-  // Grid points on the target, and brackets of a sign change between neighbours with a force.
-  std::vector<long double> exactHits;
-  std::vector<std::pair<Sample, Sample>> brackets;
-  for (std::size_t i = 0; i < grid.size(); ++i) {
-    if (grid[i].force && *grid[i].force == target) {
-      exactHits.push_back(grid[i].value);
-    } else if (i + 1 < grid.size() && grid[i].force && grid[i + 1].force &&
-               *grid[i + 1].force != target &&
-               (*grid[i].force < target) != (*grid[i + 1].force < target)) {
-      brackets.emplace_back(grid[i], grid[i + 1]);
-    }
+  const std::vector<Sample> samples = solver.Grid(outcome);
+  std::vector<core::ForceSample> grid;
+  for (const Sample& s : samples) {
+    grid.push_back({s.value, s.force});
   }
-  std::vector<long double> values(brackets.size());
-  core::ParallelFor(
-      brackets.size(),
-      [&](std::size_t i) {
-        values[i] = Bisect(solver, brackets[i].first, brackets[i].second, target);
-      },
-      range.threads);
-  values.insert(values.end(), exactHits.begin(), exactHits.end());
-  std::sort(values.begin(), values.end());
-
+  const std::vector<long double> values =
+      core::ForceCrossings(solver.Force(), grid, target, range.threads);
   outcome.solutions.resize(values.size());
   core::ParallelFor(
-      values.size(),
-      [&](std::size_t i) { outcome.solutions[i] = solver.Finish("", values[i], exact); },
+      values.size(), [&](std::size_t i) { outcome.solutions[i] = solver.Finish("", values[i]); },
       range.threads);
   return outcome;
 }
 
 SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact,
                            const core::MessageStyle& style) {
-  const Solver solver(base, range, style);
+  const Solver solver(base, range, exact, style);
   SolveOutcome outcome;
   const std::vector<Sample> grid = solver.Grid(outcome);
 
@@ -196,12 +199,13 @@ SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& ra
     const long double lo = i > 0 ? grid[i - 1].value : grid[i].value;
     const long double hi = i + 1 < grid.size() ? grid[i + 1].value : grid[i].value;
     const Sample peak = Refine(solver, grid[i], lo, hi, sign);
-    found.emplace_back(sign > 0 ? "attraction" : "repulsion", peak.value);
+    found.emplace_back(sign > 0 ? "attraction" : "repulsion",
+                       exact ? solver.ExactPeak(peak, lo, hi) : peak.value);
   }
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.second < b.second; });
   for (const auto& [kind, value] : found) {
-    outcome.solutions.push_back(solver.Finish(kind, value, exact));
+    outcome.solutions.push_back(solver.Finish(kind, value));
   }
   return outcome;
 }

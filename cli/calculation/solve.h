@@ -23,8 +23,9 @@ struct SolveRange {
 struct Solution {
   std::string peak;  // "attraction" or "repulsion" for a peak; empty for a root
   long double value = 0;
-  PointResult point;                     // the whole calculation there
-  std::optional<long double> stiffness;  // k = -dF12/dvalue, by central differences
+  PointResult point;  // the whole calculation there
+  // k = -dF12/dvalue: by central differences, or the exact force's (exact::ExactK12)
+  std::optional<long double> stiffness;
 };
 
 struct SolveOutcome {
@@ -38,13 +39,16 @@ struct SolveOutcome {
 // neighbouring grid points with a force is narrowed by bisection until its ends are neighbouring
 // extended reals, and the end whose force is nearer the target is taken; a grid point or a
 // midpoint whose force equals the target exactly is a solution itself. Two crossings within one
-// grid step can cancel out and be missed.
+// grid step can cancel out and be missed. With `exact`, these are the roots of the exact force
+// (exact::ExactF12), narrowed the same way, with the exact stiffness (exact::ExactK12); the
+// solutions' points carry both forces.
 SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& range,
                            long double target, bool exact, const core::MessageStyle& style);
 
 // The strongest attraction and the strongest repulsion in the range (as the verdict judges them
 // from the signs of F12 and dZ): the grid's best point, refined by golden-section search between
-// its neighbours. A kind that does not occur in the range has no solution.
+// its neighbours. A kind that does not occur in the range has no solution. With `exact`, the
+// peaks of the exact force.
 SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact,
                            const core::MessageStyle& style);
 

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/distance_roots.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 
 namespace cli {
 
 long double GridValue(long double from, long double to, std::size_t count, std::size_t i) {
-  // A weighted mean rather than from + i * step: the last value is `to` itself, and no
-  // difference of two huge ends can overflow.
-  const long double t = count == 1 ? 0 : static_cast<long double>(i) / (count - 1);
-  return from * (1 - t) + to * t;
+  return core::GridValue(from, to, count, i);
 }
 
 std::vector<long double> SweepGrid(long double from, long double to, std::size_t count) {

@@ -1,6 +1,7 @@
 // point: one configuration, as the window shows it or in full for scripts.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/calculation/evaluation.h"
@@ -12,6 +13,7 @@
 #include "cli/output/json_string.h"
 #include "cli/output/result_columns.h"
 #include "core/calculation.h"
+#include "core/mass.h"
 #include "core/number_text.h"
 
 namespace cli {
@@ -78,6 +80,18 @@ std::vector<Line> Lines(const PointResult& r, core::calculation::DistanceMode mo
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+// The magnets' masses where their materials give densities, each with its name.
+std::vector<std::pair<std::string, long double>> Masses(const core::MagnetMasses& masses) {
+  std::vector<std::pair<std::string, long double>> known;
+  if (masses.m1) {
+    known.emplace_back("m1", *masses.m1);
+  }
+  if (masses.m2) {
+    known.emplace_back("m2", *masses.m2);
+  }
+  return known;
 }
 
 const core::MagnetDemagnetisation& OfMagnet(const core::PairDemagnetisationCheck& d, int magnet) {
@@ -159,8 +173,8 @@ std::string DemagnetisationJson(const core::PairDemagnetisationCheck& pair,
          ", \"Hcj\": \"A/m\", \"margin\": \"A/m\", \"margin_percent\": \"%\"}\n  }";
 }
 
-void WriteText(const std::vector<Line>& lines, const PointResult& r, const OutputUnits& units,
-               std::ostream& out) {
+void WriteText(const std::vector<Line>& lines, const PointResult& r,
+               const core::MagnetMasses& masses, const OutputUnits& units, std::ostream& out) {
   for (const Line& line : lines) {
     if (line.lost) {
       out << line.name << " = lost (" << *line.lost << ")\n";
@@ -172,6 +186,10 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r, const Outpu
   }
   if (!r.verdict.empty()) {
     out << r.verdict << '\n';
+  }
+  for (const auto& [name, mass] : Masses(masses)) {
+    out << name << " = " << core::ResultNumberFormat(mass, ".") << ' '
+        << units.Unit(Quantity::kMass) << '\n';
   }
   for (const Line& line : lines) {
     if (line.exact) {
@@ -204,8 +222,8 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r, const Outpu
   }
 }
 
-void WriteJson(const std::vector<Line>& lines, const PointResult& r, const OutputUnits& units,
-               std::ostream& out) {
+void WriteJson(const std::vector<Line>& lines, const PointResult& r,
+               const core::MagnetMasses& masses, const OutputUnits& units, std::ostream& out) {
   const auto number = [&](const Line& line, long double value) -> std::string {
     if (std::isnan(value) && line.which == Result::kFi12 && r.exact && r.exact->B12 == 0) {
       return "null";  // the exact field is 0: no direction
@@ -232,6 +250,11 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r, const Outpu
       }
     }
     out << "},\n";
+  }
+  for (const auto& [name, mass] : Masses(masses)) {
+    out << "  " << JsonString(name) << ": {\"value\": " << units.Full(Quantity::kMass, mass)
+        << ", \"unit\": " << JsonString(units.Unit(Quantity::kMass))
+        << ", \"text\": " << JsonString(core::ResultNumberFormat(mass, ".")) << "},\n";
   }
   out << "  \"verdict\": " << (r.verdict.empty() ? "null" : JsonString(r.verdict));
   if (r.demagnetisation) {
@@ -273,13 +296,13 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const OutputUnits units(line.units);
   switch (line.format) {
     case Format::kText:
-      WriteText(Lines(r, c.mode, units), r, units, out);
+      WriteText(Lines(r, c.mode, units), r, core::MassesOf(c), units, out);
       if (r.demagnetisation) {
         WriteDemagnetisationText(*r.demagnetisation, units, out);
       }
       break;
     case Format::kJson:
-      WriteJson(Lines(r, c.mode, units), r, units, out);
+      WriteJson(Lines(r, c.mode, units), r, core::MassesOf(c), units, out);
       break;
     case Format::kCsv:
       WriteCsv(r, c.mode, line.exact, units, out);

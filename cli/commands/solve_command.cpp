@@ -2,12 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "cli/calculation/point_notices.h"
 #include "cli/calculation/solve.h"
+#include "cli/calculation/sweep.h"
 #include "cli/commands/command_run.h"
 #include "cli/commands/commands.h"
 #include "cli/input/csv.h"
 #include "cli/output/full_number.h"
+#include "core/accuracy.h"
+#include "core/levitation.h"
+#include "core/mass.h"
 #include "core/number_text.h"
+#include "exact/exact.h"
 
 namespace cli {
 namespace {
@@ -21,11 +27,16 @@ void WriteHeader(const CommandLine& line, core::calculation::DistanceMode mode,
   }
   header.push_back(units.Column(SweepVariableName(line.variable), Quantity::kLength));
   header.push_back(units.Column(gap ? "dZ" : "s", Quantity::kLength));
-  header.push_back(units.Column("F12", Quantity::kForce));
-  header.push_back(units.Column("k", Quantity::kStiffness));
   if (line.exact) {
+    // The roots and peaks are the exact force's; the fixed rules' force there beside it.
     header.push_back(units.Column("exact F12", Quantity::kForce));
+    header.push_back(units.Column("exact k", Quantity::kStiffness));
+    header.push_back(units.Column("F12", Quantity::kForce));
     header.push_back("F12 relative difference");
+    header.push_back(units.Column("F12 difference", Quantity::kForce));
+  } else {
+    header.push_back(units.Column("F12", Quantity::kForce));
+    header.push_back(units.Column("k", Quantity::kStiffness));
   }
   out << CsvRow(header);
 }
@@ -39,12 +50,20 @@ void WriteRow(const CommandLine& line, const Solution& s, core::calculation::Dis
   const long double force = s.point.Value(Result::kF12);
   row.push_back(units.Full(Quantity::kLength, s.value));
   row.push_back(units.Full(Quantity::kLength, core::calculation::OtherDistance(s.point.m, mode)));
-  row.push_back(units.Full(Quantity::kForce, force));
-  row.push_back(s.stiffness ? units.Full(Quantity::kStiffness, *s.stiffness) : "");
+  const std::string stiffness = s.stiffness ? units.Full(Quantity::kStiffness, *s.stiffness) : "";
+  const std::string fixed = s.point.Lost(Result::kF12) ? "" : units.Full(Quantity::kForce, force);
   if (line.exact) {
     const std::optional<long double> exact = s.point.Exact(Result::kF12);
     row.push_back(exact ? units.Full(Quantity::kForce, *exact) : "");
-    row.push_back(exact ? FullNumber(RelativeDifference(force, *exact)) : "");
+    row.push_back(stiffness);
+    row.push_back(fixed);
+    // Relative where the exact force is not 0, and fixed - exact always, as point's CSV.
+    const bool both = exact && !s.point.Lost(Result::kF12);
+    row.push_back(both && *exact != 0 ? FullNumber(RelativeDifference(force, *exact)) : "");
+    row.push_back(both ? units.Full(Quantity::kForce, force - *exact) : "");
+  } else {
+    row.push_back(fixed);
+    row.push_back(stiffness);
   }
   out << CsvRow(row);
 }
@@ -57,26 +76,103 @@ std::string RangeText(const CommandLine& line, const OutputUnits& units) {
          shown(line.to) + " " + units.Unit(Quantity::kLength);
 }
 
+// solve --float: the balances of magnet 2's weight and the load.
+int RunFloat(const CommandLine& line, const core::Configuration& base, const OutputUnits& units,
+             core::calculation::DistanceMode mode, std::ostream& out, std::ostream& err) {
+  const std::optional<long double> mass2 = core::MassesOf(base).m2;
+  if (!mass2) {
+    err << "tovirel-cli: solve --float: magnet 2's mass is unknown: give its material, a grade "
+           "as --Br2 N42 or --material2 with rho\n";
+    return kExitRefused;
+  }
+  const core::BalanceSearch search{mode, line.from, line.to, line.count, line.load, line.threads};
+  const core::Balances found = core::FloatingBalances(
+      base, *mass2, search,
+      line.exact ? core::ForceLaw{exact::ExactF12, exact::ExactK12} : core::ForceLaw{});
+  const std::string variable = SweepVariableName(line.variable);
+  // The first failing grid point, named by its value, with its reason.
+  const auto firstFailure = [&] {
+    const PointResult first =
+        Evaluate(AtSweepValue(base, line.variable, *found.firstFailure), false, line.style);
+    return "the first (" + units.Equation(variable, Quantity::kLength, *found.firstFailure) +
+           ") with: " + (first.Problems().empty() ? "no exact force" : first.Problems());
+  };
+  if (found.failedPoints == found.gridPoints) {
+    err << "tovirel-cli: solve: all " << found.gridPoints << " grid points of "
+        << RangeText(line, units) << " fail, " << firstFailure() << '\n';
+    return kExitRefused;
+  }
+  const bool gap = mode == core::calculation::DistanceMode::kGap;
+  const char* prefix = line.exact ? "exact " : "";
+  out << CsvRow({units.Column(variable, Quantity::kLength),
+                 units.Column(gap ? "dZ" : "s", Quantity::kLength),
+                 units.Column(prefix + std::string("F12"), Quantity::kForce),
+                 units.Column(prefix + std::string("k"), Quantity::kStiffness),
+                 units.Column("m", Quantity::kMass), units.Column("f", Quantity::kFrequency)});
+  std::vector<std::string> notes;
+  // Where the fixed rules' force may be off at a balance; the exact force's balances need none.
+  core::AccuracyNotices notices;
+  for (const core::Balance& b : found.balances) {
+    if (!line.exact) {
+      model::MagnetSystem m = base.m;
+      core::calculation::StoreDistance(m, mode, b.value);
+      notices.Add(core::FindForceAccuracyLimits(m));
+    }
+    out << CsvRow({units.Full(Quantity::kLength, b.value), units.Full(Quantity::kLength, b.other),
+                   units.Full(Quantity::kForce, b.force),
+                   b.stiffness ? units.Full(Quantity::kStiffness, *b.stiffness) : "",
+                   units.Full(Quantity::kMass, found.mass),
+                   b.frequency ? units.Full(Quantity::kFrequency, *b.frequency) : ""});
+    if (!b.frequency) {
+      notes.push_back(
+          "solve: the balance at " + units.Equation(variable, Quantity::kLength, b.value) +
+          (b.stiffness && *b.stiffness <= 0 ? " is unstable (k <= 0): no frequency"
+                                            : " has no finite stiffness: no frequency"));
+    }
+  }
+  err << "tovirel-cli: solve --float: " << core::MessageNumberFormat(found.mass, ".")
+      << " kg floating, F12 balances " << core::MessageNumberFormat(found.weight, ".") << " N\n";
+  if (found.failedPoints > 0) {
+    err << "tovirel-cli: solve: " << found.failedPoints << " of the " << found.gridPoints
+        << " grid points fail, " << firstFailure() << "; no balance is sought across them\n";
+  }
+  if (found.balances.empty()) {
+    err << "tovirel-cli: solve: F12 = " << core::MessageNumberFormat(found.weight, ".")
+        << " N nowhere in " << RangeText(line, units) << " (on a grid of " << line.count
+        << " steps): magnet 1 cannot float magnet 2 there\n";
+  }
+  for (const std::string& note : notes) {
+    err << "tovirel-cli: " << note << '\n';
+  }
+  for (const std::string& notice : notices.Lines()) {
+    err << "tovirel-cli: " << notice << '\n';
+  }
+  return kExitDone;
+}
+
 }  // namespace
 
 int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   CommandRun run(line, err, "solve");
   const core::Configuration base = run.ReadInputs();
-  const SolveRange range{line.variable, line.from, line.to, line.count, line.threads};
-  const SolveOutcome outcome =
-      line.peak ? SolveForPeaks(base, range, line.exact, line.style)
-                : SolveForForce(base, range, *line.target, line.exact, line.style);
   const OutputUnits units(line.units);
   const core::calculation::DistanceMode mode =
       line.variable == SweepVariable::kS ? core::calculation::DistanceMode::kGap
                                          : core::calculation::DistanceMode::kCentreDistance;
+  if (line.floating) {
+    return RunFloat(line, base, units, mode, out, err);
+  }
+  const SolveRange range{line.variable, line.from, line.to, line.count, line.threads};
+  const SolveOutcome outcome =
+      line.peak ? SolveForPeaks(base, range, line.exact, line.style)
+                : SolveForForce(base, range, *line.target, line.exact, line.style);
   // The first failing grid point, named by its value.
   const auto firstFailure = [&] {
     const PointResult& first = *outcome.firstFailure;
     const long double value = line.variable == SweepVariable::kS ? first.m.s : first.m.dZ;
     return "the first (" +
            units.Equation(SweepVariableName(line.variable), Quantity::kLength, value) +
-           ") with: " + first.Problems();
+           ") with: " + (first.Problems().empty() ? "no exact force" : first.Problems());
   };
   if (outcome.failedPoints == outcome.gridPoints) {
     err << "tovirel-cli: solve: all " << outcome.gridPoints << " grid points of "

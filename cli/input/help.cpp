@@ -20,6 +20,8 @@ Usage:
       [--units si|mm] [--threads N]
   tovirel-cli solve VAR --peak --from A --to B [INPUTS] [--steps N] [--exact] [--units si|mm]
       [--threads N]
+  tovirel-cli solve VAR --float [--load MASS|FORCE] --from A --to B [INPUTS] [--steps N]
+      [--exact] [--units si|mm] [--threads N]
   tovirel-cli map XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH]
       [--exact] [--units si|mm] [--threads N]
   tovirel-cli batch FILE.csv|- [--exact] [--units si|mm] [--threads N]
@@ -76,7 +78,8 @@ An option takes its value as the next argument or after "=": --s=-0.05.
 Commands:
   point  The other distance, B12x, B12z, B12, Fi12 and F12 as the window shows them, and the
          verdict. --format json or csv gives every value in full (21 significant digits) with
-         its name and unit.
+         its name and unit. Text and JSON add each magnet's mass (m1, m2 in kg: density times
+         pi (D^2 - d^2) / 4 h) where its grade or material gives a density.
   sweep  VAR (s, dZ, x, z, T1, T2 or T) at N evenly spaced values from FROM to TO. CSV: VAR,
          the other distance, B12x, B12z, B12, Fi12, F12, the stiffness "grid k" = -dF12/dVAR
          between grid neighbours (s and dZ only) and an error column for points that fail.
@@ -92,7 +95,20 @@ Commands:
          (and a note on standard error) when there is none. Two roots within one step may
          cancel: a finer --steps finds them. --peak writes the strongest attraction and the
          strongest repulsion in the range instead, refined by golden-section search. Grid
-         points that fail (overlapping magnets) are skipped; --exact adds the exact F12.
+         points that fail (overlapping magnets) are skipped. With --exact the roots and peaks
+         are those of the exact force itself, bisected the same way (it is smooth to a few
+         units in its last place, so the bisection's last steps still follow its sign; where
+         the target is within that noise the root lies anywhere in a band about noise / k
+         wide); CSV: VAR, the other distance, exact F12, exact k, and the fixed rules' F12
+         there with its relative difference.
+         --float: where magnet 2 floats, F12 carrying its weight and a load (--load 50g or
+         0.2kg a mass that floats with it, 2N or 0.1kN a force that does not; g = 9.80665
+         m/s^2, the standard gravity of the 3rd CGPM, 1901). It needs magnet 2's density: a
+         grade for --Br2 or a material. CSV: VAR, the other distance, F12, k, the floating
+         mass m [kg] and the frequency f [Hz] = sqrt(k / m) / (2 pi) of small vertical
+         oscillations, only where k > 0 (stable; a note names each unstable balance).
+         Sideways every such balance of two magnets is unstable (Earnshaw's theorem): a guide
+         must hold magnet 2 on the axis.
   map    The field on a grid of the meridian plane: NX radii from XFROM to XTO, neither
          negative, by NZ heights from ZFROM to ZTO, 2 to 100000 a side and at most 4000000
          points. CSV: x, z, B12x, B12z, B12, Fi12 and an error column, one row per point, x
@@ -208,6 +224,8 @@ Examples:
   tovirel-cli point --Br1 N42 --Br2 N42 --T 80C
   tovirel-cli sweep T1 20C 150C 131 --Br1 N42 --material2 Br=1.25T,aBr=-0.11 --plot t.svg
   tovirel-cli solve s --F12 -50 --from 0 --to 20mm
+  tovirel-cli solve s --float --load 5g --from 0 --to 100mm --orient1 down --D11 0 \
+      --D12 20mm --h1 10mm --Br1 N42 --D21 0 --D22 10mm --h2 5mm --Br2 N42 --units mm
   tovirel-cli solve dZ --F12 0 --from -30mm --to 30mm --D11 20mm --D12 40mm --h1 10mm \
       --D21 0 --D22 10mm --h2 10mm
   tovirel-cli map 0 30mm 121 -35mm 35mm 281 --s 5mm --units mm --plot map.png > map.csv

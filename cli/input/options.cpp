@@ -249,10 +249,10 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     const std::string option = "--" + name;
     const std::optional<core::Input> input = core::FindInput(name);
     static const std::set<std::string> kOthers = {
-        "exact",        "quiet",       "format", "plot",    "units",   "lang",      "F12",
-        "peak",         "from",        "to",     "steps",   "size",    "material1", "material2",
-        "material",     "T1",          "T2",     "T",       "threads", "samples",   "seed",
-        "distribution", "fixed-rules", "tol",    "T-range", "demag"};
+        "exact",     "quiet",     "format",       "plot",        "units", "lang",    "F12",
+        "peak",      "float",     "load",         "from",        "to",    "steps",   "size",
+        "material1", "material2", "material",     "T1",          "T2",    "T",       "threads",
+        "samples",   "seed",      "distribution", "fixed-rules", "tol",   "T-range", "demag"};
     const std::optional<core::Input> tolerated = ToleratedInput(name);
     if (!input && !tolerated && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
@@ -260,8 +260,8 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
     }
-    if (name == "exact" || name == "peak" || name == "quiet" || name == "demag" ||
-        name == "fixed-rules") {
+    if (name == "exact" || name == "peak" || name == "quiet" || name == "float" ||
+        name == "demag" || name == "fixed-rules") {
       if (equals != std::string::npos) {
         throw UsageError("option " + option + " takes no value");
       }
@@ -270,6 +270,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       } else {
         (name == "exact"   ? line.exact
          : name == "peak"  ? line.peak
+         : name == "float" ? line.floating
          : name == "quiet" ? line.quiet
                            : line.demagnetisation) = true;
       }
@@ -342,6 +343,12 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       }
     } else if (name == "F12") {
       line.target = ReadQuantity("option --F12", value, Quantity::kForce);
+    } else if (name == "load") {
+      try {
+        line.load = core::ReadLoad(value);
+      } catch (const core::NumberTextError& error) {
+        throw UsageError("option --load: " + std::string(error.what()));
+      }
     } else if (name == "from" || name == "to") {
       (name == "from" ? line.from : line.to) = ReadQuantity(option, value, Quantity::kLength);
     } else if (name == "steps") {
@@ -438,7 +445,7 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     }
   }
   if (line.command != Command::kSolve) {
-    for (const char* name : {"F12", "peak", "from", "to", "steps"}) {
+    for (const char* name : {"F12", "peak", "float", "load", "from", "to", "steps"}) {
       refuse(name, "applies to solve only");
     }
   } else {
@@ -446,8 +453,11 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     for (const char* name : {"s", "dZ"}) {
       refuse(name, "cannot be given with solve " + solved + ": the solve sets it");
     }
-    if (line.target.has_value() == line.peak) {
-      throw UsageError("solve needs one of --F12 TARGET and --peak");
+    if (line.target.has_value() + line.peak + line.floating != 1) {
+      throw UsageError("solve needs one of --F12 TARGET, --peak and --float");
+    }
+    if (seen.contains("load") && !line.floating) {
+      throw UsageError("option --load applies to solve --float only");
     }
     if (!seen.contains("from") || !seen.contains("to")) {
       throw UsageError("solve needs the range --from A --to B");

@@ -10,6 +10,7 @@
 
 #include "cli/output/output_units.h"
 #include "core/inputs.h"
+#include "core/levitation.h"
 #include "core/magnet_tolerance.h"
 #include "core/messages.h"
 
@@ -69,6 +70,9 @@ struct CommandLine {
   // solve: the force sought (--F12), or the peaks (--peak)
   std::optional<long double> target;
   bool peak = false;
+  // solve --float [--load L]: the balance of magnet 2's weight and the load
+  bool floating = false;
+  core::Load load;
   // map XFROM XTO NX ZFROM ZTO NZ
   GridAxis mapX, mapZ;
   // batch FILE

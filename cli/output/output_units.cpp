@@ -24,6 +24,10 @@ const char* OutputUnits::Unit(Quantity q) const {
       return mm ? "N/mm" : "N/m";
     case Quantity::kTemperature:
       return "C";
+    case Quantity::kMass:
+      return "kg";
+    case Quantity::kFrequency:
+      return "Hz";
   }
   return "";
 }
@@ -41,6 +45,8 @@ int OutputUnits::DecimalShift(Quantity q) const {
     case Quantity::kAngle:
     case Quantity::kForce:
     case Quantity::kTemperature:
+    case Quantity::kMass:
+    case Quantity::kFrequency:
       return 0;
   }
   return 0;

@@ -28,7 +28,9 @@ function read_value(key, value,   alternatives, n, i, extensions, words) {
     }
   }
   if (extensions != "") files[key] = extensions
-  if (words != "") choices[key] = words
+  # An option that several commands take (--format) may take other words in each: all of them.
+  n = split(words, alternatives, " ")
+  for (i = 1; i <= n; i++) choices[key] = add(choices[key], alternatives[i])
 }
 
 function read_usage(line,   tokens, n, i, command, token, bare, argument_count) {

@@ -33,6 +33,14 @@ beside a magnet's side face, side faces of the two magnets close together, magne
     pair = tovirel.System(s="0.001")             # the window's initial magnets, 1 mm apart
     tovirel.field(pair, x=["0", "0.005"], z="0").B12z
     tovirel.force(pair)                          # F12 in N
+
+A levitated magnet: ``float_height`` finds where magnet 1's force carries magnet 2's weight
+(magnet 2's mass, ``System.m2``, comes from its grade's or material's density), with the
+stiffness and the frequency of small vertical oscillations there:
+
+    pair = tovirel.System(orient1="down", D11="0", D12="20mm", h1="10mm", Br1="N42",
+                          D21="0", D22="10mm", h2="5mm", Br2="N42")
+    tovirel.float_height(pair, "0", "100mm", load="5g")   # s = 48.02 mm, f = 4.16 Hz
 """
 
 from __future__ import annotations
@@ -49,7 +57,7 @@ from . import _core
 __all__ = ["System", "Material", "Field", "ExactField", "Force", "Forces", "InputWarning",
            "AccuracyWarning", "TemperatureWarning", "Tolerance", "field", "force", "forces",
            "Demagnetisation", "MagnetDemagnetisation", "DemagnetisationWarning", "demagnetisation",
-           "tolerance", "combine_tolerance"]
+           "tolerance", "combine_tolerance", "Floating", "float_height"]
 __version__: str = _core.VERSION
 
 
@@ -177,9 +185,13 @@ class System:
     ``separation`` names the one of ``s`` and ``dZ`` that was given. Systems compare equal when
     their values are bit for bit the same; they pickle exactly. ``notes`` is a tuple of the
     reading's notes, one per grade given ("Br1 N42: typical remanence 1.30 T"), empty when none.
+    ``m1`` and ``m2`` are the magnets' masses in kg (``numpy.longdouble``), the density of each
+    magnet's material times its volume pi (D^2 - d^2) / 4 h with the true pi, or None for a
+    magnet without a known density (a remanence given as a number).
     """
 
-    __slots__ = ("_values", "_centre_distance", "notes", "_materials", "_temperatures")
+    __slots__ = ("_values", "_centre_distance", "notes", "_materials", "_temperatures", "m1",
+                 "m2")
 
     def __init__(
         self,
@@ -212,14 +224,16 @@ class System:
             materials.update(material1_name=material_name, material2_name=material_name)
         if temperature_name:
             materials.update(T1_name=temperature_name, T2_name=temperature_name)
-        (values, centre_distance, notes, warned, facts1, facts2, temperature1,
-         temperature2) = _core.read_system_with_notes(given, _language(lang), materials)
+        (values, centre_distance, notes, warned, facts1, facts2, temperature1, temperature2,
+         masses) = _core.read_system_with_notes(given, _language(lang), materials)
         for warning in warned:
             warnings.warn(warning, TemperatureWarning, stacklevel=2)
         self.notes: tuple[str, ...] = tuple(notes)
         self._materials = tuple(None if facts is None else Material(**facts)
                                 for facts in (facts1, facts2))
         self._temperatures = (temperature1, temperature2)
+        self.m1: np.longdouble | None = masses[0]
+        self.m2: np.longdouble | None = masses[1]
         values.flags.writeable = False
         self._values = values
         self._centre_distance = centre_distance
@@ -539,6 +553,57 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) ->
     return Force(F12, _as_type(exact_F12, result_type)) if exact else F12
 
 
+class Floating(NamedTuple):
+    """The balances of a floating magnet 2, one per element of the arrays, by increasing value
+    of the distance searched: ``s`` and ``dZ`` (m), ``F12`` (N, equal to ``weight`` to the last
+    bit the bisection reaches), the stiffness ``k`` = -dF12/ds (N/m) and the frequency ``f``
+    (Hz) of small vertical oscillations, NaN where there is none (k <= 0: unstable); the
+    floating ``mass`` (kg) and the ``weight`` it and the load put on magnet 1's force (N)."""
+
+    s: np.ndarray
+    dZ: np.ndarray
+    F12: np.ndarray
+    k: np.ndarray
+    f: np.ndarray
+    mass: np.longdouble
+    weight: np.longdouble
+
+
+def float_height(system: System, start: Any, stop: Any, *, var: str = "s", load: str | None = None,
+                 steps: int = 1000, exact: bool = False) -> Floating:
+    """Where magnet 1 floats magnet 2: every value of ``var`` ("s" or "dZ") from ``start`` to
+    ``stop`` (lengths as the inputs take them: "0", "20mm") at which F12 equals magnet 2's weight
+    plus ``load`` (a text: "50g" or "0.2kg" a mass that floats with magnet 2, "2N" or "0.1kN"
+    a force that adds no mass), with g = 9.80665 m/s^2 (standard gravity). The same search and
+    bits as ``tovirel-cli solve s --float --from START --to STOP [--load LOAD]``: the sign
+    changes of F12 - weight on a grid of ``steps`` steps, each bisected to neighbouring 80-bit
+    values. The stiffness is the central difference of the force over a tenth of a grid step
+    either side; the frequency is sqrt(k / mass) / (2 pi) where k > 0. ``exact=True`` finds the
+    balances of the exact force of the ideal magnets, with its exact stiffness.
+
+    Raises ``ValueError`` when magnet 2's mass is unknown (give its material: a grade as Br2, or
+    material2 with rho), for a bad range or load."""
+    if not isinstance(system, System):
+        raise TypeError("float_height() needs a tovirel.System")
+    if var not in ("s", "dZ"):
+        raise ValueError(f"var must be 's' or 'dZ', not {var!r}")
+    if system.m2 is None:
+        raise ValueError("magnet 2's mass is unknown: give its material, a grade as Br2=\"N42\" "
+                         "or material2 with rho")
+    if isinstance(steps, bool) or not isinstance(steps, (int, np.integer)) or not 1 <= steps <= 100_000:
+        raise ValueError(f"steps must be a whole number from 1 to 100000, not {steps!r}")
+    ends = _as_numbers([start, stop], var)
+    if not ends[0] < ends[1]:
+        raise ValueError("start must be below stop")
+    if load is not None and not isinstance(load, str):
+        raise TypeError("load: a text with its unit, as \"50g\" (a mass) or \"2N\" (a force)")
+    load_mass, load_force = (_core.read_load(load) if load is not None
+                             else (np.longdouble(0), np.longdouble(0)))
+    numbers = np.array([system.m2, ends[0], ends[1], load_mass, load_force], dtype=np.longdouble)
+    value, other, F12, k, f, mass, weight, _, _ = _core.float_balances(
+        system._values, system._centre_distance, numbers, var == "dZ", int(steps), bool(exact))
+    s, dZ = (value, other) if var == "s" else (other, value)
+    return Floating(s, dZ, F12, k, f, mass, weight)
 class MagnetDemagnetisation(NamedTuple):
     """One magnet's demagnetisation check, as ``tovirel-cli point --demag`` gives it: its
     temperature ``T`` (C); the largest field opposing its magnetisation inside it, ``worst_H``

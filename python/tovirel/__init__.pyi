@@ -84,6 +84,8 @@ class System:
     s: np.longdouble
     dZ: np.longdouble
     notes: tuple[str, ...]  # one per grade given: "Br1 N42: typical remanence 1.30 T"
+    m1: np.longdouble | None  # kg, from the material's density; None without one
+    m2: np.longdouble | None
     @property
     def material1(self) -> Material | None: ...
     @property
@@ -122,6 +124,26 @@ class Forces(NamedTuple):
     F12: LongDoubles
     exact: LongDoubles | None  # None with suspect=True alone
     suspect: npt.NDArray[np.bool_] | None = ...  # per row: the force may be off by more than 1 %
+
+class Floating(NamedTuple):
+    s: LongDoubles  # m, one element per balance
+    dZ: LongDoubles  # m
+    F12: LongDoubles  # N
+    k: LongDoubles  # N/m, -dF12/ds; NaN where unknown
+    f: LongDoubles  # Hz, NaN where k <= 0 (unstable)
+    mass: np.longdouble  # kg floating: magnet 2 and a load given as a mass
+    weight: np.longdouble  # N balanced
+
+def float_height(
+    system: System,
+    start: Input,  # m, or a length text: "0", "20mm"
+    stop: Input,
+    *,
+    var: Literal["s", "dZ"] = ...,
+    load: str | None = ...,  # "50g", "0.2kg" (a mass) or "2N", "0.1kN" (a force)
+    steps: int = ...,
+    exact: bool = ...,
+) -> Floating: ...
 
 def field(
     system: System,
