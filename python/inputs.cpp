@@ -39,4 +39,20 @@ std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& syste
   return std::nullopt;
 }
 
+model::MagnetSystem SystemOfMembers(const long double* v, long double x, long double z) {
+  return {.D11 = v[0],
+          .D12 = v[1],
+          .h1 = v[2],
+          .Br1 = v[3],
+          .Orient1 = v[4],
+          .D21 = v[5],
+          .D22 = v[6],
+          .h2 = v[7],
+          .Br2 = v[8],
+          .s = v[9],
+          .dZ = v[10],
+          .x0 = x,
+          .z0 = z};
+}
+
 }  // namespace package

@@ -56,4 +56,8 @@ std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& syste
                                   const core::MessageStyle& style,
                                   const core::MaterialInputs& materials = {});
 
+// The system whose eleven stored members (D11 .. Br2, s, dZ, as System keeps them) are `v`, with
+// the field point (x, z).
+model::MagnetSystem SystemOfMembers(const long double* v, long double x, long double z);
+
 }  // namespace package

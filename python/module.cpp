@@ -104,25 +104,24 @@ Given ToGiven(py::handle value, const char* name) {
             py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
 }
 
+// The inputs given by name; the others are not given.
+GivenInputs GivenByName(const py::dict& inputs) {
+  GivenInputs given;
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    if (inputs.contains(InputName(i))) {
+      given[i] = ToGiven(inputs[InputName(i)], InputName(i));
+    }
+  }
+  return given;
+}
+
 CheckedSystem SystemFromValues(const LongDoubles& values, bool centreDistance) {
   if (values.ndim() != 1 || values.shape(0) != static_cast<py::ssize_t>(kInputCount)) {
     Raise(PyExc_ValueError, "a system is " + std::to_string(kInputCount) + " values");
   }
   const long double* v = values.data();
   CheckedSystem system;
-  system.m = {.D11 = v[0],
-              .D12 = v[1],
-              .h1 = v[2],
-              .Br1 = v[3],
-              .Orient1 = v[4],
-              .D21 = v[5],
-              .D22 = v[6],
-              .h2 = v[7],
-              .Br2 = v[8],
-              .s = v[9],
-              .dZ = v[10],
-              .x0 = 0,
-              .z0 = 0};
+  system.m = SystemOfMembers(v, 0, 0);
   system.mode = centreDistance ? core::calculation::DistanceMode::kCentreDistance
                                : core::calculation::DistanceMode::kGap;
   return system;
@@ -227,12 +226,7 @@ py::object MaterialFacts(const std::optional<core::Material>& material) {
 py::tuple ReadSystemWithNotes(const py::dict& inputs, const std::string& lang,
                               const py::dict& materials) {
   const core::MessageStyle style = StyleOf(lang);
-  GivenInputs given;
-  for (std::size_t i = 0; i < kInputCount; ++i) {
-    if (inputs.contains(InputName(i))) {
-      given[i] = ToGiven(inputs[InputName(i)], InputName(i));
-    }
-  }
+  const GivenInputs given = GivenByName(inputs);
   const core::MaterialInputs materialInputs = ToMaterialInputs(materials);
   const CalculationEnvironment environment;
   CheckedSystem system;
@@ -500,12 +494,7 @@ py::tuple MagnetDemagnetisationTuple(int magnet, const core::MagnetDemagnetisati
 py::tuple DemagnetisationBinding(const py::dict& inputs, const py::dict& materials,
                                  const std::string& lang) {
   const core::MessageStyle style = StyleOf(lang);
-  GivenInputs given;
-  for (std::size_t i = 0; i < kInputCount; ++i) {
-    if (inputs.contains(InputName(i))) {
-      given[i] = ToGiven(inputs[InputName(i)], InputName(i));
-    }
-  }
+  const GivenInputs given = GivenByName(inputs);
   const core::MaterialInputs materialInputs = ToMaterialInputs(materials);
   core::PairDemagnetisationCheck check;
   {

@@ -12,6 +12,7 @@
 #include "core/fp_environment.h"
 #include "core/magnet_tolerance.h"
 #include "core/materials.h"
+#include "python/inputs.h"
 
 namespace py = pybind11;
 
@@ -39,19 +40,7 @@ core::Configuration ConfigurationOf(const LongDoubles& system, bool centreDistan
   }
   const long double* v = system.data();
   core::Configuration c;
-  c.m = {.D11 = v[0],
-         .D12 = v[1],
-         .h1 = v[2],
-         .Br1 = v[3],
-         .Orient1 = v[4],
-         .D21 = v[5],
-         .D22 = v[6],
-         .h2 = v[7],
-         .Br2 = v[8],
-         .s = v[9],
-         .dZ = v[10],
-         .x0 = x,
-         .z0 = z};
+  c.m = SystemOfMembers(v, x, z);
   c.mode = centreDistance ? core::calculation::DistanceMode::kCentreDistance
                           : core::calculation::DistanceMode::kGap;
   c.entered = centreDistance ? v[10] : v[9];

@@ -880,6 +880,19 @@ def _temperature_range(value: Any) -> np.ndarray:
     return np.array(read, dtype=np.longdouble)
 
 
+def _tolerance_materials(system: System) -> tuple[np.ndarray, list[str], np.ndarray]:
+    """Each magnet's Br, Brmin, Brmax and aBr (NaN where unknown), grade and temperature, as the
+    tolerance study takes them."""
+    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
+    grades = ["", ""]
+    for k, material in enumerate((system.material1, system.material2)):
+        if material is not None:
+            materials[k] = [material.Br, material.Brmin, material.Brmax,
+                            np.nan if material.aBr is None else material.aBr]
+            grades[k] = material.grade or ""
+    return materials, grades, np.array([system.T1, system.T2], dtype=np.longdouble)
+
+
 def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
               tolerances: dict[str, Any] | None = None, distribution: str = "uniform",
               T_range: Any = None, exact: bool = True, x: Any = None, z: Any = None,
@@ -921,14 +934,7 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     if not np.isnan(plus_minus[_TOLERATED["dZ" if system.separation == "s" else "s"]]):
         raise ValueError(f"tolerances: the system's separation is {system.separation}: give its "
                          "tolerance under that name")
-    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
-    grades = ["", ""]
-    for k, material in enumerate((system.material1, system.material2)):
-        if material is not None:
-            materials[k] = [material.Br, material.Brmin, material.Brmax,
-                            np.nan if material.aBr is None else material.aBr]
-            grades[k] = material.grade or ""
-    temperatures = np.array([system.T1, system.T2], dtype=np.longdouble)
+    materials, grades, temperatures = _tolerance_materials(system)
     T_pair = None if T_range is None else _temperature_range(T_range)
     field = x is not None or z is not None
     point = [_as_numbers(0 if v is None else v, name)[()] for v, name in ((x, "x"), (z, "z"))]
@@ -962,14 +968,7 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
                 or not np.array_equal(other[4], settings[4], equal_nan=True)):
             raise ValueError("the partitions come from different studies")
     system, field, x, z, plus_minus, length, T_pair, normal, seed, exact = settings
-    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
-    grades = ["", ""]
-    for k, material in enumerate((system.material1, system.material2)):
-        if material is not None:
-            materials[k] = [material.Br, material.Brmin, material.Brmax,
-                            np.nan if material.aBr is None else material.aBr]
-            grades[k] = material.grade or ""
-    temperatures = np.array([system.T1, system.T2], dtype=np.longdouble)
+    materials, grades, temperatures = _tolerance_materials(system)
     _language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
     report = _core.tolerance(system._values, system.separation == "dZ", field,
                              np.array([x, z], np.longdouble), plus_minus,
