@@ -125,6 +125,20 @@ long double Full(const std::string& text) {
   return value;
 }
 
+std::vector<std::pair<long double, long double>> Crossings(const Table& sweep,
+                                                           const std::string& var,
+                                                           const std::string& value,
+                                                           long double target) {
+  std::vector<std::pair<long double, long double>> crossings;
+  for (std::size_t i = 0; i + 1 < sweep.rows.size(); ++i) {
+    const long double f0 = Full(sweep.rows[i].at(value)), f1 = Full(sweep.rows[i + 1].at(value));
+    if (!std::isnan(f0) && !std::isnan(f1) && (f0 < target) != (f1 < target)) {
+      crossings.emplace_back(Full(sweep.rows[i].at(var)), Full(sweep.rows[i + 1].at(var)));
+    }
+  }
+  return crossings;
+}
+
 std::string ScratchDir() {
   struct Scratch {
     std::string path =

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli_test {
@@ -27,6 +28,13 @@ Table ParseCsv(const std::string& text);
 
 // A number written in full, read back exactly; NaN for an empty cell.
 long double Full(const std::string& text);
+
+// The intervals of a sweep's column `var` across which the column `value` passes `target`, in
+// order; rows where either value is missing are passed over.
+std::vector<std::pair<long double, long double>> Crossings(const Table& sweep,
+                                                           const std::string& var,
+                                                           const std::string& value,
+                                                           long double target);
 
 // A scratch directory of the test process, removed at exit.
 std::string ScratchDir();

@@ -79,14 +79,7 @@ TEST_P(ExactRoots, EveryCrossingOfAFineExactSweepNarrowedToNeighbouringValues) {
   const Table fine = ParseCsv(sweep.out);
   const long double target = Full(c.target);
   const std::string var = c.variable + " [m]";
-  std::vector<std::pair<long double, long double>> crossings;
-  for (std::size_t i = 0; i + 1 < fine.rows.size(); ++i) {
-    const long double f0 = Full(fine.rows[i].at("exact F12 [N]")),
-                      f1 = Full(fine.rows[i + 1].at("exact F12 [N]"));
-    if (!std::isnan(f0) && !std::isnan(f1) && (f0 < target) != (f1 < target)) {
-      crossings.emplace_back(Full(fine.rows[i].at(var)), Full(fine.rows[i + 1].at(var)));
-    }
-  }
+  const auto crossings = Crossings(fine, var, "exact F12 [N]", target);
   ASSERT_EQ(crossings.size(), c.roots);
   for (std::size_t r = 0; r < c.roots; ++r) {
     SCOPED_TRACE(r);
