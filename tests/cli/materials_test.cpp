@@ -111,15 +111,16 @@ TEST(CliMaterials, ErrorsSayWhatToGive) {
       {{"point", "--material2", "Br=1.25T,Hcj=900"},
        "--material2: Hcj: '900' needs a unit: kA/m, A/m, kOe"},
       {{"point", "--material2", "Br=1.25T,Hc=900kA/m"},
-       "--material2: unknown key 'Hc', use Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, mur, rho"},
+       "--material2: unknown key 'Hc', use Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, Tc, Tmin, mur, "
+       "rho"},
       {{"point", "--material2", "Br=1,25T"},
        "--material2: '25T' is not KEY=VALUE, nor a known grade"},
       {{"point", "--Br2", "N42", "--T2", "-300C"}, "--T2: '-300C' is at or below absolute zero"},
       {{"sweep", "T2", "20C", "150C", "3"},
        "sweep T2: magnet 2 has no material: give a grade for --Br2 or a --material2"},
-      {{"sweep", "T", "20C", "1000C", "3", "--material", "N42"},
-       "sweep T: at 1000 C the linear temperature coefficient takes N42's remanence to -0.2288 "
-       "T, which no magnet has"},
+      {{"sweep", "T", "20C", "1000C", "3", "--material", "Br=1.2T,aBr=-0.12"},
+       "sweep T: at 1000 C the linear temperature coefficient takes the material's remanence to "
+       "-0.2112 T, which no magnet has"},
       {{"sweep", "T1", "20", "80C", "3"},
        "sweep FROM: '20' needs a unit: C (degrees Celsius) or K"},
       {{"sweep", "T", "20C", "80C", "3", "--T1", "20C"},
@@ -196,7 +197,7 @@ TEST(CliMaterials, BatchColumnsGiveEachRowItsMaterialAndTemperature) {
                                      "a,N42,80C,\"Br=1.25T,aBr=-0.11\",353.15K\n"
                                      "b,N42,,,\n"
                                      "c,1.2,80C,,\n"
-                                     "d,N42,200C,N35,\n");
+                                     "d,N42,150C,N35,\n");
   ASSERT_EQ(batch.status, 0) << batch.err;
   const Table t = ParseCsv(batch.out);
   ASSERT_EQ(t.rows.size(), 4u);
@@ -210,7 +211,7 @@ TEST(CliMaterials, BatchColumnsGiveEachRowItsMaterialAndTemperature) {
   EXPECT_EQ(t.rows[1].at("F12 [N]"), force({"--Br1", "N42"}));  // empty cells: none given
   EXPECT_EQ(t.rows[2].at("error"),
             "T1: a temperature needs the magnet's material: give a grade for Br1 or a material1");
-  EXPECT_NE(batch.err.find("tovirel-cli: warning: T1 200 C is above N42's maximum working "
+  EXPECT_NE(batch.err.find("tovirel-cli: warning: T1 150 C is above N42's maximum working "
                            "temperature, 80 C"),
             std::string::npos)
       << batch.err;

@@ -180,7 +180,7 @@ TEST(MaterialTexts, UserMaterialKeysAndUnits) {
       {"Br=1.25T,Hcj=9e9999kA/m", "Hcj: '9e9999kA/m' is not a number with a unit"},
       {"Br=1.25T,aBr=-0.1%", "aBr: '-0.1%' is not a number with a unit of %/K"},
       {"Br=1.25T,Hc=900kA/m",
-       "unknown key 'Hc', use Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, mur, rho"},
+       "unknown key 'Hc', use Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, Tc, Tmin, mur, rho"},
       {"Br=1.25T,br=1.2T", "Br is given twice"},
       {"Brmin=1.2T", "Brmin and Brmax come together"},
       {"Hcj=900kA/m", "the material needs Br (or Brmin and Brmax), as in Br=1.25T"},
@@ -286,10 +286,10 @@ TEST(MaterialConfiguration, ErrorsNameTheInputs) {
       {InputTexts{},
        {.material1 = std::string("Br=1.2T"), .T1 = std::string("80C")},
        "--T1: the material gives no aBr, needed for a temperature other than 20 C"},
-      {n42,
-       {.T1 = std::string("1000C")},
-       "--T1: at 1000 C the linear temperature coefficient takes N42's remanence to -0.2288 T, "
-       "which no magnet has"},
+      {InputTexts{},
+       {.material1 = std::string("Br=1.2T,aBr=-0.12"), .T1 = std::string("1000C")},
+       "--T1: at 1000 C the linear temperature coefficient takes the material's remanence to "
+       "-0.2112 T, which no magnet has"},
   };
   for (const Row& row : rows) {
     try {
