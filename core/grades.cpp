@@ -70,15 +70,18 @@ constexpr Named kOthers[] = {
 };
 
 // The facts shared by a family: coefficients (%/K), maximum working temperature (degC), recoil
-// permeability and density (kg/m^3).
+// permeability, density (kg/m^3), the Curie temperature and the coldest temperature the
+// coefficients are quoted for (degC). Tc and Tmin are typical of manufacturers' datasheets:
+// sintered Nd-Fe-B 310 C (the lower end of their 310 to 320 C), SmCo5 750 C, Sm2Co17 825 C,
+// hard ferrite 450 C; the coefficients of every family are quoted from -40 C.
 struct Family {
-  long double aBr, aHcj, Tmax, mur, density;
+  long double aBr, aHcj, Tmax, mur, density, Tc, Tmin;
 };
-constexpr Family kNdFeBFamily{-0.12L, -0.6L, 80, 1.05L, 7500};
-constexpr Family kSmCo5{-0.04L, -0.3L, 250, 1.05L, 8300};
-constexpr Family kSm2Co17{-0.03L, -0.2L, 300, 1.03L, 8400};
-constexpr Family kSm2Co17H{-0.03L, -0.2L, 350, 1.03L, 8400};
-constexpr Family kFerrite{-0.2L, 0.3L, 250, 1.1L, 4900};
+constexpr Family kNdFeBFamily{-0.12L, -0.6L, 80, 1.05L, 7500, 310, -40};
+constexpr Family kSmCo5{-0.04L, -0.3L, 250, 1.05L, 8300, 750, -40};
+constexpr Family kSm2Co17{-0.03L, -0.2L, 300, 1.03L, 8400, 825, -40};
+constexpr Family kSm2Co17H{-0.03L, -0.2L, 350, 1.03L, 8400, 825, -40};
+constexpr Family kFerrite{-0.2L, 0.3L, 250, 1.1L, 4900, 450, -40};
 // The "H" variants of Sm-Co: Hcj of at least 20 kOe (SmCo5) and 25 kOe (Sm2Co17).
 constexpr long double kSmCo5HHcj = 1592e3L;
 constexpr long double kSm2Co17HHcj = 1990e3L;
@@ -96,6 +99,8 @@ Material MakeMaterial(const std::string& grade, const char* remanence, const cha
   m.Tmax = family.Tmax;
   m.mur = family.mur;
   m.density = family.density;
+  m.Tc = family.Tc;
+  m.Tmin = family.Tmin;
   return m;
 }
 
@@ -178,6 +183,13 @@ and Hcj from 20 C, its maximum working temperature, recoil permeability and dens
            8.4 g/cm3
   Ferrite  Hcj 140 (Y25) to 318 kA/m (C7); up to 250 C; Br -0.2 %/K, Hcj +0.3 %/K (rising
            with temperature: cold demagnetises ferrites); mur 1.1; 4.9 g/cm3
+The temperature range: the coefficients are linear, and each grade knows its Curie temperature
+(typical of manufacturers' datasheets: Nd-Fe-B 310 C, SmCo5 750 C, Sm2Co17 825 C, ferrite
+450 C) and the coldest temperature its coefficients are quoted for (the datasheets' -40 C for
+every family). A temperature at or above the Curie temperature is refused, as is one where the
+coefficients take Br or Hcj to 0 or below: Hcj from 186.7 C for Nd-Fe-B (EH grades too, though
+rated to 200 C), 353.3 C for SmCo5, 520 C for Sm2Co17. One below -40 C, or above the maximum
+working temperature, is warned about.
 )";
 }
 

@@ -9,6 +9,7 @@
 #include "core/grades.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/temperature_range.h"
 #include "core/unit_number.h"
 
 namespace core {
@@ -95,54 +96,94 @@ long double ReadMagnetTemperature(const MagnetMaterial& magnet, bool hasMaterial
 
 }  // namespace
 
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// One character inserted, deleted or replaced, or two neighbours swapped, or letter case alone.
+bool OneEditApart(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  if (a.size() == b.size()) {
+    std::size_t first = 0;
+    while (first < a.size() && lower(a[first]) == lower(b[first])) {
+      ++first;
+    }
+    if (first == a.size()) {
+      return true;  // differs in letter case only
+    }
+    if (SameIgnoringCase(a.substr(first + 1), b.substr(first + 1))) {
+      return true;  // one replaced
+    }
+    return first + 1 < a.size() && lower(a[first]) == lower(b[first + 1]) &&
+           lower(a[first + 1]) == lower(b[first]) &&
+           SameIgnoringCase(a.substr(first + 2), b.substr(first + 2));
+  }
+  if (a.size() + 1 == b.size()) {
+    std::swap(a, b);
+  }
+  if (a.size() != b.size() + 1) {
+    return false;
+  }
+  std::size_t first = 0;  // a is one longer: drop one of its characters
+  while (first < b.size() && lower(a[first]) == lower(b[first])) {
+    ++first;
+  }
+  return SameIgnoringCase(a.substr(first + 1), b.substr(first));
+}
+
+// The first of `names` that `name` misspells: letter case alone first, then one edit from a
+// name longer than one letter (one edit from "s", "x" or "T" is any short word: too weak a
+// likeness).
+template <class Names>
+std::optional<std::size_t> LikelyTypoAmong(std::string_view name, const Names& names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (SameIgnoringCase(name, names[i])) {
+      return i;
+    }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string_view candidate = names[i];
+    if (candidate.size() > 1 && OneEditApart(name, candidate)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Input> LikelyTypo(std::string_view name) {
   if (FindInput(name)) {
     return std::nullopt;
   }
-  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-  const auto same = [&](std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-  };
-  const auto oneEdit = [&](std::string_view a, std::string_view b) {
-    if (a.size() == b.size()) {
-      std::size_t first = 0;
-      while (first < a.size() && lower(a[first]) == lower(b[first])) {
-        ++first;
-      }
-      if (first == a.size()) {
-        return true;  // differs in letter case only
-      }
-      if (same(a.substr(first + 1), b.substr(first + 1))) {
-        return true;  // one replaced
-      }
-      return first + 1 < a.size() && lower(a[first]) == lower(b[first + 1]) &&
-             lower(a[first + 1]) == lower(b[first]) &&
-             same(a.substr(first + 2), b.substr(first + 2));
-    }
-    if (a.size() + 1 == b.size()) {
-      std::swap(a, b);
-    }
-    if (a.size() != b.size() + 1) {
-      return false;
-    }
-    std::size_t first = 0;  // a is one longer: drop one of its characters
-    while (first < b.size() && lower(a[first]) == lower(b[first])) {
-      ++first;
-    }
-    return same(a.substr(first + 1), b.substr(first));
-  };
+  std::array<const char*, kInputCount> names{};
   for (std::size_t i = 0; i < kInputCount; ++i) {
-    if (same(name, kInputInfo[i].name)) {
-      return static_cast<Input>(i);  // letter case alone: "d12"
-    }
+    names[i] = kInputInfo[i].name;
   }
+  if (const std::optional<std::size_t> i = LikelyTypoAmong(name, names)) {
+    return static_cast<Input>(*i);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> LikelyColumnTypo(std::string_view name) {
+  if (std::find(kMaterialColumns.begin(), kMaterialColumns.end(), name) != kMaterialColumns.end()) {
+    return std::nullopt;
+  }
+  if (FindInput(name)) {
+    return std::nullopt;
+  }
+  std::array<const char*, kInputCount + kMaterialColumns.size()> names{};
   for (std::size_t i = 0; i < kInputCount; ++i) {
-    const std::string_view input = kInputInfo[i].name;
-    // One edit from a one-letter name ("s", "x", "z") is any short word: too weak a likeness.
-    if (input.size() > 1 && oneEdit(name, input)) {
-      return static_cast<Input>(i);
-    }
+    names[i] = kInputInfo[i].name;
+  }
+  std::copy(kMaterialColumns.begin(), kMaterialColumns.end(), names.begin() + kInputCount);
+  if (const std::optional<std::size_t> i = LikelyTypoAmong(name, names)) {
+    return names[*i];
   }
   return std::nullopt;
 }
@@ -249,17 +290,15 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
     const std::string named = std::holds_alternative<std::monostate>(magnet.material)
                                   ? label(magnet.remanence)
                                   : std::string(prefix) + magnet.materialName;
+    const std::string temperatureLabel = std::string(prefix) + magnet.temperatureName;
     long double Br = 0;
     try {
+      if (const std::optional<std::string> refusal = TemperatureRefusal(*material, T)) {
+        throw InputError(temperatureLabel + ": " + *refusal);
+      }
       Br = RemanenceAt(*material, T);
     } catch (const MaterialError& error) {
-      throw InputError(std::string(prefix) + magnet.temperatureName + ": " + error.what());
-    }
-    if (!(Br > 0) || !std::isfinite(Br)) {
-      throw InputError(
-          std::string(prefix) + magnet.temperatureName + ": at " + MessageNumberFormat(T, ".") +
-          " C the linear temperature coefficient takes " + MaterialName(*material) +
-          "'s remanence to " + MessageNumberFormat(Br, ".") + " T, which no magnet has");
+      throw InputError(temperatureLabel + ": " + error.what());
     }
     // One input for both magnets (--material, --T) is told of once.
     const auto tell = [](std::vector<std::string>& told, std::string text) {
@@ -268,9 +307,11 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
       }
     };
     tell(c.notes, RemanenceNote(named, material->grade, T, Br));
-    if (material->Tmax && T > *material->Tmax) {
-      tell(c.warnings, WorkingTemperatureWarning(std::string(prefix) + magnet.temperatureName,
-                                                 MaterialName(*material), T, *material->Tmax));
+    for (const auto& warning : {BelowCoefficientsWarning(temperatureLabel, *material, T),
+                                AboveWorkingWarning(temperatureLabel, *material, T)}) {
+      if (warning) {
+        tell(c.warnings, *warning);
+      }
     }
     return Br;
   };

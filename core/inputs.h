@@ -57,6 +57,15 @@ std::optional<Input> FindInput(std::string_view name);
 // case; nothing for an input's own name or a name that resembles none.
 std::optional<Input> LikelyTypo(std::string_view name);
 
+// The columns of a table of configurations (a batch file, a Python table) beside the inputs:
+// each magnet's material and temperature, and, as the options --material and --T, one of each
+// for both magnets.
+inline constexpr std::array<const char*, 6> kMaterialColumns = {"material1", "material2", "T1",
+                                                                "T2",        "material",  "T"};
+// The input or material column that a table's column `name` most likely misspells, by
+// LikelyTypo's rule; nothing for the name of one.
+std::optional<std::string_view> LikelyColumnTypo(std::string_view name);
+
 // One input as a front end gives it: not given (the initial value), a number taken as it is (the
 // orientation as +1 or -1), or a text read like the window's field.
 using InputValue = std::variant<std::monostate, long double, std::string>;
@@ -78,7 +87,8 @@ struct Configuration {
   long double T1 = kReferenceTemperature, T2 = kReferenceTemperature;
   // What the reading wants the user to know: the remanence taken for a grade or material.
   std::vector<std::string> notes;
-  // What the user should heed: a temperature above a material's maximum working temperature.
+  // What the user should heed: a temperature above a material's maximum working temperature, or
+  // below the coldest its coefficients are quoted for.
   std::vector<std::string> warnings;
   // The grades named for Br1 and Br2 (or as a material), for the charts' titles; empty for a
   // number or a user material.
@@ -116,8 +126,10 @@ class InputError : public std::runtime_error {
 // A magnet's material is its material input or, when its remanence names a grade, the grade's;
 // giving both a material and a remanence throws, before any is read. Its remanence is then
 // RemanenceAt(material, T), and a note says so ("--Br1 N42 at 80 C: remanence 1.2064 T"); a
-// temperature without a material throws, one above the material's maximum working temperature
-// adds a warning. Without temperatures and materials the result keeps every bit it had.
+// temperature without a material throws, as does one the material cannot take
+// (core::TemperatureRefusal); one below the coldest temperature of its coefficients or above its
+// maximum working temperature adds a warning. Without temperatures and materials the result keeps
+// every bit it had.
 Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix,
                                 const MaterialInputs& materials = {});
 

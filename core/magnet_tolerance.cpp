@@ -1,5 +1,6 @@
 #include "core/magnet_tolerance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -7,6 +8,7 @@
 #include "core/checks.h"
 #include "core/fp_environment.h"
 #include "core/result_values.h"
+#include "core/temperature_range.h"
 #include "exact/exact.h"
 
 namespace core {
@@ -122,17 +124,31 @@ MagnetToleranceStudy PlanMagnetTolerance(const Configuration& c, const MagnetTol
   }
   if (t.temperature) {
     const auto [from, to] = *t.temperature;
+    const std::string label = prefix + t.temperatureName;
     if (!(from <= to) || !std::isfinite(from) || !std::isfinite(to) || !(from > -273.15L)) {
-      throw InputError(prefix +
-                       "T-range: the range must go from a lower temperature to a higher "
+      throw InputError(label +
+                       ": the range must go from a lower temperature to a higher "
                        "one, both above absolute zero");
     }
     for (const auto* material : {&c.material1, &c.material2}) {
       const char* magnet = material == &c.material1 ? "1" : "2";
       if (!*material || !(*material)->aBr) {
-        throw InputError(prefix + "T-range: magnet " + magnet +
+        throw InputError(label + ": magnet " + magnet +
                          (*material ? "'s material gives no temperature coefficient aBr"
                                     : " has no material: give a grade for its remanence"));
+      }
+      // Linear in T: the ends bound the whole range.
+      for (const long double T : {from, to}) {
+        if (const std::optional<std::string> refusal = TemperatureRefusal(**material, T)) {
+          throw InputError(label + ": " + *refusal);
+        }
+      }
+      for (const auto& warning : {BelowCoefficientsWarning(label + " down to", **material, from),
+                                  AboveWorkingWarning(label + " up to", **material, to)}) {
+        if (warning && std::find(study.warnings.begin(), study.warnings.end(), *warning) ==
+                           study.warnings.end()) {
+          study.warnings.push_back(*warning);
+        }
       }
     }
     const long double middle = from + (to - from) / 2;

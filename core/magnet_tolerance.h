@@ -31,6 +31,8 @@ struct MagnetTolerances {
   // The range of temperature (degC) that both magnets share, from..to; nothing: each magnet at
   // its own temperature. Needs each magnet's material and its coefficient aBr.
   std::optional<std::pair<long double, long double>> temperature;
+  // How messages name the range, after the prefix: "T-range" (the command line's --T-range).
+  std::string temperatureName = "T-range";
   Distribution distribution = Distribution::kUniform;
   TolerancePhysics physics = TolerancePhysics::kExact;
   bool field = false;  // the field at (x, z) beside the force
@@ -47,11 +49,15 @@ struct MagnetToleranceStudy {
   // to the temperature in each sample. seed, samples and threads are left to the caller.
   TolerancePlan plan;
   SampleFunction function;
+  // A temperature range that passes below the coldest temperature of a material's coefficients
+  // or above its maximum working temperature, each said once.
+  std::vector<std::string> warnings;
 };
 
 // Throws InputError, naming the input as `prefix` + its name, for a negative or infinite
-// deviation, a temperature range without a magnet's material or its aBr, or a remanence range
-// that a magnet without a material cannot have.
+// deviation, a temperature range without a magnet's material or its aBr, or reaching a
+// temperature that a material cannot take (core::TemperatureRefusal), or a remanence range that
+// a magnet without a material cannot have.
 MagnetToleranceStudy PlanMagnetTolerance(const Configuration& c, const MagnetTolerances& t,
                                          const std::string& prefix);
 

@@ -109,13 +109,13 @@ long double ReadCoercivity(std::string_view key, std::string_view text) {
   return ReadWithUnit(key, trimmed, {{"kA/m", 3}, {"A/m", 0}}, true, "kA/m, A/m, kOe");
 }
 
-enum class Key { kBr, kBrMin, kBrMax, kHcj, kABr, kAHcj, kTmax, kMur, kRho };
+enum class Key { kBr, kBrMin, kBrMax, kHcj, kABr, kAHcj, kTmax, kTc, kTmin, kMur, kRho };
 constexpr std::pair<std::string_view, Key> kKeys[] = {
-    {"Br", Key::kBr},     {"Brmin", Key::kBrMin}, {"Brmax", Key::kBrMax},
-    {"Hcj", Key::kHcj},   {"aBr", Key::kABr},     {"aHcj", Key::kAHcj},
-    {"Tmax", Key::kTmax}, {"mur", Key::kMur},     {"rho", Key::kRho},
+    {"Br", Key::kBr},     {"Brmin", Key::kBrMin}, {"Brmax", Key::kBrMax}, {"Hcj", Key::kHcj},
+    {"aBr", Key::kABr},   {"aHcj", Key::kAHcj},   {"Tmax", Key::kTmax},   {"Tc", Key::kTc},
+    {"Tmin", Key::kTmin}, {"mur", Key::kMur},     {"rho", Key::kRho},
 };
-constexpr std::string_view kKeyList = "Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, mur, rho";
+constexpr std::string_view kKeyList = "Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, Tc, Tmin, mur, rho";
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -136,13 +136,21 @@ long double ReadFact(Key key, std::string_view name, const std::string& text) {
     case Key::kAHcj:
       return ReadWithUnit(name, text, {{"%/K", 0}}, false, "%/K");
     case Key::kTmax:
+    case Key::kTc:
+    case Key::kTmin:
       try {
         return ReadTemperature(text);
       } catch (const MaterialTextError& error) {
         throw MaterialTextError(std::string(name) + ": " + error.what());
       }
     case Key::kMur:
-      return ReadWithUnit(name, text, {}, false, "none");
+      if (const std::optional<ScannedNumber> scanned = ScanFieldNumber(TrimFieldText(text), ".")) {
+        if (const std::optional<long double> value = RoundScannedNumber(*scanned)) {
+          return *value;
+        }
+      }
+      throw MaterialTextError(std::string(name) + ": " + Quote(TrimFieldText(text)) +
+                              " is not a number: mur is a plain ratio, without a unit");
     case Key::kRho:
       return ReadWithUnit(name, text, {{"g/cm3", 3}, {"g/cm^3", 3}, {"kg/m3", 0}, {"kg/m^3", 0}},
                           true, "g/cm3, kg/m3");
@@ -193,7 +201,7 @@ long double ReadTemperature(std::string_view text) {
   const auto belowZero = [&] {
     return MaterialTextError(Quote(trimmed) + " is at or below absolute zero");
   };
-  for (std::string_view unit : {"\u00B0C", "C", "K"}) {
+  for (std::string_view unit : {"\u00B0C", "\u00B0c", "C", "c", "K", "k"}) {
     if (!EndsWith(trimmed, unit)) {
       continue;
     }
@@ -202,7 +210,7 @@ long double ReadTemperature(std::string_view text) {
     if (!scanned) {
       break;
     }
-    if (unit == "K") {
+    if (unit == "K" || unit == "k") {
       // x K - 273.15 K, exactly in decimal before the one rounding.
       if (scanned->negative || scanned->digits.empty()) {  // at or below 0 K
         throw belowZero();
@@ -265,6 +273,9 @@ Material ReadMaterial(const std::vector<MaterialFact>& facts) {
   if (BrMin.has_value() != BrMax.has_value()) {
     throw MaterialTextError("Brmin and Brmax come together");
   }
+  if (BrMin && *BrMin > *BrMax) {
+    throw MaterialTextError("Brmin must not exceed Brmax");
+  }
   if (!Br && !BrMin) {
     throw MaterialTextError("the material needs Br (or Brmin and Brmax), as in Br=1.25T");
   }
@@ -279,6 +290,8 @@ Material ReadMaterial(const std::vector<MaterialFact>& facts) {
   m.aBr = get(Key::kABr);
   m.aHcj = get(Key::kAHcj);
   m.Tmax = get(Key::kTmax);
+  m.Tc = get(Key::kTc);
+  m.Tmin = get(Key::kTmin);
   m.mur = get(Key::kMur);
   m.density = get(Key::kRho);
   for (const auto& [fact, name] :
@@ -289,6 +302,18 @@ Material ReadMaterial(const std::vector<MaterialFact>& facts) {
   }
   if (m.Tmax && !(*m.Tmax > -273.15L)) {
     throw MaterialTextError("Tmax must be above absolute zero");
+  }
+  // The datasheet values hold at 20 C, and the coefficients from there.
+  if (m.Tc && !(*m.Tc > kReferenceTemperature)) {
+    throw MaterialTextError("Tc must be above 20 C, where the datasheet values hold");
+  }
+  if (m.Tc && m.Tmax && !(*m.Tmax < *m.Tc)) {
+    throw MaterialTextError("Tmax must be below Tc: no magnet works at its Curie temperature");
+  }
+  if (m.Tmin && !(*m.Tmin <= kReferenceTemperature && *m.Tmin > -273.15L)) {
+    throw MaterialTextError(
+        "Tmin must lie above absolute zero and at most 20 C, where the "
+        "coefficients start");
   }
   return m;
 }

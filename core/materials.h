@@ -28,6 +28,11 @@ struct Material {
   std::optional<long double> aBr, aHcj;
   // Maximum working temperature (degC).
   std::optional<long double> Tmax;
+  // Curie temperature (degC): at and above it the material is no magnet.
+  std::optional<long double> Tc;
+  // The coldest temperature the datasheets quote the coefficients for (degC): below it their
+  // laws are extrapolated.
+  std::optional<long double> Tmin;
   // Recoil permeability (relative).
   std::optional<long double> mur;
   // Density (kg/m^3).
@@ -57,9 +62,10 @@ class MaterialTextError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A temperature with its unit: "80C", "80 C", "80°C", "353.15K" (kelvin converted exactly, in
-// decimal). The unit is required. Gives degC. Throws MaterialTextError for a text without a
-// unit, a bad number, or one at or below absolute zero.
+// A temperature with its unit: "80C", "80 C", "80°C", "353.15K", the unit's letter in either case
+// ("80c", "353.15k"; kelvin converted exactly, in decimal). The unit is required. Gives degC.
+// Throws MaterialTextError for a text without a unit, a bad number, or one at or below absolute
+// zero.
 long double ReadTemperature(std::string_view text);
 
 // The facts of a user material as a front end gives them: key and value, the value a text with
@@ -67,9 +73,10 @@ long double ReadTemperature(std::string_view text);
 using MaterialFact = std::pair<std::string, std::variant<long double, std::string>>;
 
 // Keys: Br (or Brmin and Brmax, whose middle is then Br; Br with both must lie between them),
-// Hcj, aBr, aHcj, Tmax, mur, rho. Units: Br in T, mT, G, kG; Hcj in kA/m, A/m, kOe; aBr and aHcj
-// in %/K (a bare number too); Tmax in C or K; rho in g/cm3 or kg/m3; mur a bare number. Keys are
-// matched without regard to letter case; each may come once. Throws MaterialTextError.
+// Hcj, aBr, aHcj, Tmax, Tc, Tmin, mur, rho. Units: Br in T, mT, G, kG; Hcj in kA/m, A/m, kOe; aBr
+// and aHcj in %/K (a bare number too); Tmax, Tc and Tmin in C or K; rho in g/cm3 or kg/m3; mur a
+// bare number. Tc must lie above 20 C and above Tmax, Tmin at or below 20 C. Keys are matched
+// without regard to letter case; each may come once. Throws MaterialTextError.
 Material ReadMaterial(const std::vector<MaterialFact>& facts);
 // "Br=1.25T,Hcj=900kA/m,...", or the name of a grade (its facts).
 Material ReadMaterial(std::string_view text);

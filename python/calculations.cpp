@@ -151,13 +151,26 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
         GivenInputs inputs;
         std::copy_n(given.begin(), kInputCount, inputs.begin());
         core::MaterialInputs materials{.T1 = given[kInputCount + 2], .T2 = given[kInputCount + 3]};
+        const Given& bothT = given[kInputCount + 5];
+        if (core::IsGiven(bothT)) {
+          materials.T1 = materials.T2 = bothT;
+          materials.T1Name = materials.T2Name = kMaterialColumnNames[5];
+        }
         std::optional<Refusal> refusal;
-        for (std::size_t magnet = 0; magnet < 2; ++magnet) {
-          const Given& material = given[kInputCount + magnet];
+        for (const std::size_t column : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {
+          const Given& material = given[kInputCount + column];
           if (const auto* text = std::get_if<std::string>(&material)) {
-            (magnet == 0 ? materials.material1 : materials.material2) = *text;
+            if (column != 1) {
+              materials.material1 = *text;
+            }
+            if (column != 0) {
+              materials.material2 = *text;
+            }
+            if (column == 4) {
+              materials.material1Name = materials.material2Name = kMaterialColumnNames[4];
+            }
           } else if (std::holds_alternative<long double>(material) && !refusal) {
-            refusal = Refusal{std::string(kMaterialColumnNames[magnet]) +
+            refusal = Refusal{std::string(kMaterialColumnNames[column]) +
                               ": a number is not a material: give a grade or KEY=VALUE facts"};
           }
         }

@@ -40,13 +40,15 @@ long double Force(const CheckedSystem& system, long double* exact);
 
 // A table of configurations: for each input, a column of numbers, a column of given values, or
 // nothing (every row takes the initial value). After the inputs, the columns of the magnets'
-// materials and temperatures, whose cells may be not given (none for that row).
+// materials and temperatures, whose cells may be not given (none for that row); material and T
+// give both magnets theirs, and a table gives them beside neither material1/2 nor T1/T2.
 struct Column {
   const long double* numbers = nullptr;
   const Given* values = nullptr;  // one per row
 };
-inline constexpr const char* kMaterialColumnNames[] = {"material1", "material2", "T1", "T2"};
-inline constexpr std::size_t kTableColumnCount = kInputCount + std::size(kMaterialColumnNames);
+// material1, material2, T1, T2, then material and T for both magnets.
+inline constexpr const auto& kMaterialColumnNames = core::kMaterialColumns;
+inline constexpr std::size_t kTableColumnCount = kInputCount + kMaterialColumnNames.size();
 inline const char* TableColumnName(std::size_t i) {
   return i < kInputCount ? InputName(i) : kMaterialColumnNames[i - kInputCount];
 }

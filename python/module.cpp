@@ -196,7 +196,7 @@ core::MaterialInputs ToMaterialInputs(const py::dict& materials) {
 }
 
 // A material's facts for Python: grade (None for a user material), Br, Brmin, Brmax (T), Hcj
-// (A/m), aBr, aHcj (%/K), Tmax (degC), mur, rho (kg/m^3); None for a fact not known.
+// (A/m), aBr, aHcj (%/K), Tmax, Tc, Tmin (degC), mur, rho (kg/m^3); None for a fact not known.
 py::object MaterialFacts(const std::optional<core::Material>& material) {
   if (!material) {
     return py::none();
@@ -214,6 +214,8 @@ py::object MaterialFacts(const std::optional<core::Material>& material) {
   facts["aBr"] = optional(material->aBr);
   facts["aHcj"] = optional(material->aHcj);
   facts["Tmax"] = optional(material->Tmax);
+  facts["Tc"] = optional(material->Tc);
+  facts["Tmin"] = optional(material->Tmin);
   facts["mur"] = optional(material->mur);
   facts["rho"] = optional(material->density);
   return facts;
@@ -254,10 +256,10 @@ py::tuple ReadSystemInputs(const py::dict& inputs, const std::string& lang) {
   return py::make_tuple(read[0], read[1]);
 }
 
-// The input that a table column's name most likely misspells, or None.
+// The input or material column that a table column's name most likely misspells, or None.
 py::object LikelyTypo(const std::string& name) {
-  if (const std::optional<core::Input> input = core::LikelyTypo(name)) {
-    return py::str(core::InputName(*input));
+  if (const std::optional<std::string_view> like = core::LikelyColumnTypo(name)) {
+    return py::str(std::string(*like));
   }
   return py::none();
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -157,8 +159,9 @@ py::dict ReportDict(const core::ToleranceReport& report, const core::TolerancePl
 // the samples themselves when `keep`.
 // x, z and length come as arrays of one: a Python number passed as long double would go through
 // a double and lose the last bits of a numpy.longdouble.
-// materials: per magnet Br, Brmin, Brmax and aBr at 20 C (NaN: no such fact, Br NaN: no
-// material), with its grade's name; temperatures: the magnets' own (C), and the range or nothing.
+// materials: per magnet Br, Brmin, Brmax, aBr, Hcj, aHcj, Tmax, Tc and Tmin at 20 C (NaN: no
+// such fact, Br NaN: no material), with its grade's name; temperatures: the magnets' own (C), and
+// the range or nothing.
 py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
                    const LongDoubles& point, const LongDoubles& plusMinus,
                    const LongDoubles& lengthArray, const LongDoubles& materials,
@@ -187,19 +190,25 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
   t.physics = exact ? core::TolerancePhysics::kExact : core::TolerancePhysics::kFixedRules;
   t.field = field;
   core::Configuration c = ConfigurationOf(system, centreDistance, x, z);
-  if (materials.size() != 8 || grades.size() != 2 || temperatures.size() != 2) {
+  constexpr std::size_t kFacts = 9;
+  if (materials.size() != 2 * kFacts || grades.size() != 2 || temperatures.size() != 2) {
     throw std::invalid_argument("two magnets' materials and temperatures");
   }
   for (std::size_t k = 0; k < 2; ++k) {
-    const long double* f = materials.data() + 4 * k;
+    const long double* f = materials.data() + kFacts * k;
     if (!std::isnan(f[0])) {
       core::Material material;
       material.grade = grades[k];
       material.Br = f[0];
       material.BrMin = f[1];
       material.BrMax = f[2];
-      if (!std::isnan(f[3])) {
-        material.aBr = f[3];
+      std::optional<long double>* const optional[] = {&material.aBr,  &material.Hcj,
+                                                      &material.aHcj, &material.Tmax,
+                                                      &material.Tc,   &material.Tmin};
+      for (std::size_t i = 0; i < std::size(optional); ++i) {
+        if (!std::isnan(f[3 + i])) {
+          *optional[i] = f[3 + i];
+        }
       }
       (k == 0 ? c.material1 : c.material2) = material;
     }
@@ -212,6 +221,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
       throw std::invalid_argument("T_range is two temperatures");
     }
     t.temperature = {{range.data()[0], range.data()[1]}};
+    t.temperatureName = "T_range";
   }
   core::MagnetToleranceStudy study;
   try {
@@ -256,6 +266,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
   }
   py::dict d = ReportDict(report, study.plan);
   d["first"] = block.first;
+  d["warnings"] = study.warnings;
   d["block"] = keep ? py::object(BlockTuple(block)) : py::none();
   return d;
 }

@@ -6,6 +6,7 @@
 #include "core/distance_roots.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/temperature_range.h"
 
 namespace cli {
 
@@ -65,28 +66,24 @@ std::vector<std::string> CheckTemperatureSweep(const core::Configuration& base,
       throw UsageError(swept + ": magnet " + magnet + " has no material: give a grade for --Br" +
                        magnet + " or a --material" + magnet);
     }
-    // Linear in T: the ends bound every remanence of the range.
+    // Linear in T: the ends bound every remanence and coercivity of the range.
     for (const long double T : {from, to}) {
-      long double Br = 0;
+      std::optional<std::string> refusal;
       try {
-        Br = core::RemanenceAt(*material, T);
+        refusal = core::TemperatureRefusal(*material, T);
       } catch (const core::MaterialError& error) {
         throw UsageError(swept + ": " + error.what());
       }
-      if (!(Br > 0) || !std::isfinite(Br)) {
-        throw UsageError(swept + ": at " + core::MessageNumberFormat(T, ".") +
-                         " C the linear temperature coefficient takes " +
-                         core::MaterialName(*material) + "'s remanence to " +
-                         core::MessageNumberFormat(Br, ".") + " T, which no magnet has");
+      if (refusal) {
+        throw UsageError(swept + ": " + *refusal);
       }
     }
-    const long double hottest = std::max(from, to);
-    if (material->Tmax && hottest > *material->Tmax) {
+    for (const auto& warning :
+         {core::BelowCoefficientsWarning(swept + " down to", *material, std::min(from, to)),
+          core::AboveWorkingWarning(swept + " up to", *material, std::max(from, to))}) {
       // Both magnets of one grade: said once.
-      warnings.push_back(core::WorkingTemperatureWarning(
-          swept + " up to", core::MaterialName(*material), hottest, *material->Tmax));
-      if (warnings.size() == 2 && warnings[0] == warnings[1]) {
-        warnings.pop_back();
+      if (warning && std::find(warnings.begin(), warnings.end(), *warning) == warnings.end()) {
+        warnings.push_back(*warning);
       }
     }
   };

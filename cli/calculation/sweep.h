@@ -21,8 +21,9 @@ core::Configuration AtSweepValue(const core::Configuration& base, SweepVariable 
                                  long double value);
 
 // Refuses (UsageError) a temperature sweep of a magnet without a material, or whose material
-// cannot give a remanence above 0 over the range; gives the warnings of a range that passes a
-// material's maximum working temperature.
+// cannot take every temperature of the range (core::TemperatureRefusal); gives the warnings of
+// a range that passes below the coldest temperature of a material's coefficients or above its
+// maximum working temperature.
 std::vector<std::string> CheckTemperatureSweep(const core::Configuration& base,
                                                SweepVariable variable, long double from,
                                                long double to);

@@ -264,6 +264,9 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
   tolerances.field = core::IsGiven(line.inputs[static_cast<std::size_t>(core::Input::kX)]) ||
                      core::IsGiven(line.inputs[static_cast<std::size_t>(core::Input::kZ)]);
   core::MagnetToleranceStudy study = core::PlanMagnetTolerance(c, tolerances, "--");
+  for (const std::string& warning : study.warnings) {
+    err << "tovirel-cli: warning: " << warning << '\n';
+  }
   study.plan.seed = line.seed;
   study.plan.samples = line.samples;
   study.plan.threads = line.threads;

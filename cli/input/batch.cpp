@@ -1,8 +1,11 @@
 #include "cli/input/batch.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 #include "core/echo_text.h"
 #include "core/number_text.h"
@@ -10,16 +13,48 @@
 namespace cli {
 namespace {
 
-// The columns of each row's materials and temperatures, beside the inputs.
-constexpr const char* kMaterialColumns[] = {"material1", "material2", "T1", "T2"};
+// The places of core::kMaterialColumns.
+enum MaterialColumn : std::size_t { kMaterial1, kMaterial2, kT1, kT2, kMaterial, kT };
 
 std::optional<std::size_t> FindMaterialColumn(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(kMaterialColumns); ++i) {
-    if (name == kMaterialColumns[i]) {
+  for (std::size_t i = 0; i < core::kMaterialColumns.size(); ++i) {
+    if (name == core::kMaterialColumns[i]) {
       return i;
     }
   }
   return std::nullopt;
+}
+
+// A row's materials and temperatures from its cells in the material columns (empty: none);
+// "material" and "T" set both magnets, and messages name them so.
+core::MaterialInputs RowMaterials(std::array<std::string, core::kMaterialColumns.size()>& cells) {
+  core::MaterialInputs materials;
+  const auto given = [&](std::size_t column) {
+    return !core::TrimFieldText(cells[column]).empty();
+  };
+  if (given(kMaterial)) {
+    materials.material1 = cells[kMaterial];
+    materials.material2 = std::move(cells[kMaterial]);
+    materials.material1Name = materials.material2Name = "material";
+  }
+  if (given(kT)) {
+    materials.T1 = cells[kT];
+    materials.T2 = std::move(cells[kT]);
+    materials.T1Name = materials.T2Name = "T";
+  }
+  if (given(kMaterial1)) {
+    materials.material1 = std::move(cells[kMaterial1]);
+  }
+  if (given(kMaterial2)) {
+    materials.material2 = std::move(cells[kMaterial2]);
+  }
+  if (given(kT1)) {
+    materials.T1 = std::move(cells[kT1]);
+  }
+  if (given(kT2)) {
+    materials.T2 = std::move(cells[kT2]);
+  }
+  return materials;
 }
 
 bool Blank(const CsvRecord& record) {
@@ -63,10 +98,10 @@ BatchReader::BatchReader(std::istream& in, std::optional<std::uintmax_t> size)
     }
     if (!input) {
       extraNames_.push_back(name);
-      if (const std::optional<core::Input> like = core::LikelyTypo(name)) {
+      if (const std::optional<std::string_view> like = core::LikelyColumnTypo(name)) {
         warnings_.push_back("column '" + core::EchoText(name) +
                             "' is not an input and is carried through as it is; is it a typo of " +
-                            core::InputName(*like) + "?");
+                            std::string(*like) + "?");
       }
     }
     columns_.push_back(input);
@@ -76,6 +111,19 @@ BatchReader::BatchReader(std::istream& in, std::optional<std::uintmax_t> size)
   };
   if (has(core::Input::kS) && has(core::Input::kDZ)) {
     throw core::InputError("columns s and dZ exclude each other: give one of them");
+  }
+  const auto hasMaterial = [&](std::size_t column) {
+    return std::find(materialColumns_.begin(), materialColumns_.end(), column) !=
+           materialColumns_.end();
+  };
+  for (const auto& [both, one] :
+       {std::pair{kT, kT1}, std::pair{kT, kT2}, std::pair{kMaterial, kMaterial1},
+        std::pair{kMaterial, kMaterial2}}) {
+    if (hasMaterial(both) && hasMaterial(one)) {
+      const std::string name = core::kMaterialColumns[both];
+      throw core::InputError("columns " + name + " and " + core::kMaterialColumns[one] +
+                             " exclude each other: " + name + " sets both magnets");
+    }
   }
   // Rows keep the header's cells; cells beyond them are only counted.
   csv_.KeepFields(columns_.size());
@@ -105,21 +153,33 @@ std::optional<BatchRow> BatchReader::Next() {
   row.extra.reserve(extraNames_.size());
   const bool whole = record->cells == columns_.size();
   core::InputTexts texts;
-  core::MaterialInputs materials;
+  // Untrimmed: the reading trims them, after looking for a NUL byte.
+  const auto cellOf = [&](std::size_t i) {
+    return i < record->fields.size() ? record->fields[i] : std::string();
+  };
+  std::array<std::string, core::kMaterialColumns.size()> materialCells;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    // Untrimmed: the reading trims it, after looking for a NUL byte.
-    std::string cell = i < record->fields.size() ? record->fields[i] : std::string();
     if (materialColumns_[i]) {
-      if (!core::TrimFieldText(cell).empty()) {
-        const std::size_t which = *materialColumns_[i];
-        if (which < 2) {
-          (which == 0 ? materials.material1 : materials.material2) = std::move(cell);
-        } else {
-          (which == 2 ? materials.T1 : materials.T2) = std::move(cell);
-        }
-      }
-    } else if (!columns_[i]) {
+      materialCells[*materialColumns_[i]] = cellOf(i);
+    }
+  }
+  const core::MaterialInputs materials = RowMaterials(materialCells);
+  // A magnet with a material takes its remanence from it: its empty Br cell gives none.
+  const auto fromMaterial = [&](core::Input input) {
+    return (input == core::Input::kBr1 &&
+            !std::holds_alternative<std::monostate>(materials.material1)) ||
+           (input == core::Input::kBr2 &&
+            !std::holds_alternative<std::monostate>(materials.material2));
+  };
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    std::string cell = cellOf(i);
+    if (materialColumns_[i]) {
+      continue;
+    }
+    if (!columns_[i]) {
       row.extra.push_back(std::move(cell));
+    } else if (core::TrimFieldText(cell).empty() && fromMaterial(*columns_[i])) {
+      continue;
     } else if (whole && core::TrimFieldText(cell).empty() && row.error.empty()) {
       row.error = std::string(core::InputName(*columns_[i])) + " is empty on line " +
                   std::to_string(record->line);

@@ -24,8 +24,11 @@ struct BatchRow {
 // orient1, D21, D22, h2, Br2, s or dZ, x, z, each at most once; a column that is missing takes the
 // initial value, a cell that is empty in a column given is an error of its row. Columns of other
 // names (an id, a note) are carried through as they are, in their order; a name one edit from an
-// input's is warned about as a likely typo. Blank lines are skipped. Columns material1, material2,
-// T1 and T2 give each row's materials and temperatures; an empty cell there gives none.
+// input's or a material column's is warned about as a likely typo. Blank lines are skipped.
+// Columns material1, material2, T1 and T2 give each row's materials and temperatures, material
+// and T both magnets' (refused beside material1 or material2, T1 or T2, as the options are); an
+// empty cell there gives none. A row's empty Br1 or Br2 cell beside its magnet's material is
+// no error: the material gives the remanence.
 class BatchReader {
  public:
   // The most columns a header may name.

@@ -63,13 +63,17 @@ and tesla unless a unit follows. Lengths (and sweep FROM, TO) take m, cm, mm, um
 Materials and temperatures: a grade, or the facts of a magnet that no grade describes, as in
 --material1 Br=1.25T,Hcj=900kA/m,aBr=-0.11,aHcj=-0.6,rho=7.5g/cm3. Keys: Br (T, mT, G, kG; or
 Brmin and Brmax, whose middle is taken), Hcj (kA/m, A/m, kOe), aBr and aHcj (%/K, reversible
-coefficients from 20 C), Tmax (C or K, maximum working temperature), mur (recoil permeability),
-rho (g/cm3, kg/m3); each unit but %/K must be given. A material gives the remanence, so --Br1
-and --material1 exclude each other. A temperature takes C or K (80C, 353.15K; the unit must be
-given) and changes the remanence linearly, as datasheets give it: Br = Br20 * (1 + aBr / 100 *
-(T - 20)), evaluated in that order, so that 20C gives Br20's bits. The remanence taken is
-printed on standard error ("--Br1 N42 at 80 C: remanence 1.2064 T"), with a warning above the
-material's maximum working temperature; losses that stay after cooling are not modelled.
+coefficients from 20 C), Tmax (C or K, maximum working temperature), Tc (C or K, Curie
+temperature, above 20 C and Tmax), Tmin (C or K, the coldest temperature the coefficients are
+quoted for, at most 20 C), mur (recoil permeability, a plain number), rho (g/cm3, kg/m3); each
+unit but %/K must be given. A material gives the remanence, so --Br1 and --material1 exclude
+each other. A temperature takes C or K (80C, 80c, 353.15K; the unit must be given) and changes
+the remanence linearly, as datasheets give it: Br = Br20 * (1 + aBr / 100 * (T - 20)),
+evaluated in that order, so that 20C gives Br20's bits. The remanence taken is printed on
+standard error ("--Br1 N42 at 80 C: remanence 1.2064 T"). A temperature at or above the
+material's Curie temperature, or where its coefficients take Br or Hcj to 0 or below, is
+refused; one below the coldest temperature of its coefficients or above its maximum working
+temperature is warned about; losses that stay after cooling are not modelled.
 )";
 
 const char* kHelpAfterGrades = R"(
@@ -123,11 +127,13 @@ Commands:
          like the inputs: D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s or dZ, x, z. A
          missing column takes the initial value; an empty cell is its row's error. Other
          columns (an id, a note) are carried through after the line column, in their order;
-         one whose name is one edit from an input's is warned about as a likely typo. One
-         CSV row of results per row, with the row's message in an error column; the batch
-         never stops early. Columns material1, material2, T1 and T2 give the rows' materials
-         and temperatures, read like the options (quote a material's commas); an empty cell
-         there gives none.
+         one whose name is one edit from an input's or a material column's (Br, T3) is
+         warned about as a likely typo. One CSV row of results per row, with the row's
+         message in an error column; the batch never stops early. Columns material1,
+         material2, T1 and T2 give the rows' materials and temperatures, material and T both
+         magnets' (not beside material1, material2 or T1, T2, as with the options), read like
+         the options (quote a material's commas); an empty cell there gives none, and an
+         empty Br1 or Br2 cell beside its magnet's material is none: the material gives it.
   tolerance  A Monte Carlo study of parts within their tolerances: --samples N (10000) sets
          of inputs, each input drawn within its interval, uniform (the default) or normal with
          the limits at 3 sigma (--distribution). Every length (D11, D12, h1, D21, D22, h2 and
@@ -138,7 +144,9 @@ Commands:
          datasheet range Brmin..Brmax, and --tol-Br1 or --tol-Br2 gives +- (T, mT, G, kG)
          instead, or for a bare number. --T-range T1..T2 (or one temperature: 80C; units C or
          K), in place of --T, --T1 and --T2, takes both magnets to a temperature drawn in the
-         range, their remanences following their materials' coefficients aBr. The force is
+         range, their remanences following their materials' coefficients aBr; a range reaching
+         a temperature a material cannot take is refused, one reaching below -40 C or above
+         the working temperature warned about (see the temperature range below). The force is
          calculated with the exact physics of the ideal magnets (--exact, the default) or
          with --fixed-rules; --x or --z adds the field B12x, B12z, B12 there. For each result:
          the nominal value, mean, std, the percentiles p0.135, p5, p50, p95 and p99.865, min,

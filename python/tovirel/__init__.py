@@ -67,7 +67,7 @@ def __dir__() -> list[str]:
 
 _MEMBERS = ("D11", "D12", "h1", "Br1", "Orient1", "D21", "D22", "h2", "Br2", "s", "dZ")
 _INPUTS = _core.INPUT_NAMES  # D11 D12 h1 Br1 orient1 D21 D22 h2 Br2 s dZ
-_MATERIAL_COLUMNS = _core.MATERIAL_COLUMNS  # material1 material2 T1 T2
+_MATERIAL_COLUMNS = _core.MATERIAL_COLUMNS  # material1 material2 T1 T2 material T
 
 
 # TOVIREL_LANG chooses the messages' language; an unknown one fails the import, naming it.
@@ -86,8 +86,9 @@ class Material(NamedTuple):
     facts at 20 C as ``numpy.longdouble`` (None where the material does not give one): the
     remanence ``Br`` used at 20 C and its range ``Brmin`` .. ``Brmax`` (T), the minimum intrinsic
     coercivity ``Hcj`` (A/m), the reversible temperature coefficients ``aBr`` and ``aHcj`` (%/K),
-    the maximum working temperature ``Tmax`` (C), the recoil permeability ``mur`` and the
-    density ``rho`` (kg/m^3)."""
+    the maximum working temperature ``Tmax`` (C), the recoil permeability ``mur``, the
+    density ``rho`` (kg/m^3), the Curie temperature ``Tc`` (C) and the coldest temperature its
+    coefficients are quoted for, ``Tmin`` (C)."""
 
     grade: str | None
     Br: Any
@@ -99,11 +100,14 @@ class Material(NamedTuple):
     Tmax: Any
     mur: Any
     rho: Any
+    Tc: Any = None
+    Tmin: Any = None
 
 
 class TemperatureWarning(UserWarning):
-    """A magnet's temperature above its material's maximum working temperature: the magnet may
-    lose part of its magnetisation for good."""
+    """A magnet's temperature above its material's maximum working temperature (the magnet may
+    lose part of its magnetisation for good), or below the coldest temperature its material's
+    coefficients are quoted for (its remanence and coercivity there are extrapolated)."""
 
 
 def _both(name: str, both: Any, one: Any, two: Any) -> tuple[Any, Any, str | None]:
@@ -156,11 +160,14 @@ class System:
     ==========  ==============================================================  =======
 
     The keys of a material are those of ``tovirel-cli --material1``: Br (or Brmin and Brmax),
-    Hcj, aBr, aHcj, Tmax, mur and rho. A magnet with a material takes its remanence from it at
-    its temperature, Br = Br20 * (1 + aBr / 100 * (T - 20)) (at 20 C Br20's bits); ``notes``
-    says the value taken ("Br1 N42 at 80 C: remanence 1.2064 T"). Giving both a material and Br1
-    raises ``ValueError``, as does a temperature for a magnet without a material. A temperature
-    above the material's maximum working temperature warns with ``TemperatureWarning``.
+    Hcj, aBr, aHcj, Tmax, Tc, Tmin, mur and rho. A magnet with a material takes its remanence
+    from it at its temperature, Br = Br20 * (1 + aBr / 100 * (T - 20)) (at 20 C Br20's bits);
+    ``notes`` says the value taken ("Br1 N42 at 80 C: remanence 1.2064 T"). Giving both a
+    material and Br1 raises ``ValueError``, as does a temperature for a magnet without a
+    material, and one the material cannot take: at or above its Curie temperature ``Tc``, or
+    where the linear coefficients take Br or Hcj to 0 or below (N42 from 186.7 C). A temperature
+    below the coldest its material's coefficients are quoted for (``Tmin``, -40 C for the
+    grades) or above its maximum working temperature warns with ``TemperatureWarning``.
     ``material1`` and ``material2`` are then the magnets' ``Material`` (None without one), ``T1``
     and ``T2`` their temperatures (C), and ``Br1``, ``Br2`` the remanences used.
 
@@ -496,8 +503,10 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     results do not depend on the number of threads. Ctrl-C stops a long call within a fraction
     of a second with ``KeyboardInterrupt``. A point with x < 0 raises
     ``ValueError("x must be 0 or more")`` (``lang="ru"``: the window's "Введите x >= 0"); a
-    point whose two components both meet a floating-point fault (NaN coordinates included)
-    raises ``FloatingPointError`` with the window's message. Either error has an ``index`` attribute: the first such point, as an index into the
+    point whose two components both meet a floating-point fault
+    raises ``FloatingPointError`` with the window's message; a NaN coordinate raises
+    ``ValueError`` naming it ("x: NaN is not a coordinate"). Each error has an ``index``
+    attribute: the first such point, as an index into the
     broadcast shape. Otherwise each result is kept or lost on its own: a result lost to a fault
     is NaN (the magnitude and the angle are lost with either component). A field of 0 is a
     result, not a fault: ``B12`` is 0 and ``Fi12`` is NaN, having no direction (the window stops
@@ -508,6 +517,12 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     result_type = _result_type(dtype)
     xs, zs = np.broadcast_arrays(_as_numbers(x, "x"), _as_numbers(z, "z"))
     shape = xs.shape
+    nan = np.isnan(xs) | np.isnan(zs)
+    if nan.any():
+        index = np.unravel_index(int(np.argmax(nan.ravel())), shape) if shape else ()
+        error = ValueError(f"{'x' if np.isnan(xs[index]) else 'z'}: NaN is not a coordinate")
+        error.index = index
+        raise error
     bx, bz, b, fi, exact_values, refusal = _core.field(
         system._values, system._centre_distance, np.ascontiguousarray(xs).ravel(),
         np.ascontiguousarray(zs).ravel(), bool(exact), _threads(threads), _language(lang))
@@ -697,13 +712,19 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
     # of a force, and not a typo of one.
     typos = {name: _core.likely_typo(name) for name in given
              if isinstance(name, str) and name not in _MATERIAL_COLUMNS}
-    typos = {name: typo for name, typo in typos.items() if typo in _INPUTS}
+    typos = {name: typo for name, typo in typos.items()
+             if typo in _INPUTS or typo in _MATERIAL_COLUMNS}
     if typos:
         warnings.warn("; ".join(f"column {name!r} is not an input and is ignored: did you mean "
                                 f"{typo!r}?" for name, typo in typos.items()),
                       InputWarning, stacklevel=3)
     if "s" in given and "dZ" in given:
         raise ValueError("the columns s and dZ exclude each other: give one of them")
+    for both in ("T", "material"):
+        for one in (f"{both}1", f"{both}2"):
+            if both in given and one in given:
+                raise ValueError(f"the columns {both} and {one} exclude each other: {both} sets "
+                                 "both magnets")
     columns = {name: _as_array(given[name], name) for name in (*_INPUTS, *_MATERIAL_COLUMNS)
                if name in given}
     lengths = {column.shape[0] for column in columns.values() if column.ndim == 1}
@@ -727,17 +748,21 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bo
     Br2, and at most one of s and dZ (both raise ``ValueError``). A column that is not given
     takes the initial value; a column may also be a single value for every row, and a table of
     single values is one row. Cells are read like ``System``'s inputs. Other columns (an id, a
-    note, the field point's x and z) are ignored; one that is a single edit away from an input's
-    name ("Br", "h3", "D2l", matched as the command line's batch does) gives an
-    ``InputWarning`` naming the input it resembles. Masked arrays raise ``TypeError``.
+    note, the field point's x and z) are ignored; one that is a single edit away from the name
+    of an input or a material column ("Br", "h3", "D2l", "T3", matched as the command line's
+    batch does) gives an ``InputWarning`` naming the column it resembles. Masked arrays raise
+    ``TypeError``.
 
     A missing cell (None, NaN, ``pandas.NA``, or a key that a row of a list lacks) is not the
     initial value: its row gives NaN and the message "<column>: row <label>: the value is
     missing"; the label is the DataFrame's index, otherwise the row's position.
 
     Columns ``material1``, ``material2``, ``T1`` and ``T2`` give each row's materials (a grade or
-    a text of facts) and temperatures, read like ``System``'s; a missing cell there gives none
-    for that row. A temperature above a material's working temperature is not warned about here.
+    a text of facts) and temperatures, read like ``System``'s, and ``material`` and ``T`` both
+    magnets' (beside ``material1``/``material2`` or ``T1``/``T2`` they raise ``ValueError``); a
+    missing cell there gives none for that row, and a missing Br1 or Br2 beside its magnet's
+    material is no missing value: the material gives the remanence. A temperature the material
+    cannot take refuses its row; one outside its working range is not warned about here.
 
     Returns a ``numpy.longdouble`` array, bit for bit the window's ``F12`` for each row
     (``dtype=numpy.float64``: rounded to float64). A row that cannot be calculated (a missing or
@@ -759,6 +784,15 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bo
     result_type = _result_type(dtype)
     columns, rows, labels = _read_table(table)
     missing: dict[int, str] = {}  # row -> the first of its missing cells' column
+    # The rows whose magnet has a material, whose missing Br cell gives none.
+    with_material = {}
+    for magnet in ("1", "2"):
+        has = np.zeros(rows, bool)
+        for name in (f"material{magnet}", "material"):
+            if name in columns:
+                cells = np.broadcast_to(np.asarray(columns[name], dtype=object), (rows,))
+                has |= ~np.fromiter(map(_is_missing, cells), bool, rows)
+        with_material[f"Br{magnet}"] = has
     for name, column in columns.items():
         column = np.broadcast_to(column, (rows,))
         if column.dtype.kind == "b":
@@ -773,6 +807,10 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bo
         if name in _MATERIAL_COLUMNS:
             columns[name] = column
             continue  # a missing material or temperature: none for that row
+        if name in with_material and (absent & with_material[name]).any():
+            column = np.array(column, dtype=object)
+            column[absent & with_material[name]] = None  # not given: the material's remanence
+            absent = absent & ~with_material[name]
         for row in np.flatnonzero(absent):
             missing.setdefault(int(row), name)
         columns[name] = column
@@ -874,21 +912,35 @@ def _temperature_range(value: Any) -> np.ndarray:
     pair = list(value) if isinstance(value, (tuple, list)) else [value, value]
     if len(pair) != 2:
         raise ValueError("T_range is a temperature or a pair (from, to)")
-    read = [_core.read_temperature(t) if isinstance(t, str) else np.longdouble(t) for t in pair]
+    read = []
+    for t in pair:
+        if isinstance(t, bool) or not isinstance(t, (str, int, float, np.integer, np.floating)):
+            raise ValueError(f"T_range: {t!r} is not a temperature: give a text such as '80C' "
+                             "or a number in C")
+        try:
+            read.append(_core.read_temperature(t) if isinstance(t, str) else np.longdouble(t))
+        except ValueError as error:
+            raise ValueError(f"T_range: {error}") from None
+    if np.isnan(read[0]) or np.isnan(read[1]):
+        raise ValueError("T_range: NaN is not a temperature")
     if not read[0] <= read[1]:
         raise ValueError("T_range goes down: give the lower temperature first")
     return np.array(read, dtype=np.longdouble)
 
 
+# The facts of a magnet's material that the tolerance study takes, in the order it takes them.
+_TOLERANCE_FACTS = ("Br", "Brmin", "Brmax", "aBr", "Hcj", "aHcj", "Tmax", "Tc", "Tmin")
+
+
 def _tolerance_materials(system: System) -> tuple[np.ndarray, list[str], np.ndarray]:
-    """Each magnet's Br, Brmin, Brmax and aBr (NaN where unknown), grade and temperature, as the
+    """Each magnet's facts of _TOLERANCE_FACTS (NaN where unknown), grade and temperature, as the
     tolerance study takes them."""
-    materials = np.full((2, 4), np.nan, dtype=np.longdouble)
+    materials = np.full((2, len(_TOLERANCE_FACTS)), np.nan, dtype=np.longdouble)
     grades = ["", ""]
     for k, material in enumerate((system.material1, system.material2)):
         if material is not None:
-            materials[k] = [material.Br, material.Brmin, material.Brmax,
-                            np.nan if material.aBr is None else material.aBr]
+            materials[k] = [np.nan if getattr(material, fact) is None else getattr(material, fact)
+                            for fact in _TOLERANCE_FACTS]
             grades[k] = material.grade or ""
     return materials, grades, np.array([system.T1, system.T2], dtype=np.longdouble)
 
@@ -909,7 +961,10 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     over the material's Brmin..Brmax unless a deviation is given here; a bare remanence varies
     only when given here. ``T_range`` (a temperature, or a pair from..to: numbers in C or texts
     such as "80C") takes both magnets through temperatures drawn in it, in place of their own,
-    their remanences following their materials' aBr. A gap's interval stops at 0 (touching) and
+    their remanences following their materials' aBr; a range that reaches a temperature a
+    material cannot take (as ``System`` refuses) raises ``ValueError``, and one reaching below
+    the coldest temperature of a material's coefficients or above its maximum working
+    temperature warns with ``TemperatureWarning``. A gap's interval stops at 0 (touching) and
     a hole's too, and a hole of 0 (a solid magnet) stays 0.
     ``distribution`` is "uniform" or "normal" (limits at 3 sigma).
 
@@ -948,6 +1003,8 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
                              temperatures, T_pair, distribution == "normal",
                              bool(exact), int(seed), int(first), int(count), _threads(threads),
                              None, bool(keep_samples))
+    for warning in report["warnings"]:
+        warnings.warn(warning, TemperatureWarning, stacklevel=2)
     return Tolerance(report, settings)
 
 

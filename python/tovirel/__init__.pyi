@@ -42,6 +42,8 @@ class Material(NamedTuple):
     Tmax: np.longdouble | None  # maximum working temperature, C
     mur: np.longdouble | None  # recoil permeability
     rho: np.longdouble | None  # density, kg/m^3
+    Tc: np.longdouble | None = ...  # Curie temperature, C
+    Tmin: np.longdouble | None = ...  # coldest temperature of the coefficients, C
 
 # A material: a grade ("N42"), facts as text ("Br=1.25T,aBr=-0.11"), or a dict of facts (texts
 # with units, or numbers in T, A/m, %/K, C, kg/m^3).

@@ -111,15 +111,16 @@ TEST(CliMaterials, ErrorsSayWhatToGive) {
       {{"point", "--material2", "Br=1.25T,Hcj=900"},
        "--material2: Hcj: '900' needs a unit: kA/m, A/m, kOe"},
       {{"point", "--material2", "Br=1.25T,Hc=900kA/m"},
-       "--material2: unknown key 'Hc', use Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, mur, rho"},
+       "--material2: unknown key 'Hc', use Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, Tc, Tmin, mur, "
+       "rho"},
       {{"point", "--material2", "Br=1,25T"},
        "--material2: '25T' is not KEY=VALUE, nor a known grade"},
       {{"point", "--Br2", "N42", "--T2", "-300C"}, "--T2: '-300C' is at or below absolute zero"},
       {{"sweep", "T2", "20C", "150C", "3"},
        "sweep T2: magnet 2 has no material: give a grade for --Br2 or a --material2"},
-      {{"sweep", "T", "20C", "1000C", "3", "--material", "N42"},
-       "sweep T: at 1000 C the linear temperature coefficient takes N42's remanence to -0.2288 "
-       "T, which no magnet has"},
+      {{"sweep", "T", "20C", "1000C", "3", "--material", "Br=1.2T,aBr=-0.12"},
+       "sweep T: at 1000 C the linear temperature coefficient takes the material's remanence to "
+       "-0.2112 T, which no magnet has"},
       {{"sweep", "T1", "20", "80C", "3"},
        "sweep FROM: '20' needs a unit: C (degrees Celsius) or K"},
       {{"sweep", "T", "20C", "80C", "3", "--T1", "20C"},
@@ -130,6 +131,24 @@ TEST(CliMaterials, ErrorsSayWhatToGive) {
        "option --T cannot be given with batch: the file's columns give the inputs"},
       {{"solve", "T1", "--F12", "-10", "--from", "20C", "--to", "80C"},
        "solve VAR: 'T1' is not s or dZ"},
+      // Temperatures the materials cannot take, whichever command reaches them.
+      {{"point", "--Br1", "N42", "--Br2", "N42", "--T", "200C"},
+       "--T: at 200 C the linear temperature coefficient takes N42's coercivity Hcj to -76.4 "
+       "kA/m: no magnet keeps its magnetisation there"},
+      {{"point", "--material", "N42", "--T", "310C"},
+       "--T: 310 C is at or above N42's Curie temperature, 310 C: it is no magnet there"},
+      {{"sweep", "T", "20C", "200C", "3", "--material", "N42"},
+       "sweep T: at 200 C the linear temperature coefficient takes N42's coercivity Hcj to -76.4 "
+       "kA/m: no magnet keeps its magnetisation there"},
+      {{"tolerance", "--material", "N42", "--T-range", "20C..200C", "--samples", "10"},
+       "--T-range: at 200 C the linear temperature coefficient takes N42's coercivity Hcj to "
+       "-76.4 kA/m: no magnet keeps its magnetisation there"},
+      {{"tolerance", "--material", "C8", "--T-range", "0C..460C", "--samples", "10"},
+       "--T-range: 460 C is at or above C8's Curie temperature, 450 C: it is no magnet there"},
+      {{"point", "--material", "Brmin=1.32T,Brmax=1.28T"},
+       "--material: Brmin must not exceed Brmax"},
+      {{"point", "--material", "Br=1.2T,mur=1.05x"},
+       "--material: mur: '1.05x' is not a number: mur is a plain ratio, without a unit"},
   };
   for (const Row& row : rows) {
     const Outcome o = RunInProcess(row.args);
@@ -190,13 +209,63 @@ TEST(CliMaterials, TemperatureSweepMatchesItsPoints) {
   EXPECT_EQ(m.rows.at(1).at("Br2 [mT]"), "1.25000000000000000000e+03");
 }
 
+// A column T is both magnets' temperature: the force at 120 C (169.9 N), not at 20 C (219.4 N).
+TEST(CliMaterials, BatchColumnTIsBothMagnetsTemperature) {
+  const Outcome batch = RunInProcess(
+      {"batch", "-"}, "id,material1,material2,T,s,orient1\nA,N42SH,N42SH,120C,1.5mm,down\n");
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  const Outcome point = RunInProcess({"point", "--material", "N42SH", "--T", "120C", "--s", "1.5mm",
+                                      "--orient1", "down", "--format", "csv"});
+  const std::string F12 = ParseCsv(batch.out).rows.at(0).at("F12 [N]");
+  EXPECT_EQ(F12, ParseCsv(point.out).rows.at(0).at("F12 [N]"));
+  EXPECT_NEAR(Full(F12), 169.9L, 0.05L);
+}
+
+// Below the coefficients' coldest temperature and past the working temperature a study warns,
+// each magnet's grade once, whether the temperature is one (--T) or a range (sweep, --T-range).
+TEST(CliMaterials, TemperatureRangesBeyondTheDatasheetsWarn) {
+  const auto cold = [](const std::string& label) {
+    return "tovirel-cli: warning: " + label +
+           " -60 C is below -40 C, the coldest temperature N42's temperature coefficients are "
+           "quoted for: its remanence and coercivity there are extrapolated\n";
+  };
+  const auto hot = [](const std::string& label) {
+    return "tovirel-cli: warning: " + label +
+           " 100 C is above N42's maximum working temperature, 80 C: the magnet may lose part of "
+           "its magnetisation for good\n";
+  };
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {{"point", "--material", "N42", "--T", "-60C"}, {cold("--T")}},
+      {{"sweep", "T", "-60C", "100C", "3", "--material", "N42"},
+       {cold("sweep T down to"), hot("sweep T up to")}},
+      {{"tolerance", "--material", "N42", "--T-range", "-60C..100C", "--samples", "10"},
+       {cold("--T-range down to"), hot("--T-range up to")}},
+      {{"tolerance", "--material", "N42", "--T-range", "-40C..80C", "--samples", "10"}, {}},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunInProcess(c.args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::size_t at = 0;
+    for (const std::string& warning : c.warnings) {
+      const std::size_t found = o.err.find(warning, at);
+      EXPECT_NE(found, std::string::npos) << warning << " in " << o.err;
+      EXPECT_EQ(o.err.find(warning, found + 1), std::string::npos) << "twice: " << warning;
+      at = found == std::string::npos ? at : found;
+    }
+    EXPECT_EQ(c.warnings.empty(), o.err.find("temperature") == std::string::npos) << o.err;
+  }
+}
+
 TEST(CliMaterials, BatchColumnsGiveEachRowItsMaterialAndTemperature) {
   const Outcome batch = RunInProcess({"batch", "-"},
                                      "id,Br1,T1,material2,T2\n"
                                      "a,N42,80C,\"Br=1.25T,aBr=-0.11\",353.15K\n"
                                      "b,N42,,,\n"
                                      "c,1.2,80C,,\n"
-                                     "d,N42,200C,N35,\n");
+                                     "d,N42,150C,N35,\n");
   ASSERT_EQ(batch.status, 0) << batch.err;
   const Table t = ParseCsv(batch.out);
   ASSERT_EQ(t.rows.size(), 4u);
@@ -210,7 +279,7 @@ TEST(CliMaterials, BatchColumnsGiveEachRowItsMaterialAndTemperature) {
   EXPECT_EQ(t.rows[1].at("F12 [N]"), force({"--Br1", "N42"}));  // empty cells: none given
   EXPECT_EQ(t.rows[2].at("error"),
             "T1: a temperature needs the magnet's material: give a grade for Br1 or a material1");
-  EXPECT_NE(batch.err.find("tovirel-cli: warning: T1 200 C is above N42's maximum working "
+  EXPECT_NE(batch.err.find("tovirel-cli: warning: T1 150 C is above N42's maximum working "
                            "temperature, 80 C"),
             std::string::npos)
       << batch.err;

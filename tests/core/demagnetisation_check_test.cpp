@@ -104,8 +104,12 @@ TEST(DemagnetisationCheck, SaysWhyHcjIsUnknown) {
 
 // Past about 187 C the linear coefficient leaves an N42 magnet no coercivity: every part of it that
 // is opposed at all counts as past Hcj, and the margin has no percent.
+// The reading refuses a temperature where Hcj would be 0 or less (N42 at 200 C); a
+// configuration built past it still gets no margin from the check.
 TEST(DemagnetisationCheck, NoCoercivityLeft) {
-  const Pair hot = ReadPair("N42", "up", std::string("200C"));
+  EXPECT_THROW(ReadPair("N42", "up", std::string("200C")), InputError);
+  Pair hot = ReadPair("N42", "up", std::string("186C"));
+  hot.c.T1 = hot.c.T2 = 200;
   const PairDemagnetisationCheck d = CheckDemagnetisation(hot.c, hot.m);
   ASSERT_TRUE(d.magnet1.Hcj && d.magnet1.check);
   EXPECT_LT(*d.magnet1.Hcj, 0);

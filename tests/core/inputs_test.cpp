@@ -127,5 +127,27 @@ TEST(InputNames, LikelyTypoNamesTheInputOneEditAway) {
   }
 }
 
+// A table's columns: the inputs and the material columns, letter case before one edit.
+TEST(InputNames, LikelyColumnTypoNamesTheInputOrMaterialColumn) {
+  const std::pair<const char*, const char*> likely[] = {
+      {"Br", "Br1"},
+      {"t1", "T1"},
+      {"T3", "T1"},
+      {"t", "T"},
+
+      {"t2", "T2"},
+      {"materal1", "material1"},
+      {"Material", "material"},
+      {"material3", "material1"},
+      {"D2l", "D21"},
+  };
+  for (const auto& [name, column] : likely) {
+    EXPECT_EQ(LikelyColumnTypo(name).value_or("none"), column) << name;
+  }
+  for (const char* name : {"T", "T1", "material", "material2", "D21", "s", "id", "note", "Temp"}) {
+    EXPECT_FALSE(LikelyColumnTypo(name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace core

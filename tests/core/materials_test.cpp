@@ -12,6 +12,7 @@
 #include "core/inputs.h"
 #include "core/materials.h"
 #include "core/number_text.h"
+#include "core/temperature_range.h"
 
 namespace core {
 namespace {
@@ -71,11 +72,73 @@ TEST(GradeFacts, EveryGradeIsCompleteAndItsTypicalBrIsTheMiddleOfItsRange) {
     EXPECT_EQ(std::llround(m.BrMin * 10000) + std::llround(m.BrMax * 10000),
               2 * std::llround(m.Br * 10000));
     EXPECT_LT(m.BrMin, m.BrMax);
-    EXPECT_TRUE(m.Hcj && m.aBr && m.aHcj && m.Tmax && m.mur && m.density);
+    EXPECT_TRUE(m.Hcj && m.aBr && m.aHcj && m.Tmax && m.mur && m.density && m.Tc && m.Tmin);
+    EXPECT_LT(*m.Tmin, kReferenceTemperature);
+    EXPECT_LT(*m.Tmax, *m.Tc);
     EXPECT_GT(*m.Hcj, 0);
     // Ferrites alone gain coercivity with temperature.
     const bool ferrite = !grade.grade.starts_with("N") && !grade.grade.starts_with("YX");
     EXPECT_EQ(*m.aHcj > 0, ferrite);
+  }
+}
+
+// One Curie temperature per family (typical of manufacturers' datasheets) and the coldest
+// temperature the coefficients are quoted for, -40 C for each.
+TEST(GradeFacts, CurieAndColdestTemperatureByFamily) {
+  const std::pair<const char*, long double> cases[] = {
+      {"N35", 310},   {"N42EH", 310},  {"N55", 310}, {"YX16", 750}, {"YX24H", 750},
+      {"YXG22", 825}, {"YXG32H", 825}, {"C1", 450},  {"C8B", 450},  {"Y35", 450},
+  };
+  for (const auto& [grade, Tc] : cases) {
+    const Material m = FindGrade(grade)->material;
+    EXPECT_EQ(m.Tc, Tc) << grade;
+    EXPECT_EQ(m.Tmin, -40) << grade;
+  }
+}
+
+// Refused where the material is no magnet: at or above its Curie temperature, or where the
+// linear coefficients take Br or Hcj to 0 or below; just inside, a temperature is taken.
+TEST(MaterialTemperature, RefusedOutsideTheRangeTheLawsHoldIn) {
+  const struct {
+    const char* material;
+    long double T;
+    const char* refusal;  // nullptr: taken
+  } cases[] = {
+      {"N42", 186, nullptr},  // Hcj 955 kA/m x 0.004
+      {"N42", 187,
+       "at 187 C the linear temperature coefficient takes N42's coercivity Hcj to -1.91 kA/m: "
+       "no magnet keeps its magnetisation there"},
+      {"N42", 200,
+       "at 200 C the linear temperature coefficient takes N42's coercivity Hcj to -76.4 kA/m: "
+       "no magnet keeps its magnetisation there"},
+      {"N42EH", 200,
+       "at 200 C the linear temperature coefficient takes N42EH's coercivity Hcj to -190.96 "
+       "kA/m: no magnet keeps its magnetisation there"},
+      {"N42", 310, "310 C is at or above N42's Curie temperature, 310 C: it is no magnet there"},
+      {"N42", -273.14L, nullptr},
+      {"YX20", 353, nullptr},
+      {"YX20", 354,
+       "at 354 C the linear temperature coefficient takes YX20's coercivity Hcj to -2.388 kA/m: "
+       "no magnet keeps its magnetisation there"},
+      {"YXG26", 519, nullptr},
+      {"C8", 449, nullptr},
+      {"C8", 450, "450 C is at or above C8's Curie temperature, 450 C: it is no magnet there"},
+      {"Br=1.2T,aBr=-0.1,Tc=100C", 99, nullptr},
+      {"Br=1.2T,aBr=-0.1,Tc=100C", 100,
+       "100 C is at or above the material's Curie temperature, 100 C: it is no magnet there"},
+      {"Br=1.2T,aBr=-0.1", 1100,
+       "at 1100 C the linear temperature coefficient takes the material's remanence to -0.096 "
+       "T, which no magnet has"},
+      {"Br=1.2T,aBr=-0.1,Hcj=900kA/m", 500, nullptr},  // no aHcj: no law for Hcj to judge
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.material) + " at " + std::to_string(static_cast<double>(c.T)));
+    const std::optional<std::string> refusal = TemperatureRefusal(ReadMaterial(c.material), c.T);
+    if (c.refusal == nullptr) {
+      EXPECT_FALSE(refusal) << *refusal;
+    } else {
+      EXPECT_EQ(refusal.value_or("taken"), c.refusal);
+    }
   }
 }
 
@@ -113,9 +176,23 @@ TEST(MaterialTemperature, RemanenceAndCoercivityByHand) {
 
 TEST(MaterialTexts, TemperaturesWithTheirUnits) {
   const std::pair<const char*, const char*> same[] = {
-      {"80C", "80"},   {" 80 C ", "80"},   {"80\u00B0C", "80"}, {"353.15K", "80"},
-      {"-40C", "-40"}, {"233.15K", "-40"}, {"0.15K", "-273"},   {"293.15 K", "20"},
-      {"1e2C", "100"}, {"0C", "0"},        {"273.16K", "0.01"}, {"300K", "26.85"},
+      {"80C", "80"},
+      {" 80 C ", "80"},
+      {"80\u00B0C", "80"},
+      {"353.15K", "80"},
+      {"-40C", "-40"},
+      {"233.15K", "-40"},
+      {"0.15K", "-273"},
+      {"293.15 K", "20"},
+      {"1e2C", "100"},
+      {"0C", "0"},
+      {"273.16K", "0.01"},
+      {"300K", "26.85"},
+      // The unit's letter in either case, as grades' names are read.
+      {"80c", "80"},
+      {"80 \u00B0c", "80"},
+      {"353.15k", "80"},
+      {"-40 c", "-40"},
   };
   for (const auto& [text, celsius] : same) {
     EXPECT_TRUE(SameBits(ReadTemperature(text), Decimal(celsius))) << text;
@@ -160,6 +237,10 @@ TEST(MaterialTexts, UserMaterialKeysAndUnits) {
   EXPECT_TRUE(SameBits(*other.Tmax, Decimal("80")));
   EXPECT_TRUE(SameBits(*other.mur, Decimal("1.05")));
   EXPECT_TRUE(SameBits(*other.density, Decimal("7600")));
+  const Material range = ReadMaterial("Br=1.2T,Tc=583.15K,tmin=-40C");
+  EXPECT_TRUE(SameBits(*range.Tc, Decimal("310")));
+  EXPECT_TRUE(SameBits(*range.Tmin, Decimal("-40")));
+  EXPECT_FALSE(m.Tc || m.Tmin);
   // A grade's name gives its facts; numbers are taken in SI units.
   EXPECT_EQ(ReadMaterial("n42sh").grade, "N42SH");
   const Material numbers = ReadMaterial(
@@ -180,11 +261,21 @@ TEST(MaterialTexts, UserMaterialKeysAndUnits) {
       {"Br=1.25T,Hcj=9e9999kA/m", "Hcj: '9e9999kA/m' is not a number with a unit"},
       {"Br=1.25T,aBr=-0.1%", "aBr: '-0.1%' is not a number with a unit of %/K"},
       {"Br=1.25T,Hc=900kA/m",
-       "unknown key 'Hc', use Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, mur, rho"},
+       "unknown key 'Hc', use Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, Tc, Tmin, mur, rho"},
       {"Br=1.25T,br=1.2T", "Br is given twice"},
       {"Brmin=1.2T", "Brmin and Brmax come together"},
       {"Hcj=900kA/m", "the material needs Br (or Brmin and Brmax), as in Br=1.25T"},
       {"Br=1.4T,Brmin=1.2T,Brmax=1.3T", "Br must lie from Brmin to Brmax"},
+      {"Brmin=1.32T,Brmax=1.28T", "Brmin must not exceed Brmax"},
+      {"Br=1.3T,Brmin=1.32T,Brmax=1.28T", "Brmin must not exceed Brmax"},
+      {"Br=1.2T,mur=1.05x", "mur: '1.05x' is not a number: mur is a plain ratio, without a unit"},
+      {"Br=1.2T,mur=1.05 T", "mur: '1.05 T' is not a number: mur is a plain ratio, without a unit"},
+      {"Br=1.2T,Tc=310", "Tc: '310' needs a unit: C (degrees Celsius) or K"},
+      {"Br=1.2T,Tc=20C", "Tc must be above 20 C, where the datasheet values hold"},
+      {"Br=1.2T,Tmax=320C,Tc=310C",
+       "Tmax must be below Tc: no magnet works at its Curie temperature"},
+      {"Br=1.2T,Tmin=30C",
+       "Tmin must lie above absolute zero and at most 20 C, where the coefficients start"},
       {"Br=0T", "Br must be greater than 0"},
       {"Br=1.2T,Hcj=-1A/m", "Hcj must be greater than 0"},
       {"Br=1.2T,mur=0", "mur must be greater than 0"},
@@ -253,6 +344,29 @@ TEST(MaterialConfiguration, GradesMaterialsAndTemperatures) {
   EXPECT_EQ(grade.notes, std::vector<std::string>{"--material1 N42 at 20 C: remanence 1.3 T"});
 }
 
+// Below the coldest temperature of the coefficients and above the working temperature a magnet
+// is calculated with a warning naming its input; from -40 C to Tmax without one.
+TEST(MaterialConfiguration, TemperaturesOutsideTheDatasheetsRangeWarn) {
+  InputTexts n42;
+  n42[static_cast<std::size_t>(Input::kBr1)] = std::string("N42");
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"-40C", {}},
+      {"80C", {}},
+      {"-40.5C",
+       {"--T1 -40.5 C is below -40 C, the coldest temperature N42's temperature coefficients are "
+        "quoted for: its remanence and coercivity there are extrapolated"}},
+      {"0.01K",
+       {"--T1 -273.14 C is below -40 C, the coldest temperature N42's temperature coefficients "
+        "are quoted for: its remanence and coercivity there are extrapolated"}},
+      {"100C",
+       {"--T1 100 C is above N42's maximum working temperature, 80 C: the magnet may lose part "
+        "of its magnetisation for good"}},
+  };
+  for (const auto& [T, warnings] : cases) {
+    EXPECT_EQ(ReadConfiguration(n42, "--", {.T1 = std::string(T)}).warnings, warnings) << T;
+  }
+}
+
 TEST(MaterialConfiguration, ErrorsNameTheInputs) {
   InputTexts br;
   br[static_cast<std::size_t>(Input::kBr1)] = std::string("1.2");
@@ -286,10 +400,21 @@ TEST(MaterialConfiguration, ErrorsNameTheInputs) {
       {InputTexts{},
        {.material1 = std::string("Br=1.2T"), .T1 = std::string("80C")},
        "--T1: the material gives no aBr, needed for a temperature other than 20 C"},
+      {InputTexts{},
+       {.material1 = std::string("Br=1.2T,aBr=-0.12"), .T1 = std::string("1000C")},
+       "--T1: at 1000 C the linear temperature coefficient takes the material's remanence to "
+       "-0.2112 T, which no magnet has"},
+      {n42,
+       {.T1 = std::string("200C")},
+       "--T1: at 200 C the linear temperature coefficient takes N42's coercivity Hcj to -76.4 "
+       "kA/m: no magnet keeps its magnetisation there"},
+      {InputTexts{},
+       {.material2 = std::string("N42"), .T2 = 300.0L, .T2Name = "T"},
+       "--T: at 300 C the linear temperature coefficient takes N42's coercivity Hcj to -649.4 "
+       "kA/m: no magnet keeps its magnetisation there"},
       {n42,
        {.T1 = std::string("1000C")},
-       "--T1: at 1000 C the linear temperature coefficient takes N42's remanence to -0.2288 T, "
-       "which no magnet has"},
+       "--T1: 1000 C is at or above N42's Curie temperature, 310 C: it is no magnet there"},
   };
   for (const Row& row : rows) {
     try {

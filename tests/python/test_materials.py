@@ -114,3 +114,106 @@ def test_table_columns_give_each_row_its_material_and_temperature():
                            "or a material1")
     assert messages[3] == "material2: a number is not a material: give a grade or KEY=VALUE facts"
     assert np.isnan(F12[2:]).all()
+
+
+def test_every_grade_knows_its_curie_and_coldest_temperature():
+    facts = {grade: tovirel.System(Br1=grade).material1 for grade in ("N42", "YX20", "YXG26", "C8")}
+    assert {grade: (m.Tc, m.Tmin) for grade, m in facts.items()} == {
+        "N42": (310, -40), "YX20": (750, -40), "YXG26": (825, -40), "C8": (450, -40)}
+    user = tovirel.System(material1="Br=1.2T,aBr=-0.1,Tc=583.15K,Tmin=-20C").material1
+    assert (user.Tc, user.Tmin) == (310, -20)
+    assert tovirel.System(material1="Br=1.2T").material1.Tc is None
+
+
+@pytest.mark.parametrize("kwargs, args", [
+    (dict(PAIR, T="200C"), [*PAIR_ARGS, "--T", "200C"]),  # Hcj below 0
+    (dict(PAIR, T="310C"), [*PAIR_ARGS, "--T", "310C"]),  # the Curie temperature
+    (dict(material2="Br=1.2T,aBr=-0.1,Tc=100C", T2=150), ["--material2",
+                                                          "Br=1.2T,aBr=-0.1,Tc=100C", "--T2",
+                                                          "150C"]),
+    (dict(material="Brmin=1.32T,Brmax=1.28T"), ["--material", "Brmin=1.32T,Brmax=1.28T"]),
+    (dict(material1="Br=1.2T,mur=1.05x"), ["--material1", "Br=1.2T,mur=1.05x"]),
+])
+def test_temperatures_and_facts_a_material_cannot_take_are_the_command_line_s(kwargs, args):
+    status, message = cli_refusal(args)
+    with pytest.raises(ValueError) as raised:
+        tovirel.System(**kwargs)
+    assert str(raised.value) == message.replace("--", "")
+
+
+def test_warning_below_the_coefficients_coldest_temperature():
+    with pytest.warns(tovirel.TemperatureWarning) as warned:
+        tovirel.System(Br1="N42", T1="-273.14C")
+    assert [str(w.message) for w in warned] == [
+        "T1 -273.14 C is below -40 C, the coldest temperature N42's temperature coefficients are "
+        "quoted for: its remanence and coercivity there are extrapolated"]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", tovirel.TemperatureWarning)
+        tovirel.System(Br1="N42", T1="-40c")  # a lower-case c is Celsius too
+
+
+def test_table_columns_t_and_material_are_both_magnets():
+    system = tovirel.System(material="N42SH", T="120C", s="1.5mm", orient1="down")
+    table = {"material1": ["N42SH"], "material2": ["N42SH"], "T": ["120C"], "s": ["1.5mm"],
+             "orient1": ["down"]}
+    F12 = tovirel.forces(table)
+    assert bits(F12[0]) == bits(tovirel.force(system))
+    pandas = pytest.importorskip("pandas")
+    assert bits(tovirel.forces(pandas.DataFrame(table))[0]) == bits(F12[0])
+    assert abs(F12[0] - 169.9) < 0.05  # the force at 120 C, not at 20 C (219.4 N)
+    both = tovirel.forces({"material": ["N42SH", "N42"], "T": ["120C", None], "s": "1.5mm",
+                           "orient1": "down"})
+    assert [bits(f) for f in both] == [
+        bits(tovirel.force(system)),
+        bits(tovirel.force(tovirel.System(material="N42", s="1.5mm", orient1="down")))]
+    F12, messages = tovirel.forces({"material": ["N42"], "T": ["200C"]}, errors=True)
+    assert np.isnan(F12[0]) and messages[0].startswith("T: at 200 C the linear temperature")
+    for columns, message in [({"T": ["80C"], "T1": ["80C"]}, "the columns T and T1 exclude"),
+                             ({"T2": ["80C"], "T": ["80C"]}, "the columns T and T2 exclude"),
+                             ({"material": ["N42"], "material1": ["N42"]},
+                              "the columns material and material1 exclude")]:
+        with pytest.raises(ValueError, match=message):
+            tovirel.forces(columns)
+
+
+@pytest.mark.parametrize("typo, meant", [("T3", "T1"), ("t", "T"), ("materal1", "material1"),
+                                         ("Material", "material")])
+def test_table_columns_one_edit_from_a_material_column_are_named(typo, meant):
+    with pytest.warns(tovirel.InputWarning) as warned:
+        tovirel.forces({typo: ["80C"], "s": ["0.01"]})
+    assert [str(w.message) for w in warned] == [
+        f"column {typo!r} is not an input and is ignored: did you mean {meant!r}?"]
+
+
+def test_a_missing_remanence_beside_a_material_is_the_material_s():
+    table = {"Br1": [np.nan, None, "N42", np.nan], "material1": ["N42", "N35", None, None]}
+    F12, messages = tovirel.forces(table, errors=True)
+    expected = [tovirel.force(tovirel.System(material1=m)) for m in ("N42", "N35")]
+    assert [bits(f) for f in F12[:2]] == [bits(f) for f in expected]
+    assert bits(F12[2]) == bits(tovirel.force(tovirel.System(Br1="N42")))
+    assert messages == [None, None, None, "Br1: row 3: the value is missing"]
+    numbers = tovirel.forces({"Br1": np.array([np.nan, 1.2]), "material": ["N42", None]})
+    assert bits(numbers[0]) == bits(tovirel.force(tovirel.System(material="N42")))
+    assert bits(numbers[1]) == bits(tovirel.force(tovirel.System(Br1=1.2)))
+    # Both given stays the refusal it is.
+    _, messages = tovirel.forces({"Br1": ["1.2T"], "material1": ["N42"]}, errors=True)
+    assert messages == ["Br1 and material1 exclude each other: the material gives the remanence"]
+
+
+def test_a_tolerance_temperature_range_is_judged_at_its_ends():
+    system = tovirel.System(material="N42")
+    with pytest.warns(tovirel.TemperatureWarning) as warned:
+        tovirel.tolerance(system, samples=10, T_range=("-60C", "100C"))
+    assert [str(w.message).split(" C ")[0] for w in warned] == [
+        "T_range down to -60", "T_range up to 100"]
+    with pytest.raises(ValueError, match="^T_range: at 200 C the linear temperature coefficient "
+                                         "takes N42's coercivity Hcj to -76.4 kA/m"):
+        tovirel.tolerance(system, samples=10, T_range=("20C", 200))
+    with pytest.raises(ValueError, match="^T_range: 460 C is at or above C8's Curie"):
+        tovirel.tolerance(tovirel.System(material="C8"), samples=10, T_range=(0, "460C"))
+    for bad, message in [(("abc", "80C"), "^T_range: 'abc' is not a temperature"),
+                         (("20C", None), "^T_range: None is not a temperature"),
+                         ((np.nan, 80), "^T_range: NaN is not a temperature"),
+                         ("80", "^T_range: '80' needs a unit")]:
+        with pytest.raises(ValueError, match=message):
+            tovirel.tolerance(system, samples=10, T_range=bad)

@@ -51,8 +51,13 @@ def test_the_first_refused_point_is_reported(default_system, threads):
     with pytest.raises(FloatingPointError, match="^Floating point overflow$") as fault:
         tovirel.field(default_system, [[0, 0, 0], [0, 0.001, -2]], z, threads=threads)
     assert fault.value.index == (0, 2)
-    with pytest.raises(FloatingPointError, match="^Invalid floating point operation$"):
-        tovirel.field(default_system, 0.001, np.longdouble("nan"))
+    # A NaN coordinate is an input that cannot be used, named, not a fault of the calculation.
+    for x, z, name, index in [(0.001, np.longdouble("nan"), "z", ()),
+                              ([[0, 0], [np.nan, 0]], 0, "x", (1, 0)),
+                              ([0, 0.001], [0, np.nan], "z", (1,))]:
+        with pytest.raises(ValueError, match=f"^{name}: NaN is not a coordinate$") as nan:
+            tovirel.field(default_system, x, z, threads=threads)
+        assert nan.value.index == index
 
 
 def test_a_text_that_is_not_a_number_names_its_coordinate(default_system):
