@@ -26,18 +26,21 @@ constexpr NdFeB kNdFeB[] = {
     {50, "1.425", "1.40", "1.45", "H"},  {52, "1.455", "1.43", "1.48", "M"},
     {55, "1.495", "1.47", "1.52", ""},
 };
+// The higher classes lose their coercivity more slowly with temperature: their datasheets quote
+// a smaller |aHcj|, which keeps Hcj above 0 beyond their maximum working temperature.
 struct CoercivityClass {
   const char* suffix;
   long double Hcj;   // A/m, minimum at 20 degC
   long double Tmax;  // degC
+  long double aHcj;  // %/K
 };
 constexpr std::array<CoercivityClass, 6> kClasses = {{
-    {"", 955e3L, 80},
-    {"M", 1114e3L, 100},
-    {"H", 1353e3L, 120},
-    {"SH", 1592e3L, 150},
-    {"UH", 1989e3L, 180},
-    {"EH", 2387e3L, 200},
+    {"", 955e3L, 80, -0.6L},
+    {"M", 1114e3L, 100, -0.6L},
+    {"H", 1353e3L, 120, -0.6L},
+    {"SH", 1592e3L, 150, -0.55L},
+    {"UH", 1989e3L, 180, -0.51L},
+    {"EH", 2387e3L, 200, -0.48L},
 }};
 // N48 and above without a class letter: 11 kOe in the datasheets, not 12.
 constexpr long double kHighEnergyHcj = 876e3L;
@@ -122,6 +125,7 @@ const std::vector<GradeRemanence>& Grades() {
         const std::string name = "N" + std::to_string(g.number) + c.suffix;
         Family family = kNdFeBFamily;
         family.Tmax = c.Tmax;
+        family.aHcj = c.aHcj;
         const bool plainHighEnergy = *c.suffix == '\0' && g.number >= 48;
         all.push_back({name, g.remanence,
                        MakeMaterial(name, g.remanence, g.BrMin, g.BrMax,
@@ -176,8 +180,8 @@ the last percent matters.
 Each grade also knows its minimum Hcj at 20 C, the reversible temperature coefficients of Br
 and Hcj from 20 C, its maximum working temperature, recoil permeability and density:
   Nd-Fe-B  Hcj 955 kA/m (876 for plain N48 to N55), M 1114, H 1353, SH 1592, UH 1989, EH 2387;
-           up to 80 C, M 100, H 120, SH 150, UH 180, EH 200; Br -0.12 %/K, Hcj -0.6 %/K;
-           mur 1.05; 7.5 g/cm3
+           up to 80 C, M 100, H 120, SH 150, UH 180, EH 200; Br -0.12 %/K; Hcj -0.6 %/K,
+           SH -0.55, UH -0.51, EH -0.48; mur 1.05; 7.5 g/cm3
   SmCo5    Hcj 1194 kA/m, H 1592; up to 250 C; Br -0.04 %/K, Hcj -0.3 %/K; mur 1.05; 8.3 g/cm3
   Sm2Co17  Hcj 1433 kA/m, H 1990; up to 300 C, H 350; Br -0.03 %/K, Hcj -0.2 %/K; mur 1.03;
            8.4 g/cm3
@@ -187,8 +191,8 @@ The temperature range: the coefficients are linear, and each grade knows its Cur
 (typical of manufacturers' datasheets: Nd-Fe-B 310 C, SmCo5 750 C, Sm2Co17 825 C, ferrite
 450 C) and the coldest temperature its coefficients are quoted for (the datasheets' -40 C for
 every family). A temperature at or above the Curie temperature is refused, as is one where the
-coefficients take Br or Hcj to 0 or below: Hcj from 186.7 C for Nd-Fe-B (EH grades too, though
-rated to 200 C), 353.3 C for SmCo5, 520 C for Sm2Co17. One below -40 C, or above the maximum
+coefficients take Br or Hcj to 0 or below: Hcj from 186.7 C for Nd-Fe-B up to the H class
+(SH 201.8 C, UH 216.1 C, EH 228.3 C), 353.3 C for SmCo5, 520 C for Sm2Co17. One below -40 C, or above the maximum
 working temperature, is warned about.
 )";
 }

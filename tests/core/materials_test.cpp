@@ -32,9 +32,9 @@ TEST(GradeFacts, AFewGradesAsTheDatasheetsGiveThem) {
   };
   const Row rows[] = {
       {"N42", 1.28L, 1.32L, 955, -0.12L, -0.6L, 80, 1.05L, 7500},
-      {"N42SH", 1.28L, 1.32L, 1592, -0.12L, -0.6L, 150, 1.05L, 7500},
-      {"N35EH", 1.17L, 1.22L, 2387, -0.12L, -0.6L, 200, 1.05L, 7500},
-      {"N45UH", 1.32L, 1.37L, 1989, -0.12L, -0.6L, 180, 1.05L, 7500},
+      {"N42SH", 1.28L, 1.32L, 1592, -0.12L, -0.55L, 150, 1.05L, 7500},
+      {"N35EH", 1.17L, 1.22L, 2387, -0.12L, -0.48L, 200, 1.05L, 7500},
+      {"N45UH", 1.32L, 1.37L, 1989, -0.12L, -0.51L, 180, 1.05L, 7500},
       {"N52", 1.43L, 1.48L, 876, -0.12L, -0.6L, 80, 1.05L, 7500},
       {"N52M", 1.43L, 1.48L, 1114, -0.12L, -0.6L, 100, 1.05L, 7500},
       {"N50H", 1.40L, 1.45L, 1353, -0.12L, -0.6L, 120, 1.05L, 7500},
@@ -111,8 +111,13 @@ TEST(MaterialTemperature, RefusedOutsideTheRangeTheLawsHoldIn) {
       {"N42", 200,
        "at 200 C the linear temperature coefficient takes N42's coercivity Hcj to -76.4 kA/m: "
        "no magnet keeps its magnetisation there"},
-      {"N42EH", 200,
-       "at 200 C the linear temperature coefficient takes N42EH's coercivity Hcj to -190.96 "
+      // The higher classes' smaller coefficients keep them to their rated temperatures.
+      {"N42SH", 150, nullptr},
+      {"N42SH", 201, nullptr},
+      {"N42UH", 180, nullptr},
+      {"N42EH", 200, nullptr},
+      {"N42EH", 229,
+       "at 229 C the linear temperature coefficient takes N42EH's coercivity Hcj to -7.6384 "
        "kA/m: no magnet keeps its magnetisation there"},
       {"N42", 310, "310 C is at or above N42's Curie temperature, 310 C: it is no magnet there"},
       {"N42", -273.14L, nullptr},

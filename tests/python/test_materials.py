@@ -43,7 +43,7 @@ def test_materials_facts():
     assert n42sh.grade == "N42SH"
     assert (n42sh.Brmin, n42sh.Brmax, n42sh.Hcj, n42sh.Tmax, n42sh.rho) == (
         np.longdouble("1.28"), np.longdouble("1.32"), 1592e3, 150, 7500)
-    assert n42sh.aHcj == np.longdouble("-0.6")
+    assert n42sh.aHcj == np.longdouble("-0.55")
     user = system.material2
     assert user.grade is None and user.Hcj is None and user.Tmax == 60
     assert bits(user.Br) == bits(system.Br2) == bits(np.longdouble("1.25"))
