@@ -44,16 +44,27 @@ double DrawTitle(QPainter& p, const QString& title, double width, double top) {
 }
 
 std::vector<double> XTicks(double lo, double hi, double pixels, const QFontMetricsF& metrics) {
-  std::vector<double> ticks;
-  for (int intervals = std::clamp(static_cast<int>(pixels / 90), 1, 6); intervals >= 1;
-       --intervals) {
-    ticks = Ticks(lo, hi, intervals);
+  const auto fit = [&](const std::vector<double>& ticks) {
     double labels = 0;
     for (const double t : ticks) {
       labels += metrics.horizontalAdvance(TickLabel(t)) + metrics.averageCharWidth() * 2;
     }
-    if (labels <= pixels) {
+    return labels <= pixels;
+  };
+  std::vector<double> ticks;
+  const int first = std::clamp(static_cast<int>(pixels / 90), 1, 6);
+  for (int intervals = first; intervals >= 1; --intervals) {
+    ticks = Ticks(lo, hi, intervals);
+    if (fit(ticks)) {
       break;
+    }
+  }
+  // A narrow axis whose steps came out coarse (0 and 20 alone on 0 to 30) gets finer ones where
+  // their labels still fit.
+  for (int intervals = first + 1; ticks.size() < 3 && intervals <= 6; ++intervals) {
+    const std::vector<double> finer = Ticks(lo, hi, intervals);
+    if (finer.size() > ticks.size() && fit(finer)) {
+      ticks = finer;
     }
   }
   return ticks;

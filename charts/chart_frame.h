@@ -19,8 +19,8 @@ QFont ChartFont(int pixels, bool bold = false);
 double TitleBottom(const QString& title, double top);
 double DrawTitle(QPainter& p, const QString& title, double width, double top);
 
-// Ticks for an axis of `pixels`: as many as leave room between their labels (x), or about one
-// per 40 pixels (y), at most six intervals, two ticks at least.
+// Ticks for an axis of `pixels`: as many as leave room between their labels (x; three at least
+// where they fit), or about one per 40 pixels (y), at most six intervals, two ticks at least.
 std::vector<double> XTicks(double lo, double hi, double pixels, const QFontMetricsF& metrics);
 std::vector<double> YTicks(double lo, double hi, double pixels);
 
