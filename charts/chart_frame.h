@@ -15,8 +15,9 @@ namespace charts {
 // The pictures' lettering: Liberation Sans (installed with the package) at `pixels`.
 QFont ChartFont(int pixels, bool bold = false);
 
-// The title's lines centred across `width` from `top`, the first in bold; returns their bottom.
-double TitleBottom(const QString& title, double top);
+// The title's lines centred across `width` from `top`, the first in bold, a line too wide for
+// the picture broken after a comma; returns their bottom.
+double TitleBottom(const QString& title, double top, double width);
 double DrawTitle(QPainter& p, const QString& title, double width, double top);
 
 // Ticks for an axis of `pixels`: as many as leave room between their labels (x; three at least

@@ -40,23 +40,30 @@ class Layout {
   explicit Layout(const FieldMap& map, QSizeF canvas = {})
       : x_{std::min(map.xFrom, map.xTo), std::max(map.xFrom, map.xTo)},
         z_{std::min(map.zFrom, map.zTo), std::max(map.zFrom, map.zTo)} {
+    // A title broken into more lines on a narrow canvas pushes the plot down.
+    const double marginTop =
+        canvas.isEmpty()
+            ? kMarginTop
+            : std::max(
+                  kMarginTop,
+                  TitleBottom(QString::fromStdString(map.title), 10, canvas.width() - 20) + 14);
     double roomX = canvas.isEmpty() ? kMaxAreaWidth : canvas.width() - kMarginLeft - kMarginRight;
-    double roomZ = canvas.isEmpty() ? kMaxAreaHeight : canvas.height() - kMarginTop - kMarginBottom;
+    double roomZ = canvas.isEmpty() ? kMaxAreaHeight : canvas.height() - marginTop - kMarginBottom;
     const auto scaleIn = [&](double x, double z) {
       return std::min(x / (x_.hi - x_.lo), z / (z_.hi - z_.lo));
     };
     if (!canvas.isEmpty() &&
-        scaleIn(roomX - kLegendColumn, canvas.height() - kMarginTop - kMarginBottomBeside) >
+        scaleIn(roomX - kLegendColumn, canvas.height() - marginTop - kMarginBottomBeside) >
             scaleIn(roomX, roomZ)) {
       legendBeside_ = true;
       roomX -= kLegendColumn;
-      roomZ = canvas.height() - kMarginTop - kMarginBottomBeside;
+      roomZ = canvas.height() - marginTop - kMarginBottomBeside;
     }
     const double scale = scaleIn(roomX, roomZ);
     const double width = std::max(std::min(kMinAreaSide, roomX), (x_.hi - x_.lo) * scale);
     const double height = std::max(std::min(kMinAreaSide, roomZ), (z_.hi - z_.lo) * scale);
     const double left = canvas.isEmpty() ? kMarginLeft : kMarginLeft + (roomX - width) / 2;
-    const double top = canvas.isEmpty() ? kMarginTop : kMarginTop + (roomZ - height) / 2;
+    const double top = canvas.isEmpty() ? marginTop : marginTop + (roomZ - height) / 2;
     area_ = QRectF(std::round(left), std::round(top), std::round(width), std::round(height));
     size_ = canvas.isEmpty() ? QSizeF(std::max(kMinWidth, area_.right() + kMarginRight),
                                       area_.bottom() + kMarginBottom)

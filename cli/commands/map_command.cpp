@@ -66,7 +66,7 @@ std::string Title(const PointResult& p, bool exact, const core::Configuration& b
                 " " + units.Unit(Quantity::kForce);
   const std::string field = exact ? "exact |B12| of the ideal magnets" : "|B12| by the fixed rules";
   return field + ", s = " + LengthText(p.m.s, units) + ", dZ = " + LengthText(p.m.dZ, units) +
-         force + "\n" + MagnetLines(p.m, units, base.grade1, base.grade2);
+         force + "\n" + MagnetLines(base, p.m, units);
 }
 
 charts::PlaneRect Converted(const OutputUnits& units, long double xFrom, long double xTo,

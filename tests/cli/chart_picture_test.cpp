@@ -1,5 +1,5 @@
-// What a field map's picture says, read from its SVG: the ticks of its axes, the colour bar's
-// labels and whether the fixed rules' unreliable zones are drawn.
+// What the charts say, read from their SVG texts: a field map's ticks, colour bar labels, legend
+// and unreliable zones; a sweep's marks, panels and title.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -127,6 +127,83 @@ TEST(MapPicture, WidePictureHasTheLegendBesideThePlot) {
     EXPECT_EQ(legend.y < xLabel.y, beside) << size;
     EXPECT_EQ(legend.x > xLabel.x, beside) << size;
   }
+}
+
+std::string AllWords(const std::vector<Text>& texts) {
+  std::string words;
+  for (const Text& t : texts) {
+    words += t.words + " ";
+  }
+  return words;
+}
+
+bool Has(const std::vector<Text>& texts, const std::string& words) {
+  return std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.words == words; });
+}
+
+// Each heated magnet's maximum working temperature is marked, one mark for two that share it;
+// the title says how far apart the magnets are.
+TEST(SweepPicture, TemperatureSweepMarksWorkingTemperaturesAndTheGap) {
+  const struct {
+    const char* variable;
+    const char* grade2;
+    std::vector<std::string> marks, unmarked;
+  } cases[] = {
+      {"T", "N42SH", {"magnet 1: Tmax 80 C (N42)", "magnet 2: Tmax 150 C (N42SH)"}, {}},
+      {"T1", "N42SH", {"magnet 1: Tmax 80 C (N42)"}, {"magnet 2: Tmax 150 C (N42SH)"}},
+      {"T2", "N42SH", {"magnet 2: Tmax 150 C (N42SH)"}, {"magnet 1: Tmax 80 C (N42)"}},
+      {"T", "N42", {"magnets 1 and 2: Tmax 80 C (N42)"}, {"magnet 1: Tmax 80 C (N42)"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Text> texts = Drawn({"sweep", c.variable, "20C", "200C", "19", "--Br1", "N42",
+                                           "--Br2", c.grade2, "--s", "1mm", "--units", "mm"},
+                                          "tmax");
+    for (const std::string& mark : c.marks) {
+      EXPECT_TRUE(Has(texts, mark)) << c.variable << " " << c.grade2 << ": " << mark;
+    }
+    for (const std::string& mark : c.unmarked) {
+      EXPECT_FALSE(Has(texts, mark)) << c.variable << " " << c.grade2 << ": " << mark;
+    }
+    EXPECT_NE(AllWords(texts).find("s = 1 mm, dZ = 21 mm"), std::string::npos) << c.variable;
+  }
+}
+
+// At the narrowest size the long title is broken after a comma rather than cut at the edges.
+TEST(SweepPicture, NarrowTitleStaysInsideThePicture) {
+  const std::vector<Text> texts =
+      Drawn({"sweep", "T", "20C", "200C", "19", "--Br1", "N42", "--Br2", "N42SH", "--s", "1mm"},
+            "narrow", {"--size", "480x360"});
+  ASSERT_FALSE(texts.empty());
+  for (const Text& t : texts) {
+    EXPECT_GE(t.x, 0) << t.words;
+  }
+  EXPECT_NE(AllWords(texts).find("dZ = 0.021 m"), std::string::npos);
+}
+
+// The margin panel reaches its zero line; magnet 2's curves are dashed, so that both show where
+// a symmetric pair's coincide; the title gives the temperature of the remanences used; volume
+// past Hcj gets a panel of its own where there is any.
+TEST(SweepPicture, DemagnetisationPanels) {
+  const std::vector<std::string> sweep = {"sweep", "s",     "0",   "10mm",    "11", "--Br1",
+                                          "N42",   "--Br2", "N42", "--units", "mm", "--demag"};
+  const auto file = [](const std::string& name) { return ScratchDir() + "/" + name + ".svg"; };
+  const std::vector<Text> kept = Drawn(sweep, "kept", {"--T", "80C"});
+  EXPECT_TRUE(Has(kept, "margin, magnet 2"));
+  EXPECT_FALSE(Has(kept, "past Hcj, magnet 1"));
+  EXPECT_GE(std::count_if(kept.begin(), kept.end(), [](const Text& t) { return t.words == "0"; }),
+            2)
+      << "the margin axis has no 0";
+  const std::string words = AllWords(kept);
+  EXPECT_NE(words.find("Br1 N42 1206 mT at 80 C"), std::string::npos) << words;
+  EXPECT_NE(words.find("Br2 N42 1206 mT at 80 C"), std::string::npos) << words;
+  std::ifstream in(file("kept"));
+  const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);
+
+  const std::vector<Text> lost = Drawn(sweep, "lost", {"--T", "140C", "--orient1", "down"});
+  EXPECT_TRUE(Has(lost, "share past Hcj, %"));
+  EXPECT_TRUE(Has(lost, "past Hcj, magnet 1"));
+  EXPECT_TRUE(Has(lost, "past Hcj, magnet 2"));
 }
 
 }  // namespace
