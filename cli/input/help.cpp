@@ -88,7 +88,8 @@ Commands:
          --plot draws F12 (s, dZ) or the field (x, z) against VAR, shading where the magnets
          lie along x or z. T1, T2 and T sweep the temperature of magnet 1, magnet 2 or both
          (FROM and TO in C or K): CSV: VAR in C, the remanences Br1 and Br2 used, B12x, B12z,
-         B12, Fi12, F12 and the error column; --plot draws F12 against the temperature.
+         B12, Fi12, F12 and the error column; --plot draws F12 against the temperature,
+         titled with the gap, marking each warmed magnet's maximum working temperature.
   solve  Every value of VAR (s or dZ) from A to B at which F12 equals TARGET (N; --F12 0 for
          the equilibria): a sign change of F12 - TARGET between neighbours of a grid of N steps
          (1000, at most 100000) is narrowed by bisection until its ends are neighbouring
@@ -117,7 +118,8 @@ Commands:
          varying fastest; the force is computed once. --plot draws |B12| in colour with field
          lines, both magnets in section with their poles, and hatches where the fixed rules
          are off by more than 1 % (beside the magnets' side faces); with --exact it draws
-         the exact field of the ideal magnets, and its title says which field it shows.
+         the exact field of the ideal magnets, without the hatching, and its title says which
+         field it shows.
          Sweeps, maps and batches write each row as soon as it and the rows before it are
          done (a row with a stiffness waits for the next point), and hold only a few thousand
          rows at a time whatever their length.
@@ -186,7 +188,8 @@ Commands:
          warning on standard error names each magnet with volume past Hcj. JSON adds a
          "demagnetisation" member (H in A/m, places in the output units); CSV and sweeps (of
          s, dZ, T1, T2 and T) add each magnet's worst H, margin (A/m) and share past Hcj, and
-         a sweep's chart a panel of the margins. It costs a few milliseconds a point.
+         a sweep's chart a panel of the margins down to 0 (magnet 2's dashed) and, where any
+         volume is past Hcj, one of that share. It costs a few milliseconds a point.
   --quiet  No progress bar: without it a sweep, map or batch whose output goes to a file or
          a pipe shows on a terminal's standard error the points done, their rate and the time
          left.
