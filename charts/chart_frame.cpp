@@ -20,23 +20,54 @@ constexpr double kTitleLineGap = 2;
 
 }  // namespace
 
-double TitleBottom(const QString& title, double top) {
-  const QStringList lines = title.split('\n', Qt::SkipEmptyParts);
-  for (int i = 0; i < lines.size(); ++i) {
-    top += QFontMetricsF(ChartFont(14, i == 0)).height() + kTitleLineGap;
+namespace {
+
+struct TitleLine {
+  QString text;
+  bool bold;
+};
+
+// The title's lines, the first in bold; one wider than `width` (0: any) goes on after its last
+// ", " that fits, in the same font, so that a narrow picture cuts no words off.
+std::vector<TitleLine> TitleLines(const QString& title, double width) {
+  std::vector<TitleLine> lines;
+  const QStringList given = title.split('\n', Qt::SkipEmptyParts);
+  for (int i = 0; i < given.size(); ++i) {
+    const QFontMetricsF metrics(ChartFont(14, i == 0));
+    QString rest = given[i];
+    while (width > 0 && metrics.horizontalAdvance(rest) > width) {
+      qsizetype cut = rest.lastIndexOf(", ");
+      while (cut > 0 && metrics.horizontalAdvance(rest.left(cut + 1)) > width) {
+        cut = rest.lastIndexOf(", ", cut - 1);
+      }
+      if (cut <= 0) {
+        break;
+      }
+      lines.push_back({rest.left(cut + 1), i == 0});
+      rest = rest.mid(cut + 2);
+    }
+    lines.push_back({rest, i == 0});
+  }
+  return lines;
+}
+
+}  // namespace
+
+double TitleBottom(const QString& title, double top, double width) {
+  for (const TitleLine& line : TitleLines(title, width)) {
+    top += QFontMetricsF(ChartFont(14, line.bold)).height() + kTitleLineGap;
   }
   return top;
 }
 
 double DrawTitle(QPainter& p, const QString& title, double width, double top) {
-  const QStringList lines = title.split('\n', Qt::SkipEmptyParts);
   p.save();
   p.setPen(Qt::black);
-  for (int i = 0; i < lines.size(); ++i) {
-    const QFont font = ChartFont(14, i == 0);
+  for (const TitleLine& line : TitleLines(title, width - 20)) {
+    const QFont font = ChartFont(14, line.bold);
     p.setFont(font);
     const double height = QFontMetricsF(font).height();
-    p.drawText(QRectF(0, top, width, height), Qt::AlignHCenter, lines[i]);
+    p.drawText(QRectF(0, top, width, height), Qt::AlignHCenter, line.text);
     top += height + kTitleLineGap;
   }
   p.restore();
@@ -44,16 +75,27 @@ double DrawTitle(QPainter& p, const QString& title, double width, double top) {
 }
 
 std::vector<double> XTicks(double lo, double hi, double pixels, const QFontMetricsF& metrics) {
-  std::vector<double> ticks;
-  for (int intervals = std::clamp(static_cast<int>(pixels / 90), 1, 6); intervals >= 1;
-       --intervals) {
-    ticks = Ticks(lo, hi, intervals);
+  const auto fit = [&](const std::vector<double>& ticks) {
     double labels = 0;
     for (const double t : ticks) {
       labels += metrics.horizontalAdvance(TickLabel(t)) + metrics.averageCharWidth() * 2;
     }
-    if (labels <= pixels) {
+    return labels <= pixels;
+  };
+  std::vector<double> ticks;
+  const int first = std::clamp(static_cast<int>(pixels / 90), 1, 6);
+  for (int intervals = first; intervals >= 1; --intervals) {
+    ticks = Ticks(lo, hi, intervals);
+    if (fit(ticks)) {
       break;
+    }
+  }
+  // A narrow axis whose steps came out coarse (0 and 20 alone on 0 to 30) gets finer ones where
+  // their labels still fit.
+  for (int intervals = first + 1; ticks.size() < 3 && intervals <= 6; ++intervals) {
+    const std::vector<double> finer = Ticks(lo, hi, intervals);
+    if (finer.size() > ticks.size() && fit(finer)) {
+      ticks = finer;
     }
   }
   return ticks;

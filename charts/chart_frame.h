@@ -15,12 +15,13 @@ namespace charts {
 // The pictures' lettering: Liberation Sans (installed with the package) at `pixels`.
 QFont ChartFont(int pixels, bool bold = false);
 
-// The title's lines centred across `width` from `top`, the first in bold; returns their bottom.
-double TitleBottom(const QString& title, double top);
+// The title's lines centred across `width` from `top`, the first in bold, a line too wide for
+// the picture broken after a comma; returns their bottom.
+double TitleBottom(const QString& title, double top, double width);
 double DrawTitle(QPainter& p, const QString& title, double width, double top);
 
-// Ticks for an axis of `pixels`: as many as leave room between their labels (x), or about one
-// per 40 pixels (y), at most six intervals, two ticks at least.
+// Ticks for an axis of `pixels`: as many as leave room between their labels (x; three at least
+// where they fit), or about one per 40 pixels (y), at most six intervals, two ticks at least.
 std::vector<double> XTicks(double lo, double hi, double pixels, const QFontMetricsF& metrics);
 std::vector<double> YTicks(double lo, double hi, double pixels);
 

@@ -22,6 +22,9 @@ namespace {
 constexpr double kMaxAreaWidth = 640, kMaxAreaHeight = 620, kMinAreaSide = 240;
 constexpr double kMarginLeft = 86, kMarginTop = 84, kMarginRight = 150, kMarginBottom = 128;
 constexpr double kMinWidth = 640;  // room for the title and the legend
+// A picture of an asked size that leaves room beside the plot has the legend there, in a column,
+// so that the plot takes the height the legend's rows would take under it.
+constexpr double kLegendColumn = 250, kMarginBottomBeside = 64;
 
 const QColor kNorth(0xd6, 0x27, 0x28), kSouth(0x1f, 0x5f, 0xb4);
 const QColor kNoValue(0xbb, 0xbb, 0xbb);
@@ -37,21 +40,37 @@ class Layout {
   explicit Layout(const FieldMap& map, QSizeF canvas = {})
       : x_{std::min(map.xFrom, map.xTo), std::max(map.xFrom, map.xTo)},
         z_{std::min(map.zFrom, map.zTo), std::max(map.zFrom, map.zTo)} {
-    const double roomX =
-        canvas.isEmpty() ? kMaxAreaWidth : canvas.width() - kMarginLeft - kMarginRight;
-    const double roomZ =
-        canvas.isEmpty() ? kMaxAreaHeight : canvas.height() - kMarginTop - kMarginBottom;
-    const double scale = std::min(roomX / (x_.hi - x_.lo), roomZ / (z_.hi - z_.lo));
+    // A title broken into more lines on a narrow canvas pushes the plot down.
+    const double marginTop =
+        canvas.isEmpty()
+            ? kMarginTop
+            : std::max(
+                  kMarginTop,
+                  TitleBottom(QString::fromStdString(map.title), 10, canvas.width() - 20) + 14);
+    double roomX = canvas.isEmpty() ? kMaxAreaWidth : canvas.width() - kMarginLeft - kMarginRight;
+    double roomZ = canvas.isEmpty() ? kMaxAreaHeight : canvas.height() - marginTop - kMarginBottom;
+    const auto scaleIn = [&](double x, double z) {
+      return std::min(x / (x_.hi - x_.lo), z / (z_.hi - z_.lo));
+    };
+    if (!canvas.isEmpty() &&
+        scaleIn(roomX - kLegendColumn, canvas.height() - marginTop - kMarginBottomBeside) >
+            scaleIn(roomX, roomZ)) {
+      legendBeside_ = true;
+      roomX -= kLegendColumn;
+      roomZ = canvas.height() - marginTop - kMarginBottomBeside;
+    }
+    const double scale = scaleIn(roomX, roomZ);
     const double width = std::max(std::min(kMinAreaSide, roomX), (x_.hi - x_.lo) * scale);
     const double height = std::max(std::min(kMinAreaSide, roomZ), (z_.hi - z_.lo) * scale);
     const double left = canvas.isEmpty() ? kMarginLeft : kMarginLeft + (roomX - width) / 2;
-    const double top = canvas.isEmpty() ? kMarginTop : kMarginTop + (roomZ - height) / 2;
+    const double top = canvas.isEmpty() ? marginTop : marginTop + (roomZ - height) / 2;
     area_ = QRectF(std::round(left), std::round(top), std::round(width), std::round(height));
     size_ = canvas.isEmpty() ? QSizeF(std::max(kMinWidth, area_.right() + kMarginRight),
                                       area_.bottom() + kMarginBottom)
                              : canvas;
   }
   QRectF Area() const { return area_; }
+  bool LegendBeside() const { return legendBeside_; }
   QSizeF Size() const { return size_; }
   Range X() const { return x_; }
   Range Z() const { return z_; }
@@ -76,6 +95,7 @@ class Layout {
   Range x_, z_;
   QRectF area_;
   QSizeF size_;
+  bool legendBeside_ = false;
 };
 
 // How |B| is coloured: viridis from lo to hi, on a logarithmic scale when the values span more
@@ -234,6 +254,24 @@ void DrawAxes(QPainter& p, const FieldMap& map, const Layout& layout) {
   DrawYLabel(p, area, QString::fromStdString(map.zLabel), area.left() - 56);
 }
 
+// Over many decades the bar's labels are the powers of ten alone, and its top decade, where the
+// strongest fields are, would have none: 2 and 5 times its power are labelled where they lie
+// below the top and `gap` pixels clear of the labels.
+void AddTopDecadeTicks(std::vector<double>& ticks, const ColourScale& scale, const QRectF& bar,
+                       double gap) {
+  const Range values = scale.Values();
+  const double power = std::pow(10.0, std::floor(std::log10(values.hi)));
+  const auto y = [&](double t) { return bar.bottom() - scale.Position(t) * bar.height(); };
+  for (const double mantissa : {2.0, 5.0}) {
+    const double t = mantissa * power;
+    const bool clear = std::all_of(ticks.begin(), ticks.end(),
+                                   [&](double other) { return std::fabs(y(other) - y(t)) >= gap; });
+    if (t > values.lo && t <= values.hi && clear) {
+      ticks.push_back(t);
+    }
+  }
+}
+
 void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
                    const ColourScale& scale) {
   const QRectF area = layout.Area();
@@ -249,8 +287,11 @@ void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
   p.drawRect(bar);
   const QFontMetricsF metrics(p.font());
   const Range values = scale.Values();
-  const std::vector<double> ticks =
+  std::vector<double> ticks =
       scale.Logarithmic() ? LogTicks(values.lo, values.hi) : Ticks(values.lo, values.hi);
+  if (scale.Logarithmic()) {
+    AddTopDecadeTicks(ticks, scale, bar, metrics.height() * 1.5);
+  }
   double labelWidth = 0;
   for (const double t : ticks) {
     const double y = bar.bottom() - scale.Position(t) * bar.height();
@@ -285,8 +326,13 @@ void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
 // Swatches and their words in rows under the plot.
 void DrawLegend(QPainter& p, const FieldMap& map, const Layout& layout) {
   const QFontMetricsF metrics(p.font());
-  LegendRows rows(layout.Area().left(), layout.Size().width() - 10,
-                  layout.Area().bottom() + 22 + 2 * metrics.height(), metrics.height() + 8);
+  const QRectF area = layout.Area();
+  const double besideLeft = area.right() + kMarginRight - 10;
+  LegendRows rows = layout.LegendBeside() ? LegendRows(besideLeft, besideLeft + kLegendColumn - 10,
+                                                       area.top(), metrics.height() + 8)
+                                          : LegendRows(area.left(), layout.Size().width() - 10,
+                                                       area.bottom() + 22 + 2 * metrics.height(),
+                                                       metrics.height() + 8);
   const auto item = [&](const QString& text, const auto& swatch) {
     const QPointF at = rows.Place(28 + metrics.horizontalAdvance(text));
     const QRectF box(at.x(), at.y(), 22, 14);

@@ -14,7 +14,8 @@ namespace {
 
 constexpr double kWidth = 900;
 constexpr double kLeft = 100, kRight = 30;  // the panels' margins
-constexpr double kPanelGap = 26;
+constexpr double kPanelGap = 26, kTightPanelGap = 10;
+constexpr double kRoomyPanel = 60, kSmallestPanel = 44;
 
 // Panels are shorter where there are several, so that the picture keeps to a screen's height.
 double PanelHeight(std::size_t panels) {
@@ -51,6 +52,10 @@ Range YRange(const LinePanel& panel) {
       }
     }
   }
+  if (panel.withZero) {
+    lo = std::min(lo, 0.0);
+    hi = std::max(hi, 0.0);
+  }
   if (lo > hi) {
     return {-1, 1};
   }
@@ -79,6 +84,7 @@ struct Layout {
   double width = kWidth;
   std::vector<QRectF> panels;
   double xLabelY = 0, legendTop = 0, height = 0;
+  double panelGap = kPanelGap;
 };
 
 // The legend's entries, one per name, in the order of the series.
@@ -121,22 +127,27 @@ Layout MakeLayout(const LineChart& chart, const QFont& font, QSizeF canvas = {})
   if (!canvas.isEmpty()) {
     layout.width = canvas.width();
   }
-  double y = TitleBottom(QString::fromStdString(chart.title), 12) + 14;
+  double y = TitleBottom(QString::fromStdString(chart.title), 12, layout.width - 20) + 14;
   const QFontMetricsF metrics(font);
   const double legend = LegendBottom(metrics, chart, layout.width, 0);
   const double below = 8 + metrics.height() + 16 + 16 + legend + 10;
   const double panels = static_cast<double>(chart.panels.size());
-  const double height =
-      canvas.isEmpty()
-          ? PanelHeight(chart.panels.size())
-          : std::max(60.0, (canvas.height() - y - below - (panels - 1) * kPanelGap) / panels);
+  // Panels that would be squeezed below kRoomyPanel on a small canvas close their gaps first,
+  // so that the legend stays in the picture.
+  const auto share = [&](double gap) {
+    return (canvas.height() - y - below - (panels - 1) * gap) / panels;
+  };
+  layout.panelGap =
+      !canvas.isEmpty() && share(kPanelGap) < kRoomyPanel ? kTightPanelGap : kPanelGap;
+  const double height = canvas.isEmpty() ? PanelHeight(chart.panels.size())
+                                         : std::max(kSmallestPanel, share(layout.panelGap));
   for (std::size_t i = 0; i < chart.panels.size(); ++i) {
     layout.panels.emplace_back(kLeft, y, layout.width - kLeft - kRight, height);
-    y += height + kPanelGap;
+    y += height + layout.panelGap;
   }
-  layout.xLabelY = y - kPanelGap + 8 + metrics.height() + 16;
+  layout.xLabelY = y - layout.panelGap + 8 + metrics.height() + 16;
   layout.legendTop = layout.xLabelY + 16;
-  layout.height = y - kPanelGap + below;
+  layout.height = y - layout.panelGap + below;
   return layout;
 }
 
@@ -148,15 +159,18 @@ void DrawAxes(QPainter& p, const Frame& f, Range xr, Range yr, const std::string
       [&](double v) { return f.X(v); }, xLabels, true);
   DrawYTicks(
       p, area, YTicks(yr.lo, yr.hi, area.height()), [&](double v) { return f.Y(v); }, true);
-  // The zero line, where a force changes its direction.
+  // The zero line, where a force changes its direction or a margin runs out.
   if (yr.lo < 0 && yr.hi > 0) {
-    p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1));
     p.drawLine(QPointF(area.left(), f.Y(0)), QPointF(area.right(), f.Y(0)));
   }
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(area);
-  DrawYLabel(p, area, QString::fromStdString(yLabel), 22);
+  // A short panel's label is cut to its height, not run into its neighbours'.
+  const QString label = QFontMetricsF(p.font()).elidedText(
+      QString::fromStdString(yLabel), Qt::ElideRight, area.height() + kTightPanelGap);
+  DrawYLabel(p, area, label, 22);
 }
 
 // A dashed series is drawn darker and thinner, to show over a solid one of the same colour.
@@ -244,6 +258,43 @@ void DrawSpanNames(QPainter& p, const LineChart& chart, const Frame& f) {
   }
 }
 
+// The markers' lines across a panel, under the curves.
+void DrawMarkers(QPainter& p, const LineChart& chart, const Frame& f) {
+  const QRectF area = f.Area();
+  p.save();
+  QPen pen(QColor(0x70, 0x50, 0x10), 1.2);
+  pen.setStyle(Qt::DashDotLine);
+  p.setPen(pen);
+  for (const XMarker& marker : chart.markers) {
+    const double x = f.X(marker.at);
+    if (x >= area.left() && x <= area.right()) {
+      p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
+  }
+  p.restore();
+}
+
+// The markers' names at the top of the first panel, beside their lines (left of one in the
+// right half), one a line below the other so that near markers keep both readable.
+void DrawMarkerNames(QPainter& p, const LineChart& chart, const Frame& f) {
+  const QFontMetricsF metrics(p.font());
+  const QRectF area = f.Area();
+  for (std::size_t i = 0; i < chart.markers.size(); ++i) {
+    const double x = f.X(chart.markers[i].at);
+    if (!(x >= area.left() && x <= area.right())) {
+      continue;
+    }
+    const QString name = QString::fromStdString(chart.markers[i].name);
+    const double width = metrics.horizontalAdvance(name) + 6;
+    const double left = x < area.center().x() ? x + 3 : x - 3 - width;
+    const QRectF box(left, area.top() + 2 + static_cast<double>(i) * metrics.height(), width,
+                     metrics.height());
+    p.fillRect(box, QColor(255, 255, 255, 210));
+    p.setPen(QColor(0x70, 0x50, 0x10));
+    p.drawText(box, Qt::AlignCenter, name);
+  }
+}
+
 void DrawLegend(QPainter& p, const LineChart& chart, const Layout& layout) {
   const QFontMetricsF metrics(p.font());
   LegendRows rows(kLeft, layout.width - kRight, layout.legendTop, kRowHeight);
@@ -272,9 +323,11 @@ void Draw(QPainter& p, const LineChart& chart, const Layout& layout) {
     const Frame f(layout.panels[i], xr, yr);
     DrawSpans(p, chart, f);
     DrawAxes(p, f, xr, yr, panel.yLabel, i + 1 == chart.panels.size());
+    DrawMarkers(p, chart, f);
     DrawSeries(p, chart, panel, f);
     if (i == 0) {
       DrawSpanNames(p, chart, f);
+      DrawMarkerNames(p, chart, f);
     }
   }
   if (!layout.panels.empty()) {

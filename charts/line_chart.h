@@ -19,6 +19,8 @@ struct LineSeries {
 struct LinePanel {
   std::string yLabel;  // with units: "F12, N"
   std::vector<LineSeries> series;
+  // The y axis reaches 0, whose line is drawn: for a margin, how far the curves are from it.
+  bool withZero = false;
 };
 
 // A stretch of the x axis shaded across the panels: where a magnet lies along it.
@@ -27,12 +29,20 @@ struct XSpan {
   std::string name;  // written at its top: "magnet 1"
 };
 
+// A value of x marked by an upright line across the panels, named at the top: "magnet 1:
+// Tmax 80 C".
+struct XMarker {
+  double at;
+  std::string name;
+};
+
 struct LineChart {
   std::string title;   // what was calculated, and for which magnets; lines split by "\n"
   std::string xLabel;  // with units: "s, mm"
   std::vector<double> x;
   std::vector<LinePanel> panels;
   std::vector<XSpan> spans;
+  std::vector<XMarker> markers;
   // The picture's size in pixels; 0: the chart's own. See charts/picture_scale.h.
   int width = 0, height = 0;
 };

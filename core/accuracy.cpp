@@ -19,9 +19,8 @@ constexpr long double kTruePi = std::numbers::pi_v<long double>;
 constexpr long double kBesideScale = 1.5L;
 constexpr long double kBesideDecay = 5.3L;
 // How near a sheet of magnet 2 may come to magnet 1's before the force is off: to its sheet, in
-// node spacings of magnet 1; to its rims, in slices of magnet 2.
+// node spacings of magnet 1; to its rims, in slices of magnet 2 (kSheetsNearRimSlices).
 constexpr long double kSheetsSpacings = 1;
-constexpr long double kRimSlices = 16;
 
 struct Sheet {
   long double radius;
@@ -168,7 +167,7 @@ long double SheetsNearness(const model::MagnetSystem& m) {
           std::fmax(0.0L, std::fmax(own.bottom - other.top, other.bottom - own.top));
       const long double across = std::hypot(own.radius - other.radius, along);
       nearest = std::fmin(nearest, std::fmin(across / (kSheetsSpacings * NodeSpacing(other.radius)),
-                                             toSheet / (kRimSlices * slice)));
+                                             toSheet / (kSheetsNearRimSlices * slice)));
     }
   }
   return nearest;

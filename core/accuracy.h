@@ -37,6 +37,9 @@ namespace core {
 
 // The error above which a result counts as off, and is warned.
 inline constexpr long double kAccuracyLimit = 0.01L;
+// How near, in slices of magnet 2 (h2 / 50), a sheet of magnet 2 may come to one of magnet 1's
+// rims before the force is off.
+inline constexpr long double kSheetsNearRimSlices = 16;
 
 enum class AccuracyKind {
   kFieldNearSheet,  // the field is weak beside the nodes' error next to a current sheet

@@ -7,26 +7,85 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+
+#include "core/whole_file_cleanup.h"
 
 namespace core {
 namespace {
 
-// A new file beside `file`, open for writing, and its name; -1 and errno on failure.
-int CreateBeside(const std::string& file, std::string& name) {
-  struct stat target {};
-  if (::stat(file.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-    errno = EISDIR;
-    return -1;
+// The signals' handlers know one temporary file at a time.
+std::mutex writing;
+
+// The kind of a file that is not a regular one, as the refusal names it.
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) {
+    return "a named pipe";
   }
-  const std::filesystem::path path(file);
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    return "a device";
+  }
+  return "a special file";
+}
+
+// Where the bytes for `file` go: a symbolic link is followed to its target, which may not exist
+// yet. Fails with a reason for a loop of links or a target that is not a regular file; `mode`
+// is the existing target's permission bits, or nothing for a new file.
+std::optional<std::string> Target(const std::string& file, std::string& target,
+                                  std::optional<mode_t>& mode) {
+  std::filesystem::path path(file);
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+      if (errno != ENOENT) {
+        return std::strerror(errno);
+      }
+      target = path.string();
+      mode.reset();
+      return std::nullopt;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      if (S_ISDIR(status.st_mode)) {
+        return std::strerror(EISDIR);
+      }
+      if (!S_ISREG(status.st_mode)) {
+        return std::string("it is ") + KindOf(status.st_mode) + ", not a regular file";
+      }
+      target = path.string();
+      mode = status.st_mode & 07777;
+      return std::nullopt;
+    }
+    if (links == 40) {
+      return std::strerror(ELOOP);
+    }
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+    if (error) {
+      return error.message();
+    }
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+}
+
+// A new file beside `target`, open for writing, with the mode it is to have; -1 and errno on
+// failure.
+int CreateBeside(TemporaryFileCleanup& cleanup, const std::string& target,
+                 std::optional<mode_t> mode) {
+  const std::filesystem::path path(target);
   const std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : "";
-  name = folder + "." + path.filename().string() + ".XXXXXX";
-  const int fd = ::mkstemp(name.data());
+  std::string name = folder + "." + path.filename().string() + ".XXXXXX";
+  const int fd = cleanup.Create(name.data());
   if (fd >= 0) {
-    // mkstemp's 0600 would hide the file from others; give it the mode a new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    if (!mode) {
+      // mkstemp's 0600 would hide a new file from others; give it the mode a new file gets.
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, *mode);
   }
   return fd;
 }
@@ -38,19 +97,31 @@ std::string Reason(int error) {
 }  // namespace
 
 std::optional<std::string> WhyNotWritable(const std::string& file) {
-  std::string name;
-  const int fd = CreateBeside(file, name);
+  const std::lock_guard lock(writing);
+  std::string target;
+  std::optional<mode_t> mode;
+  if (std::optional<std::string> why = Target(file, target, mode)) {
+    return why;
+  }
+  TemporaryFileCleanup cleanup;
+  const int fd = CreateBeside(cleanup, target, mode);
   if (fd < 0) {
     return Reason(errno);
   }
   ::close(fd);
-  ::unlink(name.c_str());
+  cleanup.Remove();
   return std::nullopt;
 }
 
 std::optional<std::string> WriteWholeFile(const std::string& file, std::string_view bytes) {
-  std::string name;
-  const int fd = CreateBeside(file, name);
+  const std::lock_guard lock(writing);
+  std::string target;
+  std::optional<mode_t> mode;
+  if (std::optional<std::string> why = Target(file, target, mode)) {
+    return why;
+  }
+  TemporaryFileCleanup cleanup;
+  const int fd = CreateBeside(cleanup, target, mode);
   if (fd < 0) {
     return Reason(errno);
   }
@@ -72,11 +143,11 @@ std::optional<std::string> WriteWholeFile(const std::string& file, std::string_v
   if (::close(fd) != 0 && error == 0) {
     error = errno;
   }
-  if (error == 0 && ::rename(name.c_str(), file.c_str()) != 0) {
+  if (error == 0 && cleanup.RenameOnto(target.c_str()) != 0) {
     error = errno;
   }
   if (error != 0) {
-    ::unlink(name.c_str());
+    cleanup.Remove();
     return Reason(error);
   }
   return std::nullopt;

@@ -1,6 +1,9 @@
 // Output files written whole or not at all: the bytes go to a temporary file beside the named
 // one, which replaces it only once every byte is on the disk. A full disk, a missing folder or a
-// read-only one leaves the named file as it was.
+// read-only one leaves the named file as it was. An existing file keeps its permission bits; a
+// symbolic link is written through, the whole file replacing its target; a name that holds
+// anything but a regular file (a named pipe, a device, a folder) is refused. A signal that ends
+// the process during the write removes the temporary file (core/whole_file_cleanup.h).
 #pragma once
 
 #include <optional>

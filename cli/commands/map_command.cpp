@@ -66,7 +66,7 @@ std::string Title(const PointResult& p, bool exact, const core::Configuration& b
                 " " + units.Unit(Quantity::kForce);
   const std::string field = exact ? "exact |B12| of the ideal magnets" : "|B12| by the fixed rules";
   return field + ", s = " + LengthText(p.m.s, units) + ", dZ = " + LengthText(p.m.dZ, units) +
-         force + "\n" + MagnetLines(p.m, units, base.grade1, base.grade2);
+         force + "\n" + MagnetLines(base, p.m, units);
 }
 
 charts::PlaneRect Converted(const OutputUnits& units, long double xFrom, long double xTo,
@@ -77,7 +77,7 @@ charts::PlaneRect Converted(const OutputUnits& units, long double xFrom, long do
   return {c(xFrom), c(xTo), c(zFrom), c(zTo)};
 }
 
-// The picture without its field: frame, magnets, unreliable zones, labels.
+// The picture without its field: frame, magnets, the fixed rules' unreliable zones, labels.
 charts::FieldMap StartPicture(const MapGrid& grid, const PointResult& first, bool exact,
                               const core::Configuration& base, const OutputUnits& units) {
   const model::MagnetSystem& m = first.m;
@@ -103,8 +103,12 @@ charts::FieldMap StartPicture(const MapGrid& grid, const PointResult& first, boo
                  model::frame::Magnet2Top(m)),
        true, "2"},
   };
-  for (const core::Zone& zone : core::UnreliableZones(m)) {
-    map.unreliable.push_back(Converted(units, zone.xFrom, zone.xTo, zone.zFrom, zone.zTo));
+  // The zones warn of the fixed rules' field; an exact map does not show it, and the hatching
+  // would hide the field beside the side faces.
+  if (!exact) {
+    for (const core::Zone& zone : core::UnreliableZones(m)) {
+      map.unreliable.push_back(Converted(units, zone.xFrom, zone.xTo, zone.zFrom, zone.zTo));
+    }
   }
   map.unreliableLabel = core::kZoneMeaning;
   return map;

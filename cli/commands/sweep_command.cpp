@@ -185,8 +185,20 @@ std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
   return lines;
 }
 
-// What the chart shows, and for which configuration: the magnets, and for a field sweep where
-// the field point moves and how far apart the magnets are.
+// ", s = 1 mm, dZ = 21 mm": how far apart the magnets are where the sweep does not move them.
+std::string DistancesText(const core::Configuration& base, const OutputUnits& units) {
+  model::MagnetSystem m = base.m;
+  try {
+    core::calculation::StoreDistance(m, base.mode, base.entered);
+    return ", s = " + LengthText(m.s, units) + ", dZ = " + LengthText(m.dZ, units);
+  } catch (const core::ArithmeticFault&) {
+    return "";  // distances beyond the extended range: the points' error column says so
+  }
+}
+
+// What the chart shows, and for which configuration: the magnets (with their temperatures), for
+// a temperature sweep how far apart they are, and for a field sweep where the field point moves
+// too.
 std::string ChartTitle(const core::Configuration& base, SweepVariable variable,
                        const OutputUnits& units) {
   std::string what;
@@ -195,23 +207,55 @@ std::string ChartTitle(const core::Configuration& base, SweepVariable variable,
                                 : variable == SweepVariable::kT2 ? "magnet 2 (Br2"
                                                                  : "both magnets (Br1, Br2";
     what = std::string("F12 on magnet 2 against ") + SweepVariableName(variable) +
-           ", the temperature of " + magnets + " below at 20 C)";
+           ", the temperature of " + magnets + " below at 20 C)" + DistancesText(base, units);
   } else if (MovesMagnet2(variable)) {
     what =
         std::string("F12 on magnet 2 and its stiffness k against ") + SweepVariableName(variable);
   } else {
     const bool alongX = variable == SweepVariable::kX;
     what = std::string("B12 against ") + SweepVariableName(variable) + " at " +
-           (alongX ? "z = " : "x = ") + LengthText(alongX ? base.m.z0 : base.m.x0, units);
-    model::MagnetSystem m = base.m;
-    try {
-      core::calculation::StoreDistance(m, base.mode, base.entered);
-      what += ", s = " + LengthText(m.s, units) + ", dZ = " + LengthText(m.dZ, units);
-    } catch (const core::ArithmeticFault&) {
-      // Distances beyond the extended range: the points' error column says so.
-    }
+           (alongX ? "z = " : "x = ") + LengthText(alongX ? base.m.z0 : base.m.x0, units) +
+           DistancesText(base, units);
   }
-  return what + "\n" + MagnetLines(base.m, units, base.grade1, base.grade2);
+  return what + "\n" + MagnetLines(base, base.m, units);
+}
+
+// A temperature sweep's marks at the maximum working temperature of each magnet it heats whose
+// material gives one: "magnet 1: Tmax 80 C (N42)", one mark for both where they share it.
+std::vector<charts::XMarker> WorkingTemperatureMarkers(const core::Configuration& base,
+                                                       SweepVariable variable) {
+  struct Limit {
+    int magnet;
+    long double Tmax;
+    std::string grade;
+  };
+  std::vector<Limit> limits;
+  const auto add = [&](int magnet, const std::optional<core::Material>& material) {
+    if (material && material->Tmax) {
+      limits.push_back({magnet, *material->Tmax, material->grade});
+    }
+  };
+  if (variable != SweepVariable::kT2) {
+    add(1, base.material1);
+  }
+  if (variable != SweepVariable::kT1) {
+    add(2, base.material2);
+  }
+  const auto named = [](const Limit& l) {
+    return l.grade.empty() ? std::string() : " (" + l.grade + ")";
+  };
+  std::vector<charts::XMarker> markers;
+  if (limits.size() == 2 && limits[0].Tmax == limits[1].Tmax) {
+    const std::string grade = limits[0].grade == limits[1].grade ? named(limits[0]) : "";
+    return {{static_cast<double>(limits[0].Tmax),
+             "magnets 1 and 2: Tmax " + CelsiusText(limits[0].Tmax) + grade}};
+  }
+  for (const Limit& l : limits) {
+    markers.push_back(
+        {static_cast<double>(l.Tmax),
+         "magnet " + std::to_string(l.magnet) + ": Tmax " + CelsiusText(l.Tmax) + named(l)});
+  }
+  return markers;
 }
 
 // Where the magnets lie along a field coordinate: their height spans along z, the rings' radial
@@ -241,18 +285,29 @@ std::vector<charts::XSpan> MagnetSpans(const core::Configuration& base, SweepVar
   return {};
 }
 
-// The demagnetisation check's values in kA/m: each magnet's margin to Hcj, and its worst opposing
-// field for a chart of magnets whose Hcj is unknown.
-Value DemagnetisationValue(const PointResult& p, int magnet, bool margin) {
+// What the demagnetisation panels show of each magnet.
+enum class DemagnetisationShown { kWorstH, kMargin, kSharePastHcj };
+
+// The demagnetisation check's values: each magnet's margin to Hcj and its worst opposing field
+// (for a chart of magnets whose Hcj is unknown) in kA/m, its share past Hcj in percent.
+Value DemagnetisationValue(const PointResult& p, int magnet, DemagnetisationShown shown) {
   if (!p.demagnetisation) {
     return std::nullopt;
   }
   const core::MagnetDemagnetisation& d =
       magnet == 1 ? p.demagnetisation->magnet1 : p.demagnetisation->magnet2;
-  if (!d.check || (margin && !d.Hcj)) {
+  if (!d.check || (shown != DemagnetisationShown::kWorstH && !d.Hcj)) {
     return std::nullopt;
   }
-  return (margin ? d.check->margin : d.check->worstH) / 1000;
+  switch (shown) {
+    case DemagnetisationShown::kWorstH:
+      return d.check->worstH / 1000;
+    case DemagnetisationShown::kMargin:
+      return d.check->margin / 1000;
+    case DemagnetisationShown::kSharePastHcj:
+      return d.check->sharePastHcj * 100;
+  }
+  return std::nullopt;
 }
 
 // The chart's data, gathered row by row.
@@ -270,6 +325,9 @@ class SweepChart {
         units.Axis(SweepVariableName(variable),
                    IsTemperature(variable) ? Quantity::kTemperature : Quantity::kLength);
     chart_.spans = MagnetSpans(base, variable, units);
+    if (IsTemperature(variable)) {
+      chart_.markers = WorkingTemperatureMarkers(base, variable);
+    }
     chart_.panels.push_back(
         {force ? units.Axis("F12", Quantity::kForce) : units.Axis("B", Quantity::kInduction), {}});
     if (MovesMagnet2(variable)) {
@@ -289,9 +347,10 @@ class SweepChart {
     }
     if (demagnetisation_) {
       for (int magnet = 1; magnet <= 2; ++magnet) {
-        for (const bool margin : {true, false}) {
-          const Value value = DemagnetisationValue(p, magnet, margin);
-          demagnetisationY_[magnet - 1][margin].push_back(
+        for (std::size_t shown = 0; shown < kShown; ++shown) {
+          const Value value =
+              DemagnetisationValue(p, magnet, static_cast<DemagnetisationShown>(shown));
+          demagnetisationY_[magnet - 1][shown].push_back(
               value ? std::optional(static_cast<double>(*value)) : std::nullopt);
         }
       }
@@ -308,30 +367,52 @@ class SweepChart {
   }
 
  private:
-  // A panel under the others: each magnet's margin to Hcj (below 0, part of it is past Hcj), or
-  // where neither magnet's Hcj is known, their worst opposing fields.
+  // A panel under the others: each magnet's margin to Hcj, with its zero line (below it, part of
+  // the magnet is past Hcj), or where neither magnet's Hcj is known, their worst opposing fields;
+  // and where any point has volume past Hcj, a panel of that share. Magnet 2's curves are dashed,
+  // so that both show where they coincide (a symmetric pair).
   void AddDemagnetisationPanel() {
-    const auto drawn = [](const std::vector<std::optional<double>>& y) {
-      return std::any_of(y.begin(), y.end(), [](const auto& v) { return v.has_value(); });
+    const auto series = [&](DemagnetisationShown shown) {
+      return std::array{&demagnetisationY_[0][static_cast<std::size_t>(shown)],
+                        &demagnetisationY_[1][static_cast<std::size_t>(shown)]};
     };
-    const bool margin = drawn(demagnetisationY_[0][1]) || drawn(demagnetisationY_[1][1]);
-    charts::LinePanel panel{margin ? "margin to Hcj, kA/m" : "worst opposing H, kA/m", {}};
-    for (int magnet = 1; magnet <= 2; ++magnet) {
-      const std::string name =
-          std::string(margin ? "margin" : "worst H") + ", magnet " + std::to_string(magnet);
-      // Colours apart from the force's and the stiffness's.
-      panel.series.push_back(
-          {name, std::move(demagnetisationY_[magnet - 1][margin]), magnet == 1 ? 1 : 3, false});
+    const auto drawn = [&](DemagnetisationShown shown, bool nonZero) {
+      const auto ys = series(shown);
+      return std::any_of(ys.begin(), ys.end(), [&](const auto* y) {
+        return std::any_of(y->begin(), y->end(),
+                           [&](const auto& v) { return v.has_value() && (!nonZero || *v > 0); });
+      });
+    };
+    const bool margin = drawn(DemagnetisationShown::kMargin, false);
+    const auto panel = [&](DemagnetisationShown shown, const std::string& label,
+                           const std::string& what) {
+      charts::LinePanel p{label, {}, shown != DemagnetisationShown::kWorstH};
+      for (int magnet = 1; magnet <= 2; ++magnet) {
+        // Colours apart from the force's and the stiffness's.
+        p.series.push_back({what + ", magnet " + std::to_string(magnet),
+                            std::move(*series(shown)[magnet - 1]), magnet == 1 ? 1 : 3,
+                            magnet == 2});
+      }
+      chart_.panels.push_back(std::move(p));
+    };
+    if (margin) {
+      panel(DemagnetisationShown::kMargin, "margin to Hcj, kA/m", "margin");
+    } else {
+      panel(DemagnetisationShown::kWorstH, "worst opposing H, kA/m", "worst H");
     }
-    chart_.panels.push_back(std::move(panel));
+    if (drawn(DemagnetisationShown::kSharePastHcj, true)) {
+      panel(DemagnetisationShown::kSharePastHcj, "share past Hcj, %", "past Hcj");
+    }
   }
+
+  static constexpr std::size_t kShown = 3;
 
   std::vector<ChartLine> lines_;
   OutputUnits units_;
   bool temperature_;
   bool demagnetisation_;
-  // [magnet - 1][margin]: the worst field's and the margin's values, in kA/m.
-  std::array<std::array<std::vector<std::optional<double>>, 2>, 2> demagnetisationY_;
+  // [magnet - 1][DemagnetisationShown]: the values of each magnet's curves.
+  std::array<std::array<std::vector<std::optional<double>>, kShown>, 2> demagnetisationY_;
   charts::LineChart chart_;
 };
 

@@ -2,7 +2,9 @@
 #include <string>
 
 #include "cli/run.h"
+#include "core/accuracy.h"
 #include "core/grades.h"
+#include "model/constants.h"
 
 namespace cli {
 namespace {
@@ -90,7 +92,8 @@ Commands:
          --plot draws F12 (s, dZ) or the field (x, z) against VAR, shading where the magnets
          lie along x or z. T1, T2 and T sweep the temperature of magnet 1, magnet 2 or both
          (FROM and TO in C or K): CSV: VAR in C, the remanences Br1 and Br2 used, B12x, B12z,
-         B12, Fi12, F12 and the error column; --plot draws F12 against the temperature.
+         B12, Fi12, F12 and the error column; --plot draws F12 against the temperature,
+         titled with the gap, marking each warmed magnet's maximum working temperature.
   solve  Every value of VAR (s or dZ) from A to B at which F12 equals TARGET (N; --F12 0 for
          the equilibria): a sign change of F12 - TARGET between neighbours of a grid of N steps
          (1000, at most 100000) is narrowed by bisection until its ends are neighbouring
@@ -119,7 +122,8 @@ Commands:
          varying fastest; the force is computed once. --plot draws |B12| in colour with field
          lines, both magnets in section with their poles, and hatches where the fixed rules
          are off by more than 1 % (beside the magnets' side faces); with --exact it draws
-         the exact field of the ideal magnets, and its title says which field it shows.
+         the exact field of the ideal magnets, without the hatching, and its title says which
+         field it shows.
          Sweeps, maps and batches write each row as soon as it and the rows before it are
          done (a row with a stiffness waits for the next point), and hold only a few thousand
          rows at a time whatever their length.
@@ -163,9 +167,16 @@ Commands:
          core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
          limits in the --units chosen) or ru (the window's Russian texts, numbers in SI). The
-         environment variable TOVIREL_LANG sets it too; --lang comes first.
+         environment variable TOVIREL_LANG sets it too; --lang comes first. Only the texts
+         that the window has, the input checks' messages and the verdicts, have a Russian
+         form: notes, warnings and every other message are in English in either language.
   --units  The units of the output, in every format and chart: si (m, T, N, N/m; the default)
          or mm (mm, mT, N, N/mm). Full values are converted by moving their decimal point.
+  --plot   The chart's file, written whole or not at all: a temporary file beside it replaces
+         it once every byte is on the disk, and is removed if SIGINT, SIGTERM or SIGHUP ends
+         the program first. An existing file keeps its permission bits; a symbolic link is
+         written through to its target; a named pipe, a device or anything else that is not a
+         regular file is refused before the run, as is a file that cannot be written.
   --size   The size of the --plot picture in pixels, WIDTHxHEIGHT: 480 to 4000 wide and 360
          to 4000 high (an SVG in the same proportions). Lettering and lines grow with the
          picture and the axes keep their ticks apart; without it a chart is 900 pixels wide
@@ -185,17 +196,17 @@ Commands:
          warning on standard error names each magnet with volume past Hcj. JSON adds a
          "demagnetisation" member (H in A/m, places in the output units); CSV and sweeps (of
          s, dZ, T1, T2 and T) add each magnet's worst H, margin (A/m) and share past Hcj, and
-         a sweep's chart a panel of the margins. It costs a few milliseconds a point.
+         a sweep's chart a panel of the margins down to 0 (magnet 2's dashed) and, where any
+         volume is past Hcj, one of that share. It costs a few milliseconds a point.
   --quiet  No progress bar: without it a sweep, map or batch whose output goes to a file or
          a pipe shows on a terminal's standard error the points done, their rate and the time
          left.
 
-The fixed rules sum 60 nodes around the axis and 50 slices over magnet 2's height. Near a
-current sheet they can be far off, so without --exact a warning on standard error says when the
-field point lies within three node spacings (2 pi R / 60) of a magnet's sheet, or a sheet of
-magnet 2 within five slice heights of magnet 1's sheet of the same radius, or the magnets are so
-far apart that the fixed rules' force is off by more than 0.1 % (estimated); with --exact the
-measured differences are printed there instead.
+)";
+
+// The help's part after the accuracy paragraph, which is made from the accuracy estimates'
+// constants.
+const char* kHelpAfterAccuracy = R"(
 
 Each result is kept or lost on its own: a floating-point fault loses the result it happens in
 (B12 and Fi12 with either component), never the others, where the window stops at the first
@@ -211,7 +222,7 @@ Exit status: 0 done (failing sweep points and batch rows are reported in their e
 cannot be used (a directory or unreadable file included), or a failed check. When every point
 of a sweep or row of a batch fails, the status is that of its failures (1 if a fault is among
 them, else 2), after the CSV and a one-line summary. Every message on standard error begins
-with "tovirel-cli:"; the window's own check messages and verdicts keep its Russian texts.
+with "tovirel-cli:"; the messages are in English, but for --lang ru (see there).
 
 Limits: sweep N and solve --steps from 1 to 100000; tolerance --samples from 1 to 10000000,
 --seed from 0 to 18446744073709551615; map NX and NZ from 2 to 100000 and NX x NZ
@@ -242,11 +253,51 @@ Examples:
       --s 1mm --T-range 80C --samples 100000 --seed 1 --plot hist.png
 )";
 
+// `text` broken into lines of at most `width` characters at its spaces.
+std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string lines, line;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = text.find(' ', from);
+    to = to == std::string::npos ? text.size() : to;
+    const std::string word = text.substr(from, to - from);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    from = to + 1;
+  }
+  return lines + line + "\n";
+}
+
+// When the fixed rules are warned about, in the numbers that the estimates use.
+std::string AccuracyHelp() {
+  const std::string nodes = std::to_string(model::constants::kNodes);
+  const std::string slices = std::to_string(model::constants::kForceSlices);
+  const std::string percent =
+      std::to_string(static_cast<int>(core::kAccuracyLimit * 100 + 0.5L)) + " %";
+  return Wrapped(
+      "The fixed rules sum " + nodes + " nodes around the axis and " + slices +
+          " slices over magnet 2's height. Near a current sheet and far away they can be off, "
+          "so without --exact a warning on standard error says where they are off by more "
+          "than " +
+          percent + " (estimated): the field point so near a magnet's sheet (in node spacings " +
+          "2 pi R / " + nodes + ") that the nodes' error there passes " + percent +
+          " of the field, or so far away that the nodes' leak does; a sheet of magnet 2 within "
+          "a node spacing of one of magnet 1, or within " +
+          std::to_string(static_cast<int>(core::kSheetsNearRimSlices)) + " slice heights (h2 / " +
+          slices + ") of one of its rims; or the magnets so far apart that the nodes' leak " +
+          "passes " + percent + " of the force. With --exact the measured differences are " +
+          "printed there instead.",
+      95);
+}
+
 }  // namespace
 
 const char* HelpText() {
-  static const std::string text =
-      std::string(kHelpBeforeGrades) + "\n" + core::GradeHelp() + kHelpAfterGrades;
+  static const std::string text = std::string(kHelpBeforeGrades) + "\n" + core::GradeHelp() +
+                                  kHelpAfterGrades + AccuracyHelp() + kHelpAfterAccuracy;
   return text.c_str();
 }
 

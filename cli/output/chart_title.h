@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/output/output_units.h"
+#include "core/inputs.h"
 #include "model/model.h"
 
 namespace cli {
@@ -15,5 +16,13 @@ std::string LengthText(long double si, const OutputUnits& units);
 // grade beside its remanence where one was named: "Br1 N42 1.3 T".
 std::string MagnetLines(const model::MagnetSystem& m, const OutputUnits& units,
                         const std::string& grade1 = "", const std::string& grade2 = "");
+
+// The same for a configuration's magnets (`m`: its system), with each magnet's temperature
+// beside the remanence taken there, where it is not 20 C: "Br1 N42 1.206 T at 80 C".
+std::string MagnetLines(const core::Configuration& c, const model::MagnetSystem& m,
+                        const OutputUnits& units);
+
+// A temperature in degrees Celsius as a title writes it: "80 C".
+std::string CelsiusText(long double celsius);
 
 }  // namespace cli
