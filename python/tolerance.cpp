@@ -65,8 +65,9 @@ core::SampleBlock BlockOf(const py::tuple& t) {
   block.values.assign(values.data(), values.data() + values.size());
   block.failed.assign(failed.data(), failed.data() + failed.size());
   for (const py::handle f : t[5].cast<py::list>()) {
-    const py::tuple pair = f.cast<py::tuple>();
-    block.failures.push_back({pair[0].cast<std::uint64_t>(), pair[1].cast<std::string>()});
+    const py::tuple count = f.cast<py::tuple>();
+    block.failures.push_back({count[0].cast<std::string>(), count[1].cast<std::uint64_t>(),
+                              count[2].cast<std::uint64_t>()});
   }
   return block;
 }
@@ -79,8 +80,8 @@ py::tuple BlockTuple(const core::SampleBlock& block) {
   std::transform(block.failed.begin(), block.failed.end(), failed.mutable_data(),
                  [](unsigned char f) { return f != 0; });
   py::list failures;
-  for (const core::SampleFailure& f : block.failures) {
-    failures.append(py::make_tuple(f.sample, f.reason));
+  for (const core::FailureCount& f : block.failures) {
+    failures.append(py::make_tuple(f.reason, f.samples, f.firstSample));
   }
   return py::make_tuple(block.seed, block.first, block.count, values, failed, failures);
 }

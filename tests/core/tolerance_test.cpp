@@ -50,8 +50,9 @@ void ExpectSameBlocks(const core::SampleBlock& a, const core::SampleBlock& b) {
   EXPECT_TRUE(a.failed == b.failed);
   ASSERT_EQ(a.failures.size(), b.failures.size());
   for (std::size_t i = 0; i < a.failures.size(); ++i) {
-    EXPECT_EQ(a.failures[i].sample, b.failures[i].sample);
     EXPECT_EQ(a.failures[i].reason, b.failures[i].reason);
+    EXPECT_EQ(a.failures[i].samples, b.failures[i].samples);
+    EXPECT_EQ(a.failures[i].firstSample, b.failures[i].firstSample);
   }
 }
 
