@@ -166,7 +166,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
                    const std::vector<std::string>& grades, const LongDoubles& temperatures,
                    const py::object& temperatureRange, bool normal, bool exact, std::uint64_t seed,
                    std::uint64_t first, std::uint64_t count, unsigned threads,
-                   const py::object& blocks, bool keep) {
+                   const py::object& blocks, bool keep, const py::object& limitArray) {
   if (point.size() != 2 || lengthArray.size() != 1) {
     throw std::invalid_argument("a point is x and z, and one length tolerance");
   }
@@ -255,7 +255,41 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
     const py::gil_scoped_release released;
     report = core::SummariseTolerance(study.plan, study.function, block);
   }
+  if (const auto found = core::FindNonFiniteStatistic(report)) {
+    std::string message = core::NonFiniteMessage(*found, study.plan);
+    if (found->input) {
+      message += " (give tolerances[\"" + study.plan.inputs[*found->input].name +
+                 "\"] a smaller deviation)";
+    }
+    throw std::invalid_argument(message);
+  }
   py::dict d = ReportDict(report, study.plan);
+  py::list magnets;
+  for (const core::MagnetTemperature& m : core::MagnetTemperatures(c, t)) {
+    py::dict one;
+    const auto br = [](const std::optional<long double>& v) {
+      return v ? Scalar(*v) : py::object(py::none());
+    };
+    one["T_from"] = m.material ? Scalar(m.from) : py::none();
+    one["T_to"] = m.material ? Scalar(m.to) : py::none();
+    one["Br_from"] = br(m.BrFrom);
+    one["Br_to"] = br(m.BrTo);
+    magnets.append(one);
+  }
+  d["magnets"] = magnets;
+  if (!limitArray.is_none()) {
+    const LongDoubles limit = LongDoubles::ensure(limitArray);
+    if (!limit || limit.size() != 1) {
+      throw std::invalid_argument("limit is one force");
+    }
+    const core::ForceLimit l = core::CheckForceLimit(block, report, limit.data()[0]);
+    py::dict force = d["results"][py::str(core::kToleranceForce)];
+    force["limit"] = Scalar(l.limit);
+    force["weak_side"] = l.weakAbove ? "upper" : "lower";
+    force["samples_beyond_limit"] = l.beyond;
+    force["share_beyond_limit"] = Scalar(l.share);
+    force["pass"] = l.pass;
+  }
   d["first"] = block.first;
   d["block"] = keep ? py::object(BlockTuple(block)) : py::none();
   return d;
@@ -279,7 +313,7 @@ void AddToleranceBinding(py::module_& module) {
              py::arg("materials"), py::arg("grades"), py::arg("temperatures"),
              py::arg("temperature_range"), py::arg("normal"), py::arg("exact"), py::arg("seed"),
              py::arg("first"), py::arg("count"), py::arg("threads"), py::arg("blocks"),
-             py::arg("keep"));
+             py::arg("keep"), py::arg("limit"));
 }
 
 }  // namespace package
