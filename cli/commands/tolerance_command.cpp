@@ -347,7 +347,15 @@ std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
     tolerances = "lengths +-" + Short(w.InputValue("s", *lengths)) + " " + w.InputUnit("s") +
                  (tolerances.empty() ? "" : ", ") + tolerances;
   }
-  return title + "\ntolerances: " + (tolerances.empty() ? "none" : tolerances);
+  title += "\ntolerances: " + (tolerances.empty() ? "none" : tolerances);
+  if (extras.limit) {
+    const core::ForceLimit& l = *extras.limit;
+    title += "\nlimit " + Short(w.units.Convert(Quantity::kForce, l.limit)) + " " +
+             w.units.Unit(Quantity::kForce) + ": " + Short(100 * l.share) +
+             " % of the samples weaker (" + (l.weakAbove ? "above" : "below") + " it), " +
+             (l.pass ? "pass" : "fail");
+  }
+  return title;
 }
 
 }  // namespace

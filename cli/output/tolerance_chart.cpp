@@ -71,11 +71,19 @@ charts::LineChart HistogramChart(const core::ResultSummary& result, Quantity qua
   panel.series.push_back(marks("p5 " + shown(result.p5) + ", p95 " + shown(result.p95),
                                {result.p5, result.p95}, 1, true));
   panel.series.push_back(marks("p50 " + shown(result.p50), {result.p50}, 2, false));
-  if (nominal) {
-    panel.series.push_back(marks("nominal " + shown(*nominal), {*nominal}, 5, false));
+  if (nominal) {  // dashed: the median often lies on it
+    panel.series.push_back(marks("nominal " + shown(*nominal), {*nominal}, 5, true));
   }
   if (limit) {
     panel.series.push_back(marks("limit " + shown(*limit), {*limit}, 4, false));
+    // A limit beyond the samples would lie on the frame: a margin of 4 % of the axis past it,
+    // as a point that no series draws.
+    if (!h.edges.empty() && (*limit < h.edges.front() || *limit > h.edges.back())) {
+      const double low = std::min(x(*limit), x(h.edges.front()));
+      const double high = std::max(x(*limit), x(h.edges.back()));
+      const double margin = (high - low) * 0.04;
+      chart.x.push_back(x(*limit) + (*limit < h.edges.front() ? -margin : margin));
+    }
   }
   chart.panels.push_back(std::move(panel));
   return chart;
