@@ -235,12 +235,13 @@ std::array<MagnetTemperature, 2> MagnetTemperatures(const Configuration& c,
 }
 
 ForceLimit CheckForceLimit(const SampleBlock& block, const ToleranceReport& report,
-                           long double limit) {
+                           long double limit, long double dZ) {
   ForceLimit out;
   const ResultSummary& force = report.results.at(0);
   const long double direction =
       report.nominalEvaluated && force.nominal != 0 ? force.nominal : force.p50;
   out.weakAbove = direction < 0;
+  out.attract = out.weakAbove == (dZ > 0);
   out.limit = out.weakAbove ? -std::fabs(limit) : std::fabs(limit);
   for (std::uint64_t k = 0; k < block.count; ++k) {
     if (block.failed[k]) {

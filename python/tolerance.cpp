@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calculation.h"
 #include "core/fp_environment.h"
 #include "core/magnet_tolerance.h"
 #include "core/materials.h"
@@ -282,10 +283,13 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
     if (!limit || limit.size() != 1) {
       throw std::invalid_argument("limit is one force");
     }
-    const core::ForceLimit l = core::CheckForceLimit(block, report, limit.data()[0]);
+    model::MagnetSystem nominal = c.m;
+    core::calculation::StoreDistance(nominal, c.mode, c.entered);
+    const core::ForceLimit l = core::CheckForceLimit(block, report, limit.data()[0], nominal.dZ);
     py::dict force = d["results"][py::str(core::kToleranceForce)];
     force["limit"] = Scalar(l.limit);
     force["weak_side"] = l.weakAbove ? "upper" : "lower";
+    force["attract"] = l.attract;
     force["samples_beyond_limit"] = l.beyond;
     force["share_beyond_limit"] = Scalar(l.share);
     force["pass"] = l.pass;

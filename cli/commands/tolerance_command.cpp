@@ -106,13 +106,8 @@ std::string TemperatureLine(std::size_t k, const core::MagnetTemperature& t,
          " to " + br(t.BrTo) + " over it";
 }
 
-// Whether the pair attracts at its nominal (the verdict's rule), for naming the weak side.
-bool Attracts(long double force, long double dZ) {
-  return (force < 0) == (dZ > 0);
-}
-
-std::string WeakSideText(const core::ForceLimit& limit, bool attracts) {
-  return std::string(attracts ? "the magnets attract" : "the magnets repel") + " (F12 " +
+std::string WeakSideText(const core::ForceLimit& limit) {
+  return std::string(limit.attract ? "the magnets attract" : "the magnets repel") + " (F12 " +
          (limit.weakAbove ? "< 0" : "> 0") + "): the weak side is the " +
          (limit.weakAbove ? "upper" : "lower") + " percentiles, F12 " +
          (limit.weakAbove ? "above" : "below") + " the limit";
@@ -122,7 +117,6 @@ struct Extras {
   std::array<core::MagnetTemperature, 2> temperatures;
   std::array<std::string, 2> grades;
   std::optional<core::ForceLimit> limit;
-  bool attracts = false;
 };
 
 void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
@@ -167,8 +161,7 @@ void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
     }
     if (extras.limit && r.name == core::kToleranceForce) {
       const core::ForceLimit& l = *extras.limit;
-      out << "  limit " << v(l.limit) << " " << w.units.Unit(q) << ": "
-          << WeakSideText(l, extras.attracts) << "\n"
+      out << "  limit " << v(l.limit) << " " << w.units.Unit(q) << ": " << WeakSideText(l) << "\n"
           << "  beyond the limit: " << l.beyond << " of " << l.samples << " samples ("
           << Short(100 * l.share) << " %): " << (l.pass ? "pass, within " : "fail, more than ")
           << Short(100 * core::kLimitShare) << " %\n";
@@ -280,7 +273,7 @@ void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
       const core::ForceLimit& l = *extras.limit;
       out << ",\n      \"limit\": " << JsonFull(q, l.limit, w.units) << ",\n      \"weak_side\": \""
           << (l.weakAbove ? "upper" : "lower")
-          << "\",\n      \"attract\": " << (extras.attracts ? "true" : "false")
+          << "\",\n      \"attract\": " << (extras.limit->attract ? "true" : "false")
           << ",\n      \"samples_beyond_limit\": " << l.beyond
           << ",\n      \"share_beyond_limit\": " << FullNumber(l.share)
           << ",\n      \"pass\": " << (l.pass ? "true" : "false");
@@ -409,8 +402,7 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
   const Writer writer{units};
   Extras extras{.temperatures = core::MagnetTemperatures(c, tolerances),
                 .grades = {c.grade1, c.grade2},
-                .limit = std::nullopt,
-                .attracts = false};
+                .limit = std::nullopt};
   for (std::size_t k = 0; k < 2; ++k) {
     const std::optional<core::Material>& material = k == 0 ? c.material1 : c.material2;
     if (extras.grades[k].empty() && material) {
@@ -418,8 +410,7 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
     }
   }
   if (line.forceLimit) {
-    extras.limit = core::CheckForceLimit(block, report, *line.forceLimit);
-    extras.attracts = Attracts(extras.limit->weakAbove ? -1 : 1, nominal.dZ);
+    extras.limit = core::CheckForceLimit(block, report, *line.forceLimit, nominal.dZ);
   }
   if (line.format == Format::kJson) {
     WriteJson(line, study.plan, report, extras, writer, out);

@@ -825,7 +825,7 @@ class Tolerance:
     study and its nominal remanence there (``T_from``, ``T_to`` in C, ``Br_from``, ``Br_to`` in T;
     the temperatures None without a material). With ``limit``, ``results["F12"]`` also holds
     ``limit`` (signed like the force), ``weak_side`` ("upper" for a pull, F12 < 0, "lower" for a
-    push), ``samples_beyond_limit``, ``share_beyond_limit`` and ``pass`` (at most 0.135 % beyond
+    push), ``attract``, ``samples_beyond_limit``, ``share_beyond_limit`` and ``pass`` (at most 0.135 % beyond
     it). With ``keep_samples=True``, ``values`` holds every
     sample's results (one row per sample, a column per result; 0 where the sample failed),
     ``failed`` which samples failed, and ``combine_tolerance`` can join partitions.

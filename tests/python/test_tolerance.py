@@ -134,6 +134,7 @@ def test_limit_equals_the_command_line(orient1, weak):
     cli = json.loads(run.stdout, parse_float=np.longdouble)["results"]["F12"]
     force = result["F12"]
     assert force["weak_side"] == cli["weak_side"] == weak
+    assert force["attract"] == cli["attract"] == (orient1 == "up")
     assert bits(force["limit"]) == bits(cli["limit"])
     assert force["samples_beyond_limit"] == cli["samples_beyond_limit"]
     assert bits(force["share_beyond_limit"]) == bits(cli["share_beyond_limit"])
