@@ -118,6 +118,13 @@ std::string ShortNumber(long double value) {
   return FormatGeneralNumber(value, 3, 0, ".");
 }
 
+// "B12x 0.012"; an infinite relative difference is a fixed value beside an exact 0, which has no
+// relative difference to state.
+std::string RelativeText(const std::string& name, long double relative) {
+  return std::isinf(relative) ? name + " (its exact value 0: no relative difference)"
+                              : name + " " + ShortNumber(relative);
+}
+
 void KeepLarger(long double& worst, long double candidate) {
   if (std::isnan(worst) || std::fabs(candidate) > std::fabs(worst)) {
     worst = candidate;
@@ -291,8 +298,8 @@ std::vector<std::string> AccuracyNotices::Lines() const {
     const std::string where = PointsPrefix(count.points, points_, unit_) + what;
     lines.push_back(exact_
                         ? "note: " + where + ": the fixed rules differ from the exact field by " +
-                              upTo + "B12x " + ShortNumber(count.worstB12x) + ", B12z " +
-                              ShortNumber(count.worstB12z) + " (relative)"
+                              upTo + RelativeText("B12x", count.worstB12x) + ", " +
+                              RelativeText("B12z", count.worstB12z) + " (relative)"
                         : "warning: " + where + ": " + warning);
   };
   const auto forceLine = [&](const Count& count, const std::string& what,

@@ -87,6 +87,8 @@ Balances FloatingBalances(const Configuration& base, long double mass2, const Ba
       if (!out.firstFailure) {
         out.firstFailure = s.value;
       }
+    } else if (!out.largestForce || *s.force > *out.largestForce) {
+      out.largestForce = *s.force;
     }
   }
   const std::vector<long double> values = ForceCrossings(force, grid, out.weight, search.threads);

@@ -69,6 +69,10 @@ struct Balances {
   std::vector<Balance> balances;  // increasing
   std::size_t gridPoints = 0, failedPoints = 0;
   std::optional<long double> firstFailure;  // the first grid value without a force
+  // The largest F12 on the grid: a float needs F12 to reach the weight, so without a balance
+  // this says how far short it falls (attracting magnets pull magnet 2 down: F12 < 0 above
+  // magnet 1).
+  std::optional<long double> largestForce;
 };
 
 // Every balance F12 = weight in the range (core/distance_roots.h finds them), for magnet 2 of

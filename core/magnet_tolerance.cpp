@@ -7,6 +7,7 @@
 #include "core/calculation.h"
 #include "core/checks.h"
 #include "core/fp_environment.h"
+#include "core/materials.h"
 #include "core/result_values.h"
 #include "core/temperature_range.h"
 #include "exact/exact.h"
@@ -88,6 +89,10 @@ std::string CheckReason(Check check) {
 MagnetToleranceStudy PlanMagnetTolerance(const Configuration& c, const MagnetTolerances& t,
                                          const std::string& prefix) {
   MagnetToleranceStudy study;
+  if (!(t.length >= 0 && std::isfinite(t.length))) {
+    throw InputError(prefix + (prefix.empty() ? "length" : "tol") +
+                     ": the deviation must be a finite number, 0 or more");
+  }
   const bool gap = c.mode == calculation::DistanceMode::kGap;
   for (Input input : kVaried) {
     const std::size_t index =
@@ -220,6 +225,55 @@ MagnetToleranceStudy PlanMagnetTolerance(const Configuration& c, const MagnetTol
     return true;
   };
   return study;
+}
+
+std::array<MagnetTemperature, 2> MagnetTemperatures(const Configuration& c,
+                                                    const MagnetTolerances& t) {
+  std::array<MagnetTemperature, 2> out;
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::optional<Material>& material = k == 0 ? c.material1 : c.material2;
+    MagnetTemperature& m = out[k];
+    m.material = material.has_value();
+    const long double own = k == 0 ? c.T1 : c.T2;
+    m.from = t.temperature ? t.temperature->first : own;
+    m.to = t.temperature ? t.temperature->second : own;
+    const long double given = k == 0 ? c.m.Br1 : c.m.Br2;
+    for (const bool upper : {false, true}) {
+      std::optional<long double>& Br = upper ? m.BrTo : m.BrFrom;
+      try {
+        Br = material ? RemanenceAt(*material, upper ? m.to : m.from) : given;
+      } catch (const MaterialError&) {
+        Br.reset();
+      }
+    }
+  }
+  return out;
+}
+
+ForceLimit CheckForceLimit(const SampleBlock& block, const ToleranceReport& report,
+                           long double limit, long double dZ) {
+  ForceLimit out;
+  const ResultSummary& force = report.results.at(0);
+  const long double direction =
+      report.nominalEvaluated && force.nominal != 0 ? force.nominal : force.p50;
+  out.weakAbove = direction < 0;
+  out.attract = out.weakAbove == (dZ > 0);
+  out.limit = out.weakAbove ? -std::fabs(limit) : std::fabs(limit);
+  for (std::uint64_t k = 0; k < block.count; ++k) {
+    if (block.failed[k]) {
+      continue;
+    }
+    const long double f = block.values[k * block.resultCount];
+    ++out.samples;
+    if (out.weakAbove ? f > out.limit : f < out.limit) {
+      ++out.beyond;
+    }
+  }
+  out.share = out.samples > 0
+                  ? static_cast<long double>(out.beyond) / static_cast<long double>(out.samples)
+                  : 0.0L;
+  out.pass = out.samples > 0 && out.share <= kLimitShare;
+  return out;
 }
 
 }  // namespace core

@@ -54,6 +54,35 @@ struct MagnetToleranceStudy {
   std::vector<std::string> warnings;
 };
 
+// A magnet's temperature over a study and its nominal remanence there (its 20 C value at the
+// temperature): from == to unless a temperature range is given.
+struct MagnetTemperature {
+  bool material = false;  // without one the remanence is the number given, at any temperature
+  long double from = 20, to = 20;           // degC
+  std::optional<long double> BrFrom, BrTo;  // T; nothing where the material cannot give it
+};
+std::array<MagnetTemperature, 2> MagnetTemperatures(const Configuration& c,
+                                                    const MagnetTolerances& t);
+
+// The samples that fall short of a limit on F12, the weakest force a design accepts. The limit
+// counts by its size, in the direction of the nominal force (of the median where the nominal
+// cannot be calculated): an attracting pair above magnet 1 pulls, F12 < 0, and a weaker pull is
+// a larger F12, so its weak side is the upper percentiles; a repelling pair's is the lower.
+struct ForceLimit {
+  long double limit = 0;   // signed like the force: the line on the histogram
+  bool weakAbove = false;  // the weak side: F12 above the limit
+  bool attract = false;    // the verdict's rule: F12 < 0 with dZ > 0, or F12 > 0 with dZ < 0
+  std::uint64_t beyond = 0, samples = 0;  // the calculated samples, and those beyond the limit
+  long double share = 0;                  // beyond / samples
+  // At most the share of an outer percentile (0.135 %) is beyond the limit: the weak-side
+  // 3-sigma percentile meets it.
+  bool pass = false;
+};
+inline constexpr long double kLimitShare = 0.00135L;
+// dZ: the nominal centre distance, which with the force's sign says whether the pair attracts.
+ForceLimit CheckForceLimit(const SampleBlock& block, const ToleranceReport& report,
+                           long double limit, long double dZ);
+
 // Throws InputError, naming the input as `prefix` + its name, for a negative or infinite
 // deviation, a temperature range without a magnet's material or its aBr, or reaching a
 // temperature that a material cannot take (core::TemperatureRefusal), or a remanence range that

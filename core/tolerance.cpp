@@ -206,16 +206,50 @@ void SummariseSamples(const SampleBlock& block, std::size_t r, std::size_t bins,
   out.histogram = MakeHistogram(values, bins);
 }
 
-void CountFailures(const SampleBlock& block, ToleranceReport& report) {
+// Adds the samples of `count` to those of its reason in `into` (kept in order of first sample).
+void AddFailures(std::vector<FailureCount>& into, const FailureCount& count) {
+  const auto same = std::find_if(into.begin(), into.end(),
+                                 [&](const FailureCount& f) { return f.reason == count.reason; });
+  if (same == into.end()) {
+    into.push_back(count);
+  } else {
+    same->samples += count.samples;
+    same->firstSample = std::min(same->firstSample, count.firstSample);
+  }
+}
+
+// The blocks' reasons joined, each once, in order of its first sample.
+std::vector<FailureCount> JoinFailures(const std::vector<std::vector<FailureCount>>& parts) {
   std::map<std::string, FailureCount> byReason;
-  for (const SampleFailure& f : block.failures) {
-    auto [it, added] = byReason.try_emplace(f.reason, FailureCount{f.reason, 0, f.sample});
-    ++it->second.samples;
+  for (const std::vector<FailureCount>& part : parts) {
+    for (const FailureCount& f : part) {
+      auto [it, added] = byReason.try_emplace(f.reason, f);
+      if (!added) {
+        it->second.samples += f.samples;
+        it->second.firstSample = std::min(it->second.firstSample, f.firstSample);
+      }
+    }
   }
-  std::vector<FailureCount> counts;
+  std::vector<FailureCount> joined;
   for (auto& [reason, count] : byReason) {
-    counts.push_back(std::move(count));
+    joined.push_back(std::move(count));
   }
+  std::sort(joined.begin(), joined.end(), [](const FailureCount& a, const FailureCount& b) {
+    return a.firstSample < b.firstSample;
+  });
+  return joined;
+}
+
+std::uint64_t FailedSamples(const SampleBlock& block) {
+  std::uint64_t n = 0;
+  for (const FailureCount& f : block.failures) {
+    n += f.samples;
+  }
+  return n;
+}
+
+void CountFailures(const SampleBlock& block, ToleranceReport& report) {
+  std::vector<FailureCount> counts = block.failures;
   std::sort(counts.begin(), counts.end(), [](const FailureCount& a, const FailureCount& b) {
     return a.samples != b.samples ? a.samples > b.samples : a.firstSample < b.firstSample;
   });
@@ -258,7 +292,7 @@ SampleBlock SampleRange(const TolerancePlan& plan, const SampleFunction& functio
   block.failed.assign(count, 0);
 
   const std::uint64_t tasks = (count + kSamplesPerTask - 1) / kSamplesPerTask;
-  std::vector<std::vector<SampleFailure>> taskFailures(tasks);
+  std::vector<std::vector<FailureCount>> taskFailures(tasks);
   ParallelFor(
       tasks,
       [&](std::size_t task) {
@@ -272,14 +306,12 @@ SampleBlock SampleRange(const TolerancePlan& plan, const SampleFunction& functio
                                                block.resultCount);
           if (!Evaluate(plan, function, inputs, results, failure)) {
             block.failed[k] = 1;
-            taskFailures[task].push_back({first + k, failure});
+            AddFailures(taskFailures[task], {failure, 1, first + k});
           }
         }
       },
       plan.threads);
-  for (std::vector<SampleFailure>& f : taskFailures) {
-    std::move(f.begin(), f.end(), std::back_inserter(block.failures));
-  }
+  block.failures = JoinFailures(taskFailures);
   return block;
 }
 
@@ -293,11 +325,14 @@ SampleBlock CombineSampleBlocks(std::vector<SampleBlock> blocks) {
   all.seed = blocks.front().seed;
   all.first = blocks.front().first;
   all.resultCount = blocks.front().resultCount;
+  std::vector<std::vector<FailureCount>> failures;
   for (SampleBlock& b : blocks) {
     if (b.seed != all.seed || b.resultCount != all.resultCount) {
       throw std::invalid_argument("the sample blocks come from different analyses");
     }
-    if (b.values.size() != b.count * b.resultCount || b.failed.size() != b.count) {
+    if (b.values.size() != b.count * b.resultCount || b.failed.size() != b.count ||
+        FailedSamples(b) !=
+            static_cast<std::uint64_t>(std::count(b.failed.begin(), b.failed.end(), 1))) {
       throw std::invalid_argument("a sample block is incomplete");
     }
     if (b.first != all.first + all.count) {
@@ -308,8 +343,9 @@ SampleBlock CombineSampleBlocks(std::vector<SampleBlock> blocks) {
     all.count += b.count;
     all.values.insert(all.values.end(), b.values.begin(), b.values.end());
     all.failed.insert(all.failed.end(), b.failed.begin(), b.failed.end());
-    std::move(b.failures.begin(), b.failures.end(), std::back_inserter(all.failures));
+    failures.push_back(std::move(b.failures));
   }
+  all.failures = JoinFailures(failures);
   return all;
 }
 
@@ -324,7 +360,7 @@ ToleranceReport SummariseTolerance(const TolerancePlan& plan, const SampleFuncti
   ToleranceReport report;
   report.seed = plan.seed;
   report.samples = block.count;
-  report.failedSamples = block.failures.size();
+  report.failedSamples = FailedSamples(block);
   CountFailures(block, report);
 
   const std::size_t inputCount = plan.inputs.size(), resultCount = plan.resultNames.size();
@@ -440,6 +476,55 @@ ToleranceReport RunTolerance(const TolerancePlan& plan, const SampleFunction& fu
     throw std::invalid_argument("the tolerance analysis needs at least one sample");
   }
   return SummariseTolerance(plan, function, SampleRange(plan, function, 0, plan.samples));
+}
+
+std::optional<NonFiniteStatistic> FindNonFiniteStatistic(const ToleranceReport& report) {
+  for (const ResultSummary& r : report.results) {
+    const std::pair<const char*, long double> statistics[] = {
+        {"nominal", report.nominalEvaluated ? r.nominal : 0.0L},
+        {"mean", r.mean},
+        {"std", r.standardDeviation},
+        {"p0.135", r.p0_135},
+        {"p5", r.p5},
+        {"p50", r.p50},
+        {"p95", r.p95},
+        {"p99.865", r.p99_865},
+        {"min", r.minimum},
+        {"max", r.maximum},
+        {"first-order std", r.firstOrderStandardDeviation},
+        {"lowest corner", r.lowest.evaluated ? r.lowest.value : 0.0L},
+        {"highest corner", r.highest.evaluated ? r.highest.value : 0.0L}};
+    std::optional<std::string> statistic;
+    for (const auto& [name, value] : statistics) {
+      if (!std::isfinite(value)) {
+        statistic = name;
+        break;
+      }
+    }
+    for (const Sensitivity& s : r.sensitivities) {
+      if (!statistic && s.available && !std::isfinite(s.change)) {
+        statistic = "sensitivity";
+      }
+    }
+    if (statistic) {
+      NonFiniteStatistic found{*statistic, r.name, std::nullopt};
+      if (!r.sensitivities.empty()) {
+        found.input = r.sensitivities.front().input;  // the largest change first
+      }
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string NonFiniteMessage(const NonFiniteStatistic& found, const TolerancePlan& plan) {
+  std::string text =
+      "the " + found.statistic + " of " + found.result + " is beyond the largest number";
+  if (found.input && *found.input < plan.inputs.size()) {
+    const std::string& name = plan.inputs[*found.input].name;
+    text += ": the tolerance of " + name + " is too wide for it";
+  }
+  return text;
 }
 
 }  // namespace core

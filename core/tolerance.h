@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,9 +56,11 @@ struct TolerancePlan {
 using SampleFunction = std::function<bool(std::span<const long double> inputs,
                                           std::span<long double> results, std::string& failure)>;
 
-struct SampleFailure {
-  std::uint64_t sample = 0;
+// The failed samples of one reason: how many, and the first of them.
+struct FailureCount {
   std::string reason;
+  std::uint64_t samples = 0;
+  std::uint64_t firstSample = 0;
 };
 
 // The samples [first, first + count) of a plan: values[k * resultCount + r] holds result r of
@@ -68,8 +71,10 @@ struct SampleBlock {
   std::uint64_t count = 0;
   std::size_t resultCount = 0;
   std::vector<long double> values;
-  std::vector<unsigned char> failed;    // per sample: 1 when it failed
-  std::vector<SampleFailure> failures;  // every failed sample, in order of sample
+  std::vector<unsigned char> failed;  // per sample: 1 when it failed
+  // Each reason of the failed samples once, in order of its first sample: a failed sample costs
+  // no more memory than a good one.
+  std::vector<FailureCount> failures;
 };
 
 // The inputs of sample `sample`: input j drawn from (seed, sample, j).
@@ -138,12 +143,6 @@ struct ResultSummary {
   Corner lowest, highest;
 };
 
-struct FailureCount {
-  std::string reason;
-  std::uint64_t samples = 0;
-  std::uint64_t firstSample = 0;
-};
-
 struct ToleranceReport {
   std::uint64_t seed = 0;
   std::uint64_t samples = 0;
@@ -157,6 +156,22 @@ struct ToleranceReport {
   std::vector<ResultSummary> results;
 };
 inline constexpr std::size_t kMaxFailureReasons = 10;
+
+// Fewer calculated samples than this leave fewer than 10 beyond p0.135 and p99.865 (10 /
+// 0.00135): those percentiles are then little more than the extreme samples.
+inline constexpr std::uint64_t kFewestSamplesForOuterPercentiles = 7408;
+
+// A statistic of the report that is not a finite number (the squares of the deviations grow
+// beyond the largest number when a tolerance is immensely wide), with the input of the largest
+// effect on that result (none when no input varies).
+struct NonFiniteStatistic {
+  std::string statistic;  // "mean", "std", "p50", ...
+  std::string result;     // "F12", ...
+  std::optional<std::size_t> input;
+};
+std::optional<NonFiniteStatistic> FindNonFiniteStatistic(const ToleranceReport& report);
+// "the std of F12 is beyond the largest number: the tolerance of Br1 is too wide for it".
+std::string NonFiniteMessage(const NonFiniteStatistic& found, const TolerancePlan& plan);
 
 // The report of the samples in `block` (usually every sample of a run), with the nominal results,
 // the sensitivities and the corners calculated here.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calculation.h"
 #include "core/fp_environment.h"
 #include "core/magnet_tolerance.h"
 #include "core/materials.h"
@@ -67,8 +68,9 @@ core::SampleBlock BlockOf(const py::tuple& t) {
   block.values.assign(values.data(), values.data() + values.size());
   block.failed.assign(failed.data(), failed.data() + failed.size());
   for (const py::handle f : t[5].cast<py::list>()) {
-    const py::tuple pair = f.cast<py::tuple>();
-    block.failures.push_back({pair[0].cast<std::uint64_t>(), pair[1].cast<std::string>()});
+    const py::tuple count = f.cast<py::tuple>();
+    block.failures.push_back({count[0].cast<std::string>(), count[1].cast<std::uint64_t>(),
+                              count[2].cast<std::uint64_t>()});
   }
   return block;
 }
@@ -81,8 +83,8 @@ py::tuple BlockTuple(const core::SampleBlock& block) {
   std::transform(block.failed.begin(), block.failed.end(), failed.mutable_data(),
                  [](unsigned char f) { return f != 0; });
   py::list failures;
-  for (const core::SampleFailure& f : block.failures) {
-    failures.append(py::make_tuple(f.sample, f.reason));
+  for (const core::FailureCount& f : block.failures) {
+    failures.append(py::make_tuple(f.reason, f.samples, f.firstSample));
   }
   return py::make_tuple(block.seed, block.first, block.count, values, failed, failures);
 }
@@ -168,7 +170,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
                    const std::vector<std::string>& grades, const LongDoubles& temperatures,
                    const py::object& temperatureRange, bool normal, bool exact, std::uint64_t seed,
                    std::uint64_t first, std::uint64_t count, unsigned threads,
-                   const py::object& blocks, bool keep) {
+                   const py::object& blocks, bool keep, const py::object& limitArray) {
   if (point.size() != 2 || lengthArray.size() != 1) {
     throw std::invalid_argument("a point is x and z, and one length tolerance");
   }
@@ -264,7 +266,44 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
     const py::gil_scoped_release released;
     report = core::SummariseTolerance(study.plan, study.function, block);
   }
+  if (const auto found = core::FindNonFiniteStatistic(report)) {
+    std::string message = core::NonFiniteMessage(*found, study.plan);
+    if (found->input) {
+      message += " (give tolerances[\"" + study.plan.inputs[*found->input].name +
+                 "\"] a smaller deviation)";
+    }
+    throw std::invalid_argument(message);
+  }
   py::dict d = ReportDict(report, study.plan);
+  py::list magnets;
+  for (const core::MagnetTemperature& m : core::MagnetTemperatures(c, t)) {
+    py::dict one;
+    const auto br = [](const std::optional<long double>& v) {
+      return v ? Scalar(*v) : py::object(py::none());
+    };
+    one["T_from"] = m.material ? Scalar(m.from) : py::none();
+    one["T_to"] = m.material ? Scalar(m.to) : py::none();
+    one["Br_from"] = br(m.BrFrom);
+    one["Br_to"] = br(m.BrTo);
+    magnets.append(one);
+  }
+  d["magnets"] = magnets;
+  if (!limitArray.is_none()) {
+    const LongDoubles limit = LongDoubles::ensure(limitArray);
+    if (!limit || limit.size() != 1) {
+      throw std::invalid_argument("limit is one force");
+    }
+    model::MagnetSystem nominal = c.m;
+    core::calculation::StoreDistance(nominal, c.mode, c.entered);
+    const core::ForceLimit l = core::CheckForceLimit(block, report, limit.data()[0], nominal.dZ);
+    py::dict force = d["results"][py::str(core::kToleranceForce)];
+    force["limit"] = Scalar(l.limit);
+    force["weak_side"] = l.weakAbove ? "upper" : "lower";
+    force["attract"] = l.attract;
+    force["samples_beyond_limit"] = l.beyond;
+    force["share_beyond_limit"] = Scalar(l.share);
+    force["pass"] = l.pass;
+  }
   d["first"] = block.first;
   d["warnings"] = study.warnings;
   d["block"] = keep ? py::object(BlockTuple(block)) : py::none();
@@ -289,7 +328,7 @@ void AddToleranceBinding(py::module_& module) {
              py::arg("materials"), py::arg("grades"), py::arg("temperatures"),
              py::arg("temperature_range"), py::arg("normal"), py::arg("exact"), py::arg("seed"),
              py::arg("first"), py::arg("count"), py::arg("threads"), py::arg("blocks"),
-             py::arg("keep"));
+             py::arg("keep"), py::arg("limit"));
 }
 
 }  // namespace package

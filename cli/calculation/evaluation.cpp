@@ -113,9 +113,11 @@ std::optional<long double> ExactValues::Of(Result which) const {
 Difference FixedRulesDifference(Result which, long double fixed, long double exact) {
   if (which == Result::kFi12) {
     if (std::isnan(fixed) || std::isnan(exact)) {
-      // A field of 0 has no direction: where only one of the two has one, they are as far
-      // apart as two directions can be.
-      return {false, std::isnan(fixed) == std::isnan(exact) ? 0.0L : 180.0L};
+      // A field of 0 has no direction: two without one agree, and a direction beside none has
+      // no difference to state (NaN: none written).
+      return {false, std::isnan(fixed) == std::isnan(exact)
+                         ? 0.0L
+                         : std::numeric_limits<long double>::quiet_NaN()};
     }
     long double d = fixed - exact;
     if (d > 180) {

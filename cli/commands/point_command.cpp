@@ -200,7 +200,14 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r,
         continue;
       }
       if (std::isnan(*line.exact) && line.which == Result::kFi12 && r.exact->B12 == 0) {
-        out << core::kNoDirectionText << ", fixed rules' absolute difference 180 deg\n";
+        out << core::kNoDirectionText
+            << ": no exact direction, so no difference from the fixed rules' to state\n";
+        continue;
+      }
+      if (line.which == Result::kFi12 && std::isnan(line.value)) {
+        out << core::MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
+            << units.Unit(line.quantity)
+            << ": the fixed rules give no direction, so no difference to state\n";
         continue;
       }
       if (std::isinf(*line.exact)) {
@@ -246,7 +253,8 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
       if (d.relative) {
         out << ", \"relative_difference\": " << JsonNumber(d.value, FullNumber(d.value));
       } else {
-        out << ", \"absolute_difference\": " << number(line, d.value);
+        out << ", \"absolute_difference\": "
+            << (std::isnan(d.value) ? "null" : number(line, d.value));
       }
     }
     out << "},\n";

@@ -1,4 +1,5 @@
 // solve: the values of s or dZ where the force takes a value, or is strongest, as CSV.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,25 @@ std::string RangeText(const CommandLine& line, const OutputUnits& units) {
          shown(line.to) + " " + units.Unit(Quantity::kLength);
 }
 
+// Why no grid point reaches the weight, and what to change: the largest F12 in the range.
+std::string WhyNoFloat(const core::Balances& found, const core::Configuration& base) {
+  if (!found.largestForce) {
+    return "";
+  }
+  const std::string largest = core::MessageNumberFormat(*found.largestForce, ".") + " N";
+  if (*found.largestForce <= 0) {
+    // Magnet 2 above magnet 1 (dZ > 0) is carried by a push up, F12 > 0: a repelling pair.
+    const bool down = base.m.Orient1 < 0;
+    return std::string(": the magnets attract (F12 is at most ") + largest +
+           ", pulling magnet 2 down) throughout; a float needs like poles facing, a repelling "
+           "pair: turn magnet 1 over with --orient1 " +
+           (down ? "up" : "down");
+  }
+  return ": F12 is at most " + largest +
+         " there, short of the weight: a lighter load, stronger magnets or a range nearer "
+         "magnet 1";
+}
+
 // solve --float: the balances of magnet 2's weight and the load.
 int RunFloat(const CommandLine& line, const core::Configuration& base, const OutputUnits& units,
              core::calculation::DistanceMode mode, std::ostream& out, std::ostream& err) {
@@ -89,6 +109,15 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
   const core::Balances found = core::FloatingBalances(
       base, *mass2, search,
       line.exact ? core::ForceLaw{exact::ExactF12, exact::ExactK12} : core::ForceLaw{});
+  if (!std::isfinite(found.weight)) {
+    // An overflow: no force can balance it, and "balances INF N" would read as an answer.
+    err << "tovirel-cli: solve --float: the weight to balance, magnet 2 ("
+        << core::MessageNumberFormat(*mass2, ".") << " kg) with --load ("
+        << core::MessageNumberFormat(line.load.mass, ".") << " kg, "
+        << core::MessageNumberFormat(line.load.force, ".")
+        << " N), is beyond the largest number: give a smaller --load\n";
+    return kExitFault;
+  }
   const std::string variable = SweepVariableName(line.variable);
   // The first failing grid point, named by its value, with its reason.
   const auto firstFailure = [&] {
@@ -139,7 +168,7 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
   if (found.balances.empty()) {
     err << "tovirel-cli: solve: F12 = " << core::MessageNumberFormat(found.weight, ".")
         << " N nowhere in " << RangeText(line, units) << " (on a grid of " << line.count
-        << " steps): magnet 1 cannot float magnet 2 there\n";
+        << " steps): magnet 1 cannot float magnet 2 there" << WhyNoFloat(found, base) << "\n";
   }
   for (const std::string& note : notes) {
     err << "tovirel-cli: " << note << '\n';

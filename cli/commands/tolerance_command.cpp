@@ -1,5 +1,6 @@
 // tolerance: Monte Carlo samples of the magnets' parts within their tolerances, with the force's
 // (and the field's) statistics, worst-case corners and first-order sensitivities.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -13,6 +14,7 @@
 #include "cli/output/tolerance_chart.h"
 #include "core/calculation.h"
 #include "core/magnet_tolerance.h"
+#include "core/materials.h"
 #include "core/messages.h"
 
 namespace cli {
@@ -84,13 +86,55 @@ std::string CornerText(const core::Corner& corner, const core::TolerancePlan& pl
   return any ? text : text + " nominal";
 }
 
+// "magnet 1 (N42): 120 C, Br1 1.18 T there": the temperature over the study and the nominal
+// remanence at it; a range gives both ends.
+std::string TemperatureLine(std::size_t k, const core::MagnetTemperature& t,
+                            const std::string& grade, const Writer& w) {
+  const std::string n = std::to_string(k + 1);
+  std::string text = "magnet " + n + (grade.empty() ? "" : " (" + grade + ")") + ": ";
+  const std::string unit = w.units.Unit(Quantity::kInduction);
+  const auto br = [&](const std::optional<long double>& v) {
+    return v ? Short(w.units.Convert(Quantity::kInduction, *v)) + " " + unit : "unknown";
+  };
+  if (!t.material) {
+    return text + "Br" + n + " " + br(t.BrFrom) + ", no material: the same at any temperature";
+  }
+  if (t.from == t.to) {
+    return text + Short(t.from) + " C, Br" + n + " " + br(t.BrFrom) + " there";
+  }
+  return text + Short(t.from) + " C to " + Short(t.to) + " C, Br" + n + " " + br(t.BrFrom) +
+         " to " + br(t.BrTo) + " over it";
+}
+
+std::string WeakSideText(const core::ForceLimit& limit) {
+  return std::string(limit.attract ? "the magnets attract" : "the magnets repel") + " (F12 " +
+         (limit.weakAbove ? "< 0" : "> 0") + "): the weak side is the " +
+         (limit.weakAbove ? "upper" : "lower") + " percentiles, F12 " +
+         (limit.weakAbove ? "above" : "below") + " the limit";
+}
+
+struct Extras {
+  std::array<core::MagnetTemperature, 2> temperatures;
+  std::array<std::string, 2> grades;
+  std::optional<core::ForceLimit> limit;
+};
+
 void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
-               const core::ToleranceReport& report, const Writer& w, std::ostream& out) {
+               const core::ToleranceReport& report, const Extras& extras, const Writer& w,
+               std::ostream& out) {
   out << "tolerance: " << report.samples << " samples, seed " << report.seed << ", "
       << (line.tolerances.distribution == core::Distribution::kUniform
               ? "uniform within each tolerance"
               : "normal, the limits at 3 sigma")
-      << "\nphysics: " << PhysicsText(line.tolerances.physics) << "\ninputs:\n";
+      << "\nphysics: " << PhysicsText(line.tolerances.physics) << "\ntemperatures"
+      << (extras.temperatures[0].material || extras.temperatures[1].material
+              ? " (a material's remanence below is its value at 20 C)"
+              : "")
+      << ":\n";
+  for (std::size_t k = 0; k < 2; ++k) {
+    out << "  " << TemperatureLine(k, extras.temperatures[k], extras.grades[k], w) << "\n";
+  }
+  out << "inputs:\n";
   for (const core::ToleranceInput& in : plan.inputs) {
     out << "  " << in.name << " " << Short(w.InputValue(in.name, in.nominal)) << " "
         << w.InputUnit(in.name);
@@ -114,6 +158,13 @@ void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
     if (r.samples == 0) {
       out << "  no sample could be calculated\n";
       continue;
+    }
+    if (extras.limit && r.name == core::kToleranceForce) {
+      const core::ForceLimit& l = *extras.limit;
+      out << "  limit " << v(l.limit) << " " << w.units.Unit(q) << ": " << WeakSideText(l) << "\n"
+          << "  beyond the limit: " << l.beyond << " of " << l.samples << " samples ("
+          << Short(100 * l.share) << " %): " << (l.pass ? "pass, within " : "fail, more than ")
+          << Short(100 * core::kLimitShare) << " %\n";
     }
     out << "  mean " << v(r.mean) << ", std " << v(r.standardDeviation)
         << " (first order: " << v(r.firstOrderStandardDeviation) << ")\n"
@@ -165,13 +216,28 @@ std::string JsonCorner(const core::Corner& corner, const core::TolerancePlan& pl
 }
 
 void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
-               const core::ToleranceReport& report, const Writer& w, std::ostream& out) {
+               const core::ToleranceReport& report, const Extras& extras, const Writer& w,
+               std::ostream& out) {
   const bool uniform = line.tolerances.distribution == core::Distribution::kUniform;
   out << "{\n  \"samples\": " << report.samples << ",\n  \"seed\": " << report.seed
       << ",\n  \"failed_samples\": " << report.failedSamples << ",\n  \"distribution\": \""
       << (uniform ? "uniform" : "normal") << "\",\n  \"physics\": \""
       << (line.tolerances.physics == core::TolerancePhysics::kExact ? "exact" : "fixed rules")
-      << "\",\n  \"inputs\": [";
+      << "\",\n  \"magnets\": [";
+  for (std::size_t k = 0; k < 2; ++k) {
+    const core::MagnetTemperature& t = extras.temperatures[k];
+    const auto br = [&](const std::optional<long double>& v) {
+      return v ? JsonFull(Quantity::kInduction, *v, w.units) : std::string("null");
+    };
+    out << (k ? "," : "") << "\n    {\"magnet\": " << k + 1
+        << ", \"material\": " << (t.material ? JsonString(extras.grades[k]) : "null")
+        << ", \"T_from\": " << (t.material ? FullNumber(t.from) : "null")
+        << ", \"T_to\": " << (t.material ? FullNumber(t.to) : "null")
+        << ", \"Br_from\": " << br(t.BrFrom) << ", \"Br_to\": " << br(t.BrTo)
+        << ", \"units\": {\"T\": \"C\", \"Br\": " << JsonString(w.units.Unit(Quantity::kInduction))
+        << "}}";
+  }
+  out << "\n  ],\n  \"inputs\": [";
   for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
     const core::ToleranceInput& in = plan.inputs[j];
     out << (j ? "," : "") << "\n    {\"name\": " << JsonString(in.name)
@@ -202,8 +268,17 @@ void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
         << ",\n      \"p50\": " << v(r.p50) << ",\n      \"p95\": " << v(r.p95)
         << ",\n      \"p99.865\": " << v(r.p99_865) << ",\n      \"min\": " << v(r.minimum)
         << ",\n      \"max\": " << v(r.maximum)
-        << ",\n      \"first_order_std\": " << JsonFull(q, r.firstOrderStandardDeviation, w.units)
-        << ",\n      \"lowest\": " << JsonCorner(r.lowest, plan, w, q)
+        << ",\n      \"first_order_std\": " << JsonFull(q, r.firstOrderStandardDeviation, w.units);
+    if (extras.limit && r.name == core::kToleranceForce) {
+      const core::ForceLimit& l = *extras.limit;
+      out << ",\n      \"limit\": " << JsonFull(q, l.limit, w.units) << ",\n      \"weak_side\": \""
+          << (l.weakAbove ? "upper" : "lower")
+          << "\",\n      \"attract\": " << (extras.limit->attract ? "true" : "false")
+          << ",\n      \"samples_beyond_limit\": " << l.beyond
+          << ",\n      \"share_beyond_limit\": " << FullNumber(l.share)
+          << ",\n      \"pass\": " << (l.pass ? "true" : "false");
+    }
+    out << ",\n      \"lowest\": " << JsonCorner(r.lowest, plan, w, q)
         << ",\n      \"highest\": " << JsonCorner(r.highest, plan, w, q)
         << ",\n      \"sensitivities\": [";
     for (std::size_t i = 0; i < r.sensitivities.size(); ++i) {
@@ -222,14 +297,58 @@ void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
   out << "\n  }\n}\n";
 }
 
-// ", 80 C" or ", 20 C to 80 C" for a temperature range; the title's remanences are at 20 C.
-std::string TemperatureText(const core::MagnetTolerances& t) {
-  if (!t.temperature) {
-    return "";
+// The chart's title: what was sampled, the gap, each magnet with its temperature and the
+// remanence there, and the tolerances (one entry for the lengths that share a deviation).
+std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
+                       const core::TolerancePlan& plan, const core::ToleranceReport& report,
+                       const Extras& extras, const Writer& w) {
+  const bool gap = c.mode == core::calculation::DistanceMode::kGap;
+  std::string title =
+      "Tolerance of F12: " + std::to_string(report.samples) + " samples, " +
+      (line.tolerances.physics == core::TolerancePhysics::kExact ? "exact physics"
+                                                                 : "fixed rules") +
+      (line.tolerances.distribution == core::Distribution::kUniform ? ", uniform" : ", normal") +
+      ", " + w.units.Equation(gap ? "s" : "dZ", Quantity::kLength, c.entered) + "\n" +
+      MagnetLines(c.m, w.units, c.grade1, c.grade2) + "\n";
+  for (std::size_t k = 0; k < 2; ++k) {
+    title += (k ? "; " : "") + TemperatureLine(k, extras.temperatures[k], "", w);
   }
-  const auto [from, to] = *t.temperature;
-  return ", " + (from == to ? Short(from) : Short(from) + " C to " + Short(to)) +
-         " C (remanences below at 20 C)";
+  std::string tolerances;
+  std::optional<long double> lengths;
+  bool sharedLengths = true;
+  for (const core::ToleranceInput& in : plan.inputs) {
+    if (InputMeasure(in.name).quantity == Quantity::kLength && (in.lower != 0 || in.upper != 0)) {
+      if (in.lower != in.upper || (lengths && *lengths != in.upper)) {
+        sharedLengths = false;
+      }
+      lengths = in.upper;
+    }
+  }
+  for (const core::ToleranceInput& in : plan.inputs) {
+    const bool length = InputMeasure(in.name).quantity == Quantity::kLength;
+    if ((in.lower == 0 && in.upper == 0) || (length && sharedLengths)) {
+      continue;
+    }
+    const std::string unit = w.InputUnit(in.name);
+    tolerances += (tolerances.empty() ? "" : ", ") + in.name + " " +
+                  (in.lower == in.upper ? "+-" + Short(w.InputValue(in.name, in.upper))
+                                        : "-" + Short(w.InputValue(in.name, in.lower)) + " +" +
+                                              Short(w.InputValue(in.name, in.upper))) +
+                  " " + unit;
+  }
+  if (sharedLengths && lengths) {
+    tolerances = "lengths +-" + Short(w.InputValue("s", *lengths)) + " " + w.InputUnit("s") +
+                 (tolerances.empty() ? "" : ", ") + tolerances;
+  }
+  title += "\ntolerances: " + (tolerances.empty() ? "none" : tolerances);
+  if (extras.limit) {
+    const core::ForceLimit& l = *extras.limit;
+    title += "\nlimit " + Short(w.units.Convert(Quantity::kForce, l.limit)) + " " +
+             w.units.Unit(Quantity::kForce) + ": " + Short(100 * l.share) +
+             " % of the samples weaker (" + (l.weakAbove ? "above" : "below") + " it), " +
+             (l.pass ? "pass" : "fail");
+  }
+  return title;
 }
 
 }  // namespace
@@ -270,14 +389,36 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
   study.plan.seed = line.seed;
   study.plan.samples = line.samples;
   study.plan.threads = line.threads;
-  const core::ToleranceReport report = core::RunTolerance(study.plan, study.function);
+  const core::SampleBlock block = core::SampleRange(study.plan, study.function, 0, line.samples);
+  const core::ToleranceReport report = core::SummariseTolerance(study.plan, study.function, block);
+  if (const std::optional<core::NonFiniteStatistic> found = core::FindNonFiniteStatistic(report)) {
+    // An overflow, not a result: no report, with the tolerance to narrow.
+    err << "tovirel-cli: tolerance: " << core::NonFiniteMessage(*found, study.plan);
+    if (found->input) {
+      err << " (give --tol-" << study.plan.inputs[*found->input].name << " a smaller deviation)";
+    }
+    err << '\n';
+    return kExitFault;
+  }
 
   const OutputUnits units(line.units);
   const Writer writer{units};
+  Extras extras{.temperatures = core::MagnetTemperatures(c, tolerances),
+                .grades = {c.grade1, c.grade2},
+                .limit = std::nullopt};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::optional<core::Material>& material = k == 0 ? c.material1 : c.material2;
+    if (extras.grades[k].empty() && material) {
+      extras.grades[k] = material->grade.empty() ? "material" : material->grade;
+    }
+  }
+  if (line.forceLimit) {
+    extras.limit = core::CheckForceLimit(block, report, *line.forceLimit, nominal.dZ);
+  }
   if (line.format == Format::kJson) {
-    WriteJson(line, study.plan, report, writer, out);
+    WriteJson(line, study.plan, report, extras, writer, out);
   } else {
-    WriteText(line, study.plan, report, writer, out);
+    WriteText(line, study.plan, report, extras, writer, out);
   }
   if (!report.nominalEvaluated) {
     err << "tovirel-cli: tolerance: the nominal inputs cannot be calculated: "
@@ -292,13 +433,20 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
     err << "tovirel-cli: tolerance: " << report.failedSamples << " of the " << report.samples
         << " samples could not be calculated (see the report)\n";
   }
+  const std::uint64_t calculated = report.samples - report.failedSamples;
+  if (calculated < core::kFewestSamplesForOuterPercentiles) {
+    err << "tovirel-cli: tolerance: " << calculated
+        << " calculated samples are too few for p0.135 and p99.865 to mean much: fewer than 10 "
+           "lie beyond each (and one sample has std 0); give --samples "
+        << core::kFewestSamplesForOuterPercentiles << " or more\n";
+  }
   if (line.plotFile) {
-    const std::string title =
-        "Tolerance of F12: " + std::to_string(report.samples) + " samples, " +
-        (line.tolerances.physics == core::TolerancePhysics::kExact ? "exact physics"
-                                                                   : "fixed rules") +
-        TemperatureText(line.tolerances) + "\n" + MagnetLines(c.m, units, c.grade1, c.grade2);
-    charts::LineChart chart = HistogramChart(report.results[0], Quantity::kForce, units, title);
+    const std::string title = ChartTitle(line, c, study.plan, report, extras, writer);
+    charts::LineChart chart = HistogramChart(
+        report.results[0], Quantity::kForce, units, title,
+        report.nominalEvaluated ? std::optional<long double>(report.results[0].nominal)
+                                : std::nullopt,
+        extras.limit ? std::optional<long double>(extras.limit->limit) : std::nullopt);
     chart.width = line.plotWidth;
     chart.height = line.plotHeight;
     try {

@@ -31,8 +31,8 @@ Usage:
       [--tol LENGTH] [--tol-D11 LENGTH] [--tol-D12 LENGTH] [--tol-h1 LENGTH]
       [--tol-D21 LENGTH] [--tol-D22 LENGTH] [--tol-h2 LENGTH] [--tol-s LENGTH]
       [--tol-dZ LENGTH] [--tol-Br1 BR] [--tol-Br2 BR] [--T-range T1..T2]
-      [--distribution uniform|normal] [--exact] [--fixed-rules] [--plot FILE.svg|FILE.png]
-      [--size WxH] [--units si|mm]
+      [--distribution uniform|normal] [--exact] [--fixed-rules] [--limit FORCE]
+      [--plot FILE.svg|FILE.png] [--size WxH] [--units si|mm]
   tovirel-cli --help
   tovirel-cli --version
 
@@ -95,9 +95,10 @@ Commands:
          B12, Fi12, F12 and the error column; --plot draws F12 against the temperature,
          titled with the gap, marking each warmed magnet's maximum working temperature.
   solve  Every value of VAR (s or dZ) from A to B at which F12 equals TARGET (N; --F12 0 for
-         the equilibria): a sign change of F12 - TARGET between neighbours of a grid of N steps
-         (1000, at most 100000) is narrowed by bisection until its ends are neighbouring
-         extended reals, and the end nearer the target is written. CSV: VAR, the other
+         the equilibria; --F12, --peak and --float exclude each other): a sign change of
+         F12 - TARGET between neighbours of a grid of N steps (1000, at most 100000) is
+         narrowed by bisection until its ends are neighbouring extended reals, and the end
+         nearer the target is written. CSV: VAR, the other
          distance, F12 and k = -dF12/dVAR there, one row per root, increasing; a header alone
          (and a note on standard error) when there is none. Two roots within one step may
          cancel: a finer --steps finds them. --peak writes the strongest attraction and the
@@ -113,7 +114,10 @@ Commands:
          m/s^2, the standard gravity of the 3rd CGPM, 1901). It needs magnet 2's density: a
          grade for --Br2 or a material. CSV: VAR, the other distance, F12, k, the floating
          mass m [kg] and the frequency f [Hz] = sqrt(k / m) / (2 pi) of small vertical
-         oscillations, only where k > 0 (stable; a note names each unstable balance).
+         oscillations, only where k > 0 (stable; a note names each unstable balance). With
+         no balance the note gives the largest F12 in the range: attracting magnets (F12 <
+         0 above magnet 1) never float, and --orient1 down (like poles facing) makes them
+         repel; a weight beyond the largest number (--load 1e4932kg) is refused (status 1).
          Sideways every such balance of two magnets is unstable (Earnshaw's theorem): a guide
          must hold magnet 2 on the axis.
   map    The field on a grid of the meridian plane: NX radii from XFROM to XTO, neither
@@ -160,9 +164,20 @@ Commands:
          the variance), the largest first. --format json gives every value in full, with the
          keys mean, std, p0.135, p5, p50, p95, p99.865, min, max and sensitivities for each
          result. Samples that cannot be calculated (overlapping magnets) are counted with
-         their reasons. Input i of sample k is drawn from (--seed, k, i) alone, so the same
-         seed gives the same bits on any number of threads. --plot draws the histogram of
-         F12 with the percentiles marked.
+         their reasons, each reason kept once with its count. Input i of sample k is drawn
+         from (--seed, k, i) alone, so the same seed gives the same bits on any number of
+         threads. The report (text, and "magnets" in JSON) gives each magnet's temperature
+         and its nominal remanence there. Fewer than 7408 calculated samples (10 / 0.00135)
+         leave fewer than 10 beyond p0.135 and p99.865: a warning says so. A statistic
+         beyond the largest number (--tol-Br1 1e3090) is refused, naming the tolerance
+         (status 1). --limit 50N: the weakest F12 accepted, by its size in the nominal
+         force's direction; an attracting pair (F12 < 0) is weak above the limit (its upper
+         percentiles), a repelling one below. The report gives the samples beyond it and
+         pass (at most 0.135 %) or fail; JSON: limit, weak_side, attract,
+         samples_beyond_limit, share_beyond_limit and pass under F12. --plot draws the
+         histogram of F12 with the percentiles, the nominal value and the limit marked and
+         their values in the legend; its title gives the gap, each magnet's temperature and
+         remanence there, the tolerances and the limit's verdict.
   --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
          core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
@@ -215,14 +230,16 @@ point overflow", "value": null with an "error" in JSON, "lost" and the fault in 
 writes what it kept and names each lost result on standard error (status 1). A field of 0
 (unmagnetised magnets, or magnets so far apart that the field rounds to exactly 0) is a result:
 B12 = 0 and an angle without direction, written as none (no field) in the text, null in JSON, an
-empty CSV cell; the exact angle of a zero field likewise.
+empty CSV cell; the exact angle of a zero field likewise, with no difference from the fixed
+rules' angle stated beside it (none in the text, null in JSON, an empty CSV cell).
 
 Exit status: 0 done (failing sweep points and batch rows are reported in their error column);
-1 a floating-point fault, or a file that could not be written; 2 a command line or input that
-cannot be used (a directory or unreadable file included), or a failed check. When every point
-of a sweep or row of a batch fails, the status is that of its failures (1 if a fault is among
-them, else 2), after the CSV and a one-line summary. Every message on standard error begins
-with "tovirel-cli:"; the messages are in English, but for --lang ru (see there).
+1 a floating-point fault (a result beyond the largest number included), or a file that could
+not be written; 2 a command line or input that cannot be used (a directory or unreadable file,
+a negative --tol included), or a failed check. When every point of a sweep or row of a batch
+fails, the status is that of its failures (1 if a fault is among them, else 2), after the CSV
+and a one-line summary. Every message on standard error begins with "tovirel-cli:"; the
+messages are in English, but for --lang ru (see there).
 
 Limits: sweep N and solve --steps from 1 to 100000; tolerance --samples from 1 to 10000000,
 --seed from 0 to 18446744073709551615; map NX and NZ from 2 to 100000 and NX x NZ

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -249,10 +250,11 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     const std::string option = "--" + name;
     const std::optional<core::Input> input = core::FindInput(name);
     static const std::set<std::string> kOthers = {
-        "exact",     "quiet",     "format",       "plot",        "units", "lang",    "F12",
-        "peak",      "float",     "load",         "from",        "to",    "steps",   "size",
-        "material1", "material2", "material",     "T1",          "T2",    "T",       "threads",
-        "samples",   "seed",      "distribution", "fixed-rules", "tol",   "T-range", "demag"};
+        "exact",       "quiet", "format",    "plot",      "units",    "lang",
+        "F12",         "peak",  "float",     "load",      "from",     "to",
+        "steps",       "size",  "material1", "material2", "material", "T1",
+        "T2",          "T",     "threads",   "samples",   "seed",     "distribution",
+        "fixed-rules", "tol",   "T-range",   "demag",     "limit"};
     const std::optional<core::Input> tolerated = ToleratedInput(name);
     if (!input && !tolerated && !kOthers.contains(name)) {
       throw UsageError("unknown option " + core::EchoText(option));
@@ -293,6 +295,11 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
           ReadQuantity(option, value, remanence ? Quantity::kInduction : Quantity::kLength);
     } else if (name == "tol") {
       line.tolerances.length = ReadQuantity(option, value, Quantity::kLength);
+    } else if (name == "limit") {
+      line.forceLimit = ReadQuantity(option, value, Quantity::kForce);
+      if (!std::isfinite(*line.forceLimit)) {
+        throw UsageError("option --limit: '" + core::EchoText(value) + "' is not a finite force");
+      }
     } else if (name == "T-range") {
       line.tolerances.temperature = ReadTemperatureRange(value);
     } else if (name == "samples") {
@@ -403,7 +410,7 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
   if (line.command != Command::kTolerance) {
     for (const std::string& name : seen) {
       if (name.starts_with("tol") || name == "samples" || name == "seed" ||
-          name == "distribution" || name == "fixed-rules" || name == "T-range") {
+          name == "distribution" || name == "fixed-rules" || name == "T-range" || name == "limit") {
         refuse(name, "applies to tolerance only");
       }
     }
@@ -453,8 +460,18 @@ void CheckOptionsFitCommand(const CommandLine& line, const std::set<std::string>
     for (const char* name : {"s", "dZ"}) {
       refuse(name, "cannot be given with solve " + solved + ": the solve sets it");
     }
-    if (line.target.has_value() + line.peak + line.floating != 1) {
+    const int goals = line.target.has_value() + line.peak + line.floating;
+    if (goals == 0) {
       throw UsageError("solve needs one of --F12 TARGET, --peak and --float");
+    }
+    if (goals > 1) {
+      std::string given;
+      for (const char* name : {"F12", "peak", "float"}) {
+        if (seen.contains(name)) {
+          given += std::string(given.empty() ? "options --" : " and --") + name;
+        }
+      }
+      throw UsageError(given + " exclude each other: solve seeks one of them at a time");
     }
     if (seen.contains("load") && !line.floating) {
       throw UsageError("option --load applies to solve --float only");

@@ -83,6 +83,8 @@ struct CommandLine {
   std::uint64_t samples = kDefaultToleranceSamples;
   std::uint64_t seed = 0;
   core::MagnetTolerances tolerances;
+  // --limit F: the weakest F12 the design accepts (N), by its size; see core::CheckForceLimit.
+  std::optional<long double> forceLimit;
 };
 
 // A command line that cannot be run; the message is one line naming the culprit.

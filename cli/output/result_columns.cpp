@@ -98,6 +98,10 @@ void AppendExactValues(CsvRowBuffer& row, const PointResult& r, const OutputUnit
       const long double difference = info.quantity == Quantity::kAngle
                                          ? FixedRulesDifference(info.which, fixed, *exact).value
                                          : fixed - *exact;
+      if (std::isnan(difference)) {
+        row.Add("");  // a direction beside none: no difference
+        continue;
+      }
       AddFull(row, units, info.quantity, difference);
     }
   }

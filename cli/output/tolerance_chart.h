@@ -1,7 +1,9 @@
-// The histogram of a tolerance study's result as a line chart: the bins' outline, and vertical
-// lines at the percentiles that the report gives.
+// The histogram of a tolerance study's result as a line chart: the bins' outline, vertical lines
+// at the percentiles that the report gives (their values in the legend), the nominal value and a
+// limit.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "charts/line_chart.h"
@@ -10,7 +12,11 @@
 
 namespace cli {
 
+// nominal: the result at the nominal inputs, where it could be calculated; limit: the line of
+// --limit, signed like the result.
 charts::LineChart HistogramChart(const core::ResultSummary& result, Quantity quantity,
-                                 const OutputUnits& units, const std::string& title);
+                                 const OutputUnits& units, const std::string& title,
+                                 std::optional<long double> nominal,
+                                 std::optional<long double> limit);
 
 }  // namespace cli

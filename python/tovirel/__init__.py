@@ -841,6 +841,10 @@ def forces(table: Any, *, exact: bool = False, errors: bool = False, suspect: bo
 _TOLERATED = {"D11": 0, "D12": 1, "h1": 2, "Br1": 3, "D21": 5, "D22": 6, "h2": 7, "Br2": 8,
               "s": 9, "dZ": 10}
 _INPUT_COUNT = 13
+# As the command line's --samples (cli/input/options.h): every sample's results are kept.
+_MAX_TOLERANCE_SAMPLES = 10_000_000
+# 10 / 0.00135: fewer leave fewer than 10 samples beyond p0.135 and p99.865 (core/tolerance.h).
+_FEWEST_SAMPLES_FOR_OUTER_PERCENTILES = 7408
 
 
 class Tolerance:
@@ -855,7 +859,12 @@ class Tolerance:
     ``samples`` (calculated) and ``histogram`` (edges, counts). ``tolerance["F12"]`` is
     ``tolerance.results["F12"]``. ``inputs`` maps each varied input to (nominal, minus, plus);
     ``failures`` lists (reason, samples, first sample) of the samples that could not be
-    calculated (overlapping magnets, say). With ``keep_samples=True``, ``values`` holds every
+    calculated (overlapping magnets, say). ``magnets`` gives each magnet's temperature over the
+    study and its nominal remanence there (``T_from``, ``T_to`` in C, ``Br_from``, ``Br_to`` in T;
+    the temperatures None without a material). With ``limit``, ``results["F12"]`` also holds
+    ``limit`` (signed like the force), ``weak_side`` ("upper" for a pull, F12 < 0, "lower" for a
+    push), ``attract``, ``samples_beyond_limit``, ``share_beyond_limit`` and ``pass`` (at most 0.135 % beyond
+    it). With ``keep_samples=True``, ``values`` holds every
     sample's results (one row per sample, a column per result; 0 where the sample failed),
     ``failed`` which samples failed, and ``combine_tolerance`` can join partitions.
     """
@@ -870,6 +879,7 @@ class Tolerance:
         self.inputs: dict[str, tuple[Any, Any, Any]] = report["inputs"]
         self.results: dict[str, dict[str, Any]] = report["results"]
         self.physics: str = "exact" if settings[-1] else "fixed rules"
+        self.magnets: list[dict[str, Any]] = report["magnets"]
         block = report["block"]
         self.values: np.ndarray | None = None if block is None else block[3]
         self.failed: np.ndarray | None = None if block is None else block[4]
@@ -949,7 +959,8 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
               tolerances: dict[str, Any] | None = None, distribution: str = "uniform",
               T_range: Any = None, exact: bool = True, x: Any = None, z: Any = None,
               threads: int | None = None, first: int = 0, count: int | None = None,
-              keep_samples: bool = False, lang: str | None = None) -> Tolerance:
+              keep_samples: bool = False, limit: Any = None,
+              lang: str | None = None) -> Tolerance:
     """A Monte Carlo tolerance study of ``system``: ``tovirel-cli tolerance`` in Python.
 
     Each sample draws the inputs within their tolerances and calculates the force (by the exact
@@ -971,8 +982,13 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     The draws depend only on (seed, sample, input), so the same seed gives the same bits on any
     number of ``threads``, and partitions computing samples [first, first + count) (``count``
     defaults to ``samples - first``) with ``keep_samples=True`` combine with
-    ``combine_tolerance`` into the bits of one run. Raises ``ValueError`` for an unusable
-    tolerance.
+    ``combine_tolerance`` into the bits of one run; a partition must lie within the samples, and
+    one call calculates at most 10 million of them (as the command line: more run in
+    partitions). ``limit`` (a force such as "50N", or a number in N) is the weakest F12 the
+    design accepts, counted by its size in the nominal force's direction. Fewer than 7408
+    calculated samples in a whole study give an ``AccuracyWarning``: p0.135 and p99.865 then
+    have fewer than 10 samples beyond them. Raises ``ValueError`` for an unusable tolerance,
+    and for a statistic beyond the largest number (a tolerance too wide).
     """
     if distribution not in ("uniform", "normal"):
         raise ValueError(f"distribution must be 'uniform' or 'normal', not {distribution!r}")
@@ -985,6 +1001,25 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
         raise ValueError(f"count must be a whole number, 0 or more, not {count!r}")
     if count == 0 and not keep_samples:
         raise ValueError("no samples to calculate: give samples > first, or count > 0")
+    if first + count > samples:
+        raise ValueError(f"the partition first={first}, count={count} does not lie within the "
+                         f"{samples} samples: first + count must be at most samples")
+    if count > _MAX_TOLERANCE_SAMPLES:
+        raise ValueError(f"count={count}: one call calculates at most "
+                         f"{_MAX_TOLERANCE_SAMPLES} samples, as the command line; run more in "
+                         "partitions and combine them with combine_tolerance")
+    limit_array = None
+    if limit is not None:
+        if isinstance(limit, str):
+            mass, force = _core.read_load(limit)
+            if mass != 0:
+                raise ValueError(f"limit: {limit!r} is a mass: give a force such as '50N'")
+            limit_value = np.array(force, np.longdouble)
+        else:
+            limit_value = _as_numbers(limit, "limit")
+        if limit_value.shape != () or not np.isfinite(limit_value):
+            raise ValueError(f"limit: {limit!r} is not one finite force")
+        limit_array = np.array([limit_value[()]], np.longdouble)
     plus_minus, length = _deviations(tolerances)
     if not np.isnan(plus_minus[_TOLERATED["dZ" if system.separation == "s" else "s"]]):
         raise ValueError(f"tolerances: the system's separation is {system.separation}: give its "
@@ -1002,10 +1037,22 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
                              np.array([length], np.longdouble), materials, grades,
                              temperatures, T_pair, distribution == "normal",
                              bool(exact), int(seed), int(first), int(count), _threads(threads),
-                             None, bool(keep_samples))
+                             None, bool(keep_samples), limit_array)
     for warning in report["warnings"]:
         warnings.warn(warning, TemperatureWarning, stacklevel=2)
-    return Tolerance(report, settings)
+    result = Tolerance(report, settings)
+    if first == 0 and count == samples:
+        _warn_few_samples(result)
+    return result
+
+
+def _warn_few_samples(result: Tolerance) -> None:
+    calculated = result.samples - result.failed_samples
+    if calculated < _FEWEST_SAMPLES_FOR_OUTER_PERCENTILES:
+        warnings.warn(f"{calculated} calculated samples are too few for p0.135 and p99.865 to "
+                      "mean much: fewer than 10 lie beyond each (and one sample has std 0); "
+                      f"give samples={_FEWEST_SAMPLES_FOR_OUTER_PERCENTILES} or more",
+                      AccuracyWarning, stacklevel=3)
 
 
 def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
@@ -1033,5 +1080,7 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
                              temperatures, None if T_pair is None else np.array(T_pair),
                              normal,
                              exact, seed, 0, 0, _threads(threads),
-                             [part._block for part in parts], True)
-    return Tolerance(report, settings)
+                             [part._block for part in parts], True, None)
+    result = Tolerance(report, settings)
+    _warn_few_samples(result)
+    return result

@@ -265,6 +265,8 @@ class Tolerance:
     # nominal, first_order_std, sensitivities, lowest, highest, samples, histogram
     results: dict[str, dict[str, Any]]
     physics: Literal["exact", "fixed rules"]
+    # per magnet: T_from, T_to (C, None without a material), Br_from, Br_to (T) at them
+    magnets: list[dict[str, Any]]
     values: LongDoubles | None  # one row per sample, with keep_samples=True
     failed: npt.NDArray[np.bool_] | None
     def __getitem__(self, name: str) -> dict[str, Any]: ...
@@ -284,6 +286,7 @@ def tolerance(
     first: int = ...,
     count: int | None = ...,
     keep_samples: bool = ...,
+    limit: Input | None = ...,  # the weakest F12 accepted: "50N", or N
     lang: Literal["en", "ru"] | None = ...,
 ) -> Tolerance: ...
 def combine_tolerance(

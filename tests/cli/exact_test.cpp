@@ -94,11 +94,15 @@ TEST(Exact, SaysWhichDifferenceItGivesAndWritesEveryValue) {
   };
   for (const AngleCase& c :
        {AngleCase{179, -179, -2}, AngleCase{-179.5L, 179.5L, 1}, AngleCase{-180, 180, 0},
-        AngleCase{-90, kNoDirection, 180}, AngleCase{kNoDirection, kNoDirection, 0},
-        AngleCase{45.25L, 45, 0.25L}}) {
+        AngleCase{-90, kNoDirection, kNoDirection}, AngleCase{kNoDirection, 90, kNoDirection},
+        AngleCase{kNoDirection, kNoDirection, 0}, AngleCase{45.25L, 45, 0.25L}}) {
     const cli::Difference d = cli::FixedRulesDifference(cli::Result::kFi12, c.fixed, c.exact);
     EXPECT_FALSE(d.relative);
-    EXPECT_EQ(d.value, c.difference) << static_cast<double>(c.fixed);
+    if (std::isnan(c.difference)) {
+      EXPECT_TRUE(std::isnan(d.value)) << static_cast<double>(c.fixed);  // none to state
+    } else {
+      EXPECT_EQ(d.value, c.difference) << static_cast<double>(c.fixed);
+    }
   }
 
   EXPECT_NE(RunInProcess({"point", "--exact", "--x", "0.015", "--z", "0.02"})
@@ -116,6 +120,34 @@ TEST(Exact, SaysWhichDifferenceItGivesAndWritesEveryValue) {
   EXPECT_NE(json.out.find("\"exact\": \"inf\""), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"absolute_difference\": 0.0000"), std::string::npos) << json.out;
   EXPECT_EQ(json.out.find("null"), std::string::npos) << json.out;
+}
+
+// Unlike poles facing, on the axis in the gap's middle plane: the exact field is 0 and has no
+// direction, so there is no angle difference to state in any format, nor a relative one in the
+// note.
+TEST(Exact, NoDifferenceIsStatedBesideAnExactFieldOfZero) {
+  const std::vector<std::string> args = {"point", "--exact", "--orient1", "down", "--s",
+                                         "1mm",   "--x",     "0",         "--z",  "0"};
+  const Outcome text = RunInProcess(args);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("exact Fi12 = none (no field): no exact direction, so no difference "
+                          "from the fixed rules' to state\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_EQ(text.out.find("180"), std::string::npos) << text.out;
+  EXPECT_EQ(text.err.find("INF"), std::string::npos) << text.err;
+  EXPECT_NE(text.err.find("B12x (its exact value 0: no relative difference)"), std::string::npos)
+      << text.err;
+  std::vector<std::string> json = args;
+  json.insert(json.end(), {"--format", "json"});
+  const Outcome j = RunInProcess(json);
+  EXPECT_NE(j.out.find("\"exact\": null, \"absolute_difference\": null}"), std::string::npos)
+      << j.out;
+  std::vector<std::string> csv = args;
+  csv.insert(csv.end(), {"--format", "csv"});
+  const auto row = ParseCsv(RunInProcess(csv).out).rows.at(0);
+  EXPECT_EQ(row.at("exact Fi12 [deg]"), "");
+  EXPECT_EQ(row.at("Fi12 difference [deg]"), "");
 }
 
 TEST(Exact, SharedRimsGiveTheFiniteField) {

@@ -247,6 +247,35 @@ TEST(SolveFloat, NeedsMagnet2sDensityAndSaysWhenNothingFloats) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, "s [m],dZ [m],F12 [N],k [N/m],m [kg],f [Hz]\n");
   EXPECT_NE(o.err.find("nowhere in s from 0 to 0.1 m"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("magnet 1 cannot float magnet 2 there: the magnets attract (F12 is at most "
+                       "-"),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("a float needs like poles facing, a repelling pair: turn magnet 1 over "
+                       "with --orient1 down\n"),
+            std::string::npos)
+      << o.err;
+  // Repelling but too weak for the load: how far short, and what to change.
+  o = RunInProcess({"solve", "s", "--float", "--from", "0.01", "--to", "0.1", "--Br2", "N42",
+                    "--orient1", "down", "--load", "100kg"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find(" there, short of the weight: a lighter load, stronger magnets or a range "
+                       "nearer magnet 1\n"),
+            std::string::npos)
+      << o.err;
+}
+
+TEST(SolveFloat, AWeightBeyondTheLargestNumberIsRefusedNamingTheLoad) {
+  for (const char* load : {"1e4932kg", "2e4931kg"}) {
+    const Outcome o = RunInProcess({"solve", "s", "--float", "--from", "0", "--to", "0.1", "--Br2",
+                                    "N42", "--orient1", "down", "--load", load});
+    EXPECT_EQ(o.status, 1) << load;
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("is beyond the largest number: give a smaller --load\n"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(o.err.find("balances"), std::string::npos) << o.err;
+  }
 }
 
 TEST(SolveFloat, TheSameBitsOnOneThreadAndOnMany) {

@@ -146,5 +146,27 @@ TEST(Solve, RunsWithoutAnAnswer) {
       << o.err;
 }
 
+TEST(Solve, GoalsExcludeEachOther) {
+  const struct {
+    std::vector<std::string> goals;
+    const char* message;
+  } cases[] = {
+      {{}, "solve needs one of --F12 TARGET, --peak and --float"},
+      {{"--float", "--F12", "3"}, "options --F12 and --float exclude each other"},
+      {{"--peak", "--F12", "3"}, "options --F12 and --peak exclude each other"},
+      {{"--peak", "--float"}, "options --peak and --float exclude each other"},
+      {{"--peak", "--float", "--F12", "3"},
+       "options --F12 and --peak and --float exclude each other"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"solve", "s", "--from", "0", "--to", "1mm"};
+    args.insert(args.end(), c.goals.begin(), c.goals.end());
+    const Outcome o = RunInProcess(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, std::string("tovirel-cli: ") + c.message +
+                         (c.goals.empty() ? "" : ": solve seeks one of them at a time") + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace cli_test

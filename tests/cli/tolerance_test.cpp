@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "cli/output/full_number.h"
 #include "cli_harness.h"
 
 namespace cli_test {
@@ -101,6 +103,9 @@ TEST(Tolerance, Refusals) {
       {{"tolerance", "--T-range", "80", "--Br1", "N42"}, "--T-range:"},
       {{"tolerance", "--tol-orient1", "1"}, "unknown option --tol-orient1"},
       {{"tolerance", "--tol-D12", "-1mm"}, "--tol-D12"},
+      {{"tolerance", "--tol", "-0.1mm"}, "--tol: the deviation must be a finite number, 0 or more"},
+      {{"tolerance", "--limit", "50mm"}, "--limit: '50mm'"},
+      {{"point", "--limit", "50N"}, "--limit applies to tolerance only"},
       {{"tolerance", "--distribution", "lognormal"}, "is not uniform or normal"},
       {{"tolerance", "--exact", "--fixed-rules"}, "exclude each other"},
       {{"tolerance", "--plot", "h.txt"}, "does not end in .svg or .png"},
@@ -117,10 +122,109 @@ TEST(Tolerance, Refusals) {
   }
 }
 
+TEST(Tolerance, ReportStatesEachMagnetsTemperatureAndItsRemanenceThere) {
+  const struct {
+    std::vector<std::string> args;
+    const char* line1;  // of the text
+    const char* json1;  // magnet 1's entry in the JSON, from its start
+  } cases[] = {
+      {{"--Br1", "N42", "--Br2", "N42", "--T", "120C"},
+       "  magnet 1 (N42): 120 C, Br1 1.144 T there\n",
+       "{\"magnet\": 1, \"material\": \"N42\", \"T_from\": 1.20000000000000000000e+02, \"T_to\": "
+       "1.20000000000000000000e+02, \"Br_from\": 1.14399"},
+      {{"--Br1", "N42", "--Br2", "N35", "--T-range", "20C..80C"},
+       "  magnet 1 (N42): 20 C to 80 C, Br1 1.3 T to 1.2064 T over it\n",
+       "{\"magnet\": 1, \"material\": \"N42\", \"T_from\": 2.00000000000000000000e+01, \"T_to\": "
+       "8.00000000000000000000e+01, \"Br_from\": 1.2999"},
+      {{"--Br1", "1.1"},
+       "  magnet 1: Br1 1.1 T, no material: the same at any temperature\n",
+       "{\"magnet\": 1, \"material\": null, \"T_from\": null, \"T_to\": null, \"Br_from\": "
+       "1.10000"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"tolerance", "--samples", "20"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome text = RunInProcess(args);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find(c.line1), std::string::npos) << text.out;
+    args.insert(args.end(), {"--format", "json"});
+    const Outcome json = RunInProcess(args);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find(c.json1), std::string::npos) << json.out;
+  }
+}
+
+TEST(Tolerance, WarnsWhenTooFewSamplesLieBeyondTheOuterPercentiles) {
+  const struct {
+    const char* samples;
+    bool warned;
+  } cases[] = {{"1", true}, {"10", true}, {"7407", true}, {"7408", false}};
+  for (const auto& c : cases) {
+    const Outcome o = RunInProcess({"tolerance", "--samples", c.samples, "--fixed-rules"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err.find("too few for p0.135 and p99.865") != std::string::npos, c.warned)
+        << c.samples << ": " << o.err;
+  }
+}
+
+TEST(Tolerance, StatisticsBeyondTheLargestNumberAreRefusedNamingTheTolerance) {
+  // Each force is finite; their squared deviations are not.
+  const Outcome o = RunInProcess({"tolerance", "--samples", "100", "--tol-Br1", "1e3090"});
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_NE(o.err.find("tovirel-cli: tolerance: the std of F12 is beyond the largest number: the "
+                       "tolerance of Br1 is too wide for it (give --tol-Br1 a smaller deviation)"),
+            std::string::npos)
+      << o.err;
+}
+
+// The limit counts by its size in the nominal force's direction: a pull (F12 < 0) is weak above
+// it, a push below. At the median half the samples lie beyond it.
+TEST(Tolerance, LimitGivesTheShareOfSamplesOnItsWeakSide) {
+  const auto json = [](const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"tolerance", "--samples", "400", "--s",
+                                     "1mm",       "--format",  "json"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome o = RunInProcess(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.out;
+  };
+  for (const char* orient : {"up", "down"}) {
+    SCOPED_TRACE(orient);
+    const std::string plain = json({"--orient1", orient});
+    const long double p50 = Full(Member(plain, "p50"));
+    const bool attract = std::string(orient) == "up";
+    ASSERT_EQ(p50 < 0, attract);
+    const struct {
+      long double size;
+      const char* pass;
+      long double share;
+    } cases[] = {{std::fabs(p50) / 2, "true", 0},
+                 {2 * std::fabs(p50), "false", 1},
+                 {std::fabs(p50), "false", 0.5L}};
+    for (const auto& c : cases) {
+      const std::string out = json({"--orient1", orient, "--limit", cli::FullNumber(c.size) + "N"});
+      EXPECT_EQ(Member(out, "weak_side"), attract ? "\"upper\"" : "\"lower\"");
+      EXPECT_EQ(Member(out, "attract"), attract ? "true" : "false");
+      EXPECT_EQ(Full(Member(out, "limit")), attract ? -c.size : c.size);
+      EXPECT_NEAR(Full(Member(out, "share_beyond_limit")), c.share, 1.0L / 400);
+      EXPECT_EQ(Member(out, "pass"), c.pass);
+    }
+  }
+  const Outcome text =
+      RunInProcess({"tolerance", "--samples", "100", "--s", "1mm", "--limit", "50N"});
+  EXPECT_NE(text.out.find("  limit -50 N: the magnets attract (F12 < 0): the weak side is the "
+                          "upper percentiles, F12 above the limit\n  beyond the limit: 0 of 100 "
+                          "samples (0 %): pass, within 0.135 %\n"),
+            std::string::npos)
+      << text.out;
+}
+
 TEST(Tolerance, HistogramPictureIsWritten) {
   const std::string file = ScratchDir() + "/hist.png";
-  const Outcome o = RunProgram({"tolerance", "--samples", "300", "--Br1", "N42", "--Br2", "N42",
-                                "--T-range", "80C", "--plot", file, "--size", "640x480"});
+  const Outcome o =
+      RunProgram({"tolerance", "--samples", "300", "--Br1", "N42", "--Br2", "N42", "--T-range",
+                  "80C", "--limit", "150N", "--plot", file, "--size", "640x480"});
   ASSERT_EQ(o.status, 0) << o.err;
   const QImage image(QString::fromStdString(file));
   ASSERT_FALSE(image.isNull());

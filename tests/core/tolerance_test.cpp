@@ -50,8 +50,9 @@ void ExpectSameBlocks(const core::SampleBlock& a, const core::SampleBlock& b) {
   EXPECT_TRUE(a.failed == b.failed);
   ASSERT_EQ(a.failures.size(), b.failures.size());
   for (std::size_t i = 0; i < a.failures.size(); ++i) {
-    EXPECT_EQ(a.failures[i].sample, b.failures[i].sample);
     EXPECT_EQ(a.failures[i].reason, b.failures[i].reason);
+    EXPECT_EQ(a.failures[i].samples, b.failures[i].samples);
+    EXPECT_EQ(a.failures[i].firstSample, b.failures[i].firstSample);
   }
 }
 
@@ -156,6 +157,16 @@ TEST(Tolerance, FailedSamplesAreCountedByReasonAndLeftOutOfTheStatistics) {
     }
     return true;
   };
+  // Each reason is kept once with its count, not once per failed sample.
+  const core::SampleBlock block = core::SampleRange(plan, function, 0, plan.samples);
+  ASSERT_EQ(block.failures.size(), 3u);
+  std::uint64_t flagged = 0;
+  for (const core::FailureCount& f : block.failures) {
+    flagged += f.samples;
+  }
+  EXPECT_EQ(flagged,
+            static_cast<std::uint64_t>(std::count(block.failed.begin(), block.failed.end(), 1)));
+  EXPECT_GT(flagged, 1000u);
   const core::ToleranceReport report = core::RunTolerance(plan, function);
   ASSERT_EQ(report.failureReasons.size(), 3u);
   EXPECT_EQ(report.failureReasons[0].reason, "x is negative");

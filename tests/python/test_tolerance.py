@@ -4,6 +4,7 @@ of threads, partitions that combine into one run, and the refusals."""
 import json
 import pickle
 import subprocess
+import warnings
 
 import numpy as np
 import pytest
@@ -82,3 +83,59 @@ def test_same_bits_on_any_number_of_threads_and_in_partitions():
 def test_refusals(kwargs, message):
     with pytest.raises(ValueError, match=message):
         tovirel.tolerance(tovirel.System(), **kwargs)
+
+
+@pytest.mark.parametrize("kwargs, message", [
+    ({"samples": 5, "count": 2**64 - 1}, "does not lie within the 5 samples"),
+    ({"samples": 2**64 - 1, "first": 2**64 - 5, "count": 10}, "does not lie within"),
+    ({"samples": 20, "first": 15, "count": 6}, "first \\+ count must be at most samples"),
+    ({"samples": 2**40, "count": 10_000_001}, "at most 10000000 samples"),
+])
+def test_partitions_outside_the_samples_or_beyond_the_cap_are_refused(kwargs, message):
+    with pytest.raises(ValueError, match=message):
+        tovirel.tolerance(tovirel.System(), **kwargs)
+
+
+def test_states_each_magnets_temperature_and_remanence():
+    system = tovirel.System(Br1="N42", material2="N35", T="120C")
+    result = tovirel.tolerance(system, samples=20)
+    assert [m["T_from"] for m in result.magnets] == [120, 120]
+    assert bits(result.magnets[0]["Br_from"]) == bits(system.Br1)
+    ranged = tovirel.tolerance(tovirel.System(Br1="N42", material2="N35"), samples=20,
+                               T_range=("20C", "80C"))
+    assert [(m["T_from"], m["T_to"]) for m in ranged.magnets] == [(20, 80), (20, 80)]
+    assert ranged.magnets[0]["Br_to"] < ranged.magnets[0]["Br_from"]
+    bare = tovirel.tolerance(tovirel.System(), samples=20)
+    assert bare.magnets[0]["T_from"] is None and bare.magnets[0]["Br_from"] == np.longdouble("0.9")
+
+
+@pytest.mark.parametrize("samples, warned", [(1, True), (10, True), (7407, True), (7408, False)])
+def test_warns_when_too_few_samples_lie_beyond_the_outer_percentiles(samples, warned):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        tovirel.tolerance(tovirel.System(), samples=samples, exact=False)
+    found = [w for w in caught if issubclass(w.category, tovirel.AccuracyWarning)
+             and "too few for p0.135" in str(w.message)]
+    assert bool(found) == warned
+
+
+def test_statistics_beyond_the_largest_number_are_refused():
+    with pytest.raises(ValueError, match="std of F12 is beyond the largest number.*Br1"):
+        tovirel.tolerance(tovirel.System(), samples=100, tolerances={"Br1": "1e3090T"})
+
+
+@pytest.mark.parametrize("orient1, weak", [("up", "upper"), ("down", "lower")])
+def test_limit_equals_the_command_line(orient1, weak):
+    system = tovirel.System(s="1mm", orient1=orient1)
+    result = tovirel.tolerance(system, samples=300, seed=2, limit="150N")
+    run = subprocess.run([CLI, "tolerance", "--s=1mm", f"--orient1={orient1}", "--samples",
+                          "300", "--seed", "2", "--limit", "150N", "--format", "json"],
+                         capture_output=True, text=True, check=True)
+    cli = json.loads(run.stdout, parse_float=np.longdouble)["results"]["F12"]
+    force = result["F12"]
+    assert force["weak_side"] == cli["weak_side"] == weak
+    assert force["attract"] == cli["attract"] == (orient1 == "up")
+    assert bits(force["limit"]) == bits(cli["limit"])
+    assert force["samples_beyond_limit"] == cli["samples_beyond_limit"]
+    assert bits(force["share_beyond_limit"]) == bits(cli["share_beyond_limit"])
+    assert force["pass"] == cli["pass"]
