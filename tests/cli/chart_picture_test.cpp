@@ -155,7 +155,7 @@ TEST(SweepPicture, TemperatureSweepMarksWorkingTemperaturesAndTheGap) {
       {"T", "N42", {"magnets 1 and 2: Tmax 80 C (N42)"}, {"magnet 1: Tmax 80 C (N42)"}},
   };
   for (const auto& c : cases) {
-    const std::vector<Text> texts = Drawn({"sweep", c.variable, "20C", "200C", "19", "--Br1", "N42",
+    const std::vector<Text> texts = Drawn({"sweep", c.variable, "20C", "180C", "17", "--Br1", "N42",
                                            "--Br2", c.grade2, "--s", "1mm", "--units", "mm"},
                                           "tmax");
     for (const std::string& mark : c.marks) {
@@ -171,7 +171,7 @@ TEST(SweepPicture, TemperatureSweepMarksWorkingTemperaturesAndTheGap) {
 // At the narrowest size the long title is broken after a comma rather than cut at the edges.
 TEST(SweepPicture, NarrowTitleStaysInsideThePicture) {
   const std::vector<Text> texts =
-      Drawn({"sweep", "T", "20C", "200C", "19", "--Br1", "N42", "--Br2", "N42SH", "--s", "1mm"},
+      Drawn({"sweep", "T", "20C", "180C", "17", "--Br1", "N42", "--Br2", "N42SH", "--s", "1mm"},
             "narrow", {"--size", "480x360"});
   ASSERT_FALSE(texts.empty());
   for (const Text& t : texts) {

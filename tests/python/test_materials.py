@@ -204,6 +204,7 @@ def test_a_tolerance_temperature_range_is_judged_at_its_ends():
     system = tovirel.System(material="N42")
     with pytest.warns(tovirel.TemperatureWarning) as warned:
         tovirel.tolerance(system, samples=10, T_range=("-60C", "100C"))
+    warned = [w for w in warned if issubclass(w.category, tovirel.TemperatureWarning)]
     assert [str(w.message).split(" C ")[0] for w in warned] == [
         "T_range down to -60", "T_range up to 100"]
     with pytest.raises(ValueError, match="^T_range: at 200 C the linear temperature coefficient "
