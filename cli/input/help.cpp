@@ -236,7 +236,7 @@ rules' angle stated beside it (none in the text, null in JSON, an empty CSV cell
 Exit status: 0 done (failing sweep points and batch rows are reported in their error column);
 1 a floating-point fault (a result beyond the largest number included), or a file that could
 not be written; 2 a command line or input that cannot be used (a directory or unreadable file,
-a negative --tol included), or a failed check. When every point of a sweep or row of a batch
+a negative --tol, a temperature outside the material's range included), or a failed check. When every point of a sweep or row of a batch
 fails, the status is that of its failures (1 if a fault is among them, else 2), after the CSV
 and a one-line summary. Every message on standard error begins with "tovirel-cli:"; the
 messages are in English, but for --lang ru (see there).
