@@ -8,11 +8,11 @@
 #include <iostream>
 #include <string>
 
-#include "core/fp_environment.h"
+#include "numeric/fp_environment.h"
 #include "tests/support/accuracy_corpus.h"
 
 int main(int argc, char** argv) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   const std::size_t count = argc > 1 ? std::stoul(argv[1]) : 100000;
   const std::uint64_t seed = argc > 2 ? std::stoull(argv[2]) : 1;
   const accuracy_corpus::Tally t =

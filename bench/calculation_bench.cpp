@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/calculation.h"
-#include "core/fp_environment.h"
-#include "core/number_text.h"
 #include "model/model.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
 #include "tests/support/magnet_systems.h"
 
 namespace {
@@ -23,7 +23,7 @@ model::MagnetSystem DefaultSystem() {
 }
 
 void BM_Calculate(benchmark::State& state) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   const model::MagnetSystem m = DefaultSystem();
   std::string shown;
   for (auto _ : state) {
@@ -38,26 +38,27 @@ BENCHMARK(BM_Calculate)->Unit(benchmark::kMicrosecond);
 
 // The same steps, zero rules and texts, with every result asked of the model's operations.
 void BM_CalculateWithSixFieldEvaluations(benchmark::State& state) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   const model::MagnetSystem m = DefaultSystem();
   const long double x = m.x0, z = m.z0;
   std::string shown;
   const auto component = [&](long double value, long double magnitude) {
     const bool negligible =
-        core::CalculationStep([&] { return std::fabs(value / magnitude) <= 1e-5L; });
-    shown += negligible ? "0" : core::ResultNumberFormat(value, ".");
+        numeric::CalculationStep([&] { return std::fabs(value / magnitude) <= 1e-5L; });
+    shown += negligible ? "0" : numeric::ResultNumberFormat(value, ".");
   };
   for (auto _ : state) {
     shown.clear();
-    const long double bx = core::CalculationStep([&] { return model::B12x(m, x, z); });
-    const long double b = core::CalculationStep([&] { return model::B12(m, x, z); });
+    const long double bx = numeric::CalculationStep([&] { return model::B12x(m, x, z); });
+    const long double b = numeric::CalculationStep([&] { return model::B12(m, x, z); });
     component(bx, b);
-    const long double bz = core::CalculationStep([&] { return model::B12z(m, x, z); });
+    const long double bz = numeric::CalculationStep([&] { return model::B12z(m, x, z); });
     component(bz, b);
-    shown += core::ResultNumberFormat(b, ".");
-    const long double fi = core::CalculationStep([&] { return model::Fi12(m, x, z); });
-    shown += std::fabs(fi) <= 0.001L ? "0" : core::ResultNumberFormat(fi, ".");
-    shown += core::ResultNumberFormat(core::CalculationStep([&] { return model::F12(m); }), ".");
+    shown += numeric::ResultNumberFormat(b, ".");
+    const long double fi = numeric::CalculationStep([&] { return model::Fi12(m, x, z); });
+    shown += std::fabs(fi) <= 0.001L ? "0" : numeric::ResultNumberFormat(fi, ".");
+    shown +=
+        numeric::ResultNumberFormat(numeric::CalculationStep([&] { return model::F12(m); }), ".");
     benchmark::DoNotOptimize(shown.data());
   }
 }

@@ -4,9 +4,9 @@
 // watch and without texts, must stay within 1.15 times the bare model.
 #include <benchmark/benchmark.h>
 
-#include "core/fp_environment.h"
 #include "core/result_values.h"
 #include "model/model.h"
+#include "numeric/fp_environment.h"
 #include "tests/support/magnet_systems.h"
 
 namespace {
@@ -20,7 +20,7 @@ model::MagnetSystem DefaultSystem() {
 }
 
 void BM_BareModelTwoFields(benchmark::State& state) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   model::MagnetSystem m = DefaultSystem();
   for (auto _ : state) {
     benchmark::DoNotOptimize(m);  // nothing computed before the loop
@@ -33,7 +33,7 @@ void BM_BareModelTwoFields(benchmark::State& state) {
 BENCHMARK(BM_BareModelTwoFields)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldPointThroughCore(benchmark::State& state) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   model::MagnetSystem m = DefaultSystem();
   for (auto _ : state) {
     benchmark::DoNotOptimize(m);

@@ -5,7 +5,7 @@
 #include <QSvgGenerator>
 
 #include "charts/chart_files.h"
-#include "core/whole_file.h"
+#include "charts/whole_file.h"
 
 namespace charts {
 namespace {
@@ -47,7 +47,7 @@ void WritePicture(const std::string& file, QSize size, const std::string& title,
     throw ChartError("cannot write " + file + ": the picture could not be made");
   }
   if (const std::optional<std::string> why =
-          core::WriteWholeFile(file, std::string_view(bytes.constData(), bytes.size()))) {
+          charts::WriteWholeFile(file, std::string_view(bytes.constData(), bytes.size()))) {
     throw ChartError("cannot write " + file + ": " + *why);
   }
 }

@@ -5,9 +5,9 @@
 
 #include "cli/commands/commands.h"
 #include "cli/input/options.h"
-#include "core/fp_environment.h"
 #include "core/messages.h"
-#include "core/number_text.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
 
 namespace cli {
 namespace {
@@ -30,7 +30,7 @@ core::MessageStyle MessageStyleOf(const CommandLine& line) {
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const ChartWriters& charts, bool errIsTerminal) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   try {
     CommandLine line = ParseCommandLine(args);
     if (!line.help && !line.version) {

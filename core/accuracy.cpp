@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/fp_environment.h"
-#include "core/number_text.h"
 #include "model/constants.h"
 #include "model/frame.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
 
 namespace core {
 namespace {
@@ -115,7 +115,7 @@ std::string PointsPrefix(std::size_t near, std::size_t points, const char* unit)
 }
 
 std::string ShortNumber(long double value) {
-  return FormatGeneralNumber(value, 3, 0, ".");
+  return numeric::FormatGeneralNumber(value, 3, 0, ".");
 }
 
 // "B12x 0.012"; an infinite relative difference is a fixed value beside an exact 0, which has no
@@ -184,7 +184,7 @@ std::vector<AccuracyFinding> FindFieldAccuracyLimits(const model::MagnetSystem& 
                                                      long double B12z) {
   // Far points and absurd sizes may underflow or divide by zero here; none of that may reach
   // the calculation's conditions.
-  const MaskedFloatingPointScope masked;
+  const numeric::MaskedFloatingPointScope masked;
   std::vector<AccuracyFinding> findings;
   FieldErrors e;
   AddFieldErrors(e, Magnet1Sheets(m), m.Br1, m.x0, m.z0);
@@ -200,7 +200,7 @@ std::vector<AccuracyFinding> FindFieldAccuracyLimits(const model::MagnetSystem& 
 }
 
 std::vector<AccuracyFinding> FindForceAccuracyLimits(const model::MagnetSystem& m) {
-  const MaskedFloatingPointScope masked;
+  const numeric::MaskedFloatingPointScope masked;
   std::vector<AccuracyFinding> findings;
   if (SheetsNearness(m) <= 1) {
     findings.push_back({AccuracyKind::kSheetsNear});

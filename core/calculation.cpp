@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/fp_environment.h"
 #include "core/messages.h"
-#include "core/number_text.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
 
 namespace core::calculation {
 namespace {
@@ -25,10 +25,10 @@ struct AxialAndMagnitude {
 void StoreDistance(model::MagnetSystem& m, DistanceMode mode, long double entered) {
   if (mode == DistanceMode::kGap) {
     m.s = entered;
-    m.dZ = CalculationStep([&] { return (m.h1 / 2 + m.s) + m.h2 / 2; });
+    m.dZ = numeric::CalculationStep([&] { return (m.h1 / 2 + m.s) + m.h2 / 2; });
   } else {
     m.dZ = entered;
-    m.s = CalculationStep([&] { return (m.dZ - m.h1 / 2) - m.h2 / 2; });
+    m.s = numeric::CalculationStep([&] { return (m.dZ - m.h1 / 2) - m.h2 / 2; });
   }
 }
 
@@ -47,19 +47,19 @@ long double OtherDistance(const model::MagnetSystem& m, DistanceMode mode) {
 long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& write,
                            std::string_view separator, const ForceSource& forceSource) {
   const auto ResultNumberFormat = [separator](long double value) {
-    return core::ResultNumberFormat(value, separator);
+    return numeric::ResultNumberFormat(value, separator);
   };
   const long double x = m.x0, z = m.z0;
   const auto component = [&](Result which, long double value, long double magnitude) {
-    const bool negligible =
-        CalculationStep([&] { return std::fabs(value / magnitude) <= kComponentRatioZero; });
+    const bool negligible = numeric::CalculationStep(
+        [&] { return std::fabs(value / magnitude) <= kComponentRatioZero; });
     write(which, value, negligible ? "0" : ResultNumberFormat(value));
   };
 
   // Each field is evaluated once; the magnitude and the angle come from the two components as
   // the model's B12 and Fi12 derive them, so every bit and every fault stays where it was.
-  const long double bx = CalculationStep([&] { return model::B12x(m, x, z); });
-  const AxialAndMagnitude field = CalculationStep([&] {
+  const long double bx = numeric::CalculationStep([&] { return model::B12x(m, x, z); });
+  const AxialAndMagnitude field = numeric::CalculationStep([&] {
     const long double axial = model::B12z(m, x, z);
     return AxialAndMagnitude{axial, model::InductionMagnitude(bx, axial)};
   });
@@ -67,10 +67,10 @@ long double ComputeResults(const model::MagnetSystem& m, const ResultWriter& wri
   component(Result::kB12x, bx, b);
   component(Result::kB12z, bz, b);
   write(Result::kB12, b, ResultNumberFormat(b));
-  const long double fi = CalculationStep([&] { return model::InductionAngle(bx, bz); });
+  const long double fi = numeric::CalculationStep([&] { return model::InductionAngle(bx, bz); });
   write(Result::kFi12, fi, std::fabs(fi) <= kAngleZero ? "0" : ResultNumberFormat(fi));
   const long double force =
-      CalculationStep([&] { return forceSource ? forceSource(m) : model::F12(m); });
+      numeric::CalculationStep([&] { return forceSource ? forceSource(m) : model::F12(m); });
   write(Result::kF12, force, ResultNumberFormat(force));
   return force;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/fp_environment.h"
+#include "numeric/fp_environment.h"
 
 namespace core {
 namespace {
@@ -59,7 +59,7 @@ std::optional<FailedCheck> FirstFailed(const model::MagnetSystem& m,
 
 std::optional<FailedCheck> FindFailedCheck(const model::MagnetSystem& m,
                                            calculation::DistanceMode mode) {
-  return CalculationStep([&] { return FirstFailed(m, mode); });
+  return numeric::CalculationStep([&] { return FirstFailed(m, mode); });
 }
 
 }  // namespace core

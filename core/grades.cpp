@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace core {
 namespace {
@@ -93,9 +93,9 @@ Material MakeMaterial(const std::string& grade, const char* remanence, const cha
                       const char* BrMax, long double Hcj, const Family& family) {
   Material m;
   m.grade = grade;
-  m.Br = ParseFieldNumber(remanence, ".");
-  m.BrMin = ParseFieldNumber(BrMin, ".");
-  m.BrMax = ParseFieldNumber(BrMax, ".");
+  m.Br = numeric::ParseFieldNumber(remanence, ".");
+  m.BrMin = numeric::ParseFieldNumber(BrMin, ".");
+  m.BrMax = numeric::ParseFieldNumber(BrMax, ".");
   m.Hcj = Hcj;
   m.aBr = family.aBr;
   m.aHcj = family.aHcj;
@@ -156,7 +156,7 @@ const std::vector<GradeRemanence>& Grades() {
 }
 
 std::optional<GradeRemanence> FindGrade(std::string_view text) {
-  const std::string name = Upper(TrimFieldText(text));
+  const std::string name = Upper(numeric::TrimFieldText(text));
   for (const GradeRemanence& grade : Grades()) {
     if (grade.grade == name) {
       return grade;

@@ -5,19 +5,19 @@
 #include <cmath>
 #include <utility>
 
-#include "core/echo_text.h"
 #include "core/grades.h"
 #include "core/messages.h"
-#include "core/number_text.h"
 #include "core/temperature_range.h"
-#include "core/unit_number.h"
+#include "numeric/echo_text.h"
+#include "numeric/number_text.h"
+#include "numeric/unit_number.h"
 
 namespace core {
 namespace {
 
 // Letters, then a digit: "N60", "YXG40".
 bool LooksLikeGrade(std::string_view text) {
-  const std::string trimmed = TrimFieldText(text);
+  const std::string trimmed = numeric::TrimFieldText(text);
   std::size_t letters = 0;
   while (letters < trimmed.size() && std::isalpha(static_cast<unsigned char>(trimmed[letters]))) {
     ++letters;
@@ -41,7 +41,7 @@ std::optional<Material> ReadMagnetMaterial(const MagnetMaterial& magnet,
   const std::string label = std::string(prefix) + magnet.materialName;
   if (const auto* text = std::get_if<std::string>(&magnet.material)) {
     if (text->find('\0') != std::string::npos) {
-      throw InputError(label + ": '" + EchoText(*text) + "' holds a NUL byte");
+      throw InputError(label + ": '" + numeric::EchoText(*text) + "' holds a NUL byte");
     }
     try {
       return ReadMaterial(*text);
@@ -78,14 +78,14 @@ long double ReadMagnetTemperature(const MagnetMaterial& magnet, bool hasMaterial
   }
   if (const auto* number = std::get_if<long double>(&magnet.temperature)) {
     if (!(*number > -273.15L) || !std::isfinite(*number)) {
-      throw InputError(label + ": " + MessageNumberFormat(*number, ".") +
+      throw InputError(label + ": " + numeric::MessageNumberFormat(*number, ".") +
                        " C is not a temperature above absolute zero");
     }
     return *number;
   }
   const std::string& text = std::get<std::string>(magnet.temperature);
   if (text.find('\0') != std::string::npos) {
-    throw InputError(label + ": '" + EchoText(text) + "' holds a NUL byte");
+    throw InputError(label + ": '" + numeric::EchoText(text) + "' holds a NUL byte");
   }
   try {
     return ReadTemperature(text);
@@ -203,13 +203,14 @@ long double ReadInputNumber(Input input, const std::string& text, std::string_vi
   const bool remanence = kInputInfo[static_cast<std::size_t>(input)].kind == InputKind::kRemanence;
   if (const auto grade = remanence ? FindGrade(text) : std::nullopt) {
     notes.push_back(label + " " + grade->grade + ": typical remanence " + grade->remanence + " T");
-    return ParseFieldNumber(grade->remanence, ".");
+    return numeric::ParseFieldNumber(grade->remanence, ".");
   }
   try {
-    return ReadNumberWithUnit(text, remanence ? Quantity::kInduction : Quantity::kLength);
-  } catch (const NumberTextError& error) {
+    return numeric::ReadNumberWithUnit(
+        text, remanence ? numeric::Quantity::kInduction : numeric::Quantity::kLength);
+  } catch (const numeric::NumberTextError& error) {
     if (remanence && LooksLikeGrade(text)) {
-      throw InputError(label + ": '" + EchoText(TrimFieldText(text)) +
+      throw InputError(label + ": '" + numeric::EchoText(numeric::TrimFieldText(text)) +
                        "' is neither a number nor a known grade (see --help for the grades)");
     }
     throw InputError(label + ": " + error.what());
@@ -226,7 +227,7 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
   for (std::size_t i = 0; i < kInputCount; ++i) {
     const auto* text = std::get_if<std::string>(&texts[i]);
     if (text && text->find('\0') != std::string::npos) {
-      throw InputError(label(static_cast<Input>(i)) + ": '" + EchoText(*text) +
+      throw InputError(label(static_cast<Input>(i)) + ": '" + numeric::EchoText(*text) +
                        "' holds a NUL byte");
     }
   }
@@ -255,7 +256,7 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
     const auto* text = std::get_if<std::string>(&value);
     if (text == nullptr) {
       const char* initial = kInputInfo[static_cast<std::size_t>(input)].defaultText;
-      return ParseFieldNumber(initial != nullptr ? initial : "0", ".");
+      return numeric::ParseFieldNumber(initial != nullptr ? initial : "0", ".");
     }
     return ReadInputNumber(input, *text, prefix, c.notes);
   };
@@ -265,18 +266,19 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
       if (*n == 1 || *n == -1) {
         return *n;
       }
-      throw InputError(label(Input::kOrient1) + ": " + MessageNumberFormat(*n, ".") +
+      throw InputError(label(Input::kOrient1) + ": " + numeric::MessageNumberFormat(*n, ".") +
                        " is neither up (+1) nor down (-1)");
     }
     const auto* text = std::get_if<std::string>(&value);
-    const std::string word = text != nullptr ? TrimFieldText(*text) : "up";
+    const std::string word = text != nullptr ? numeric::TrimFieldText(*text) : "up";
     if (word == "up") {
       return 1;
     }
     if (word == "down") {
       return -1;
     }
-    throw InputError(label(Input::kOrient1) + ": '" + EchoText(word) + "' is neither up nor down");
+    throw InputError(label(Input::kOrient1) + ": '" + numeric::EchoText(word) +
+                     "' is neither up nor down");
   };
 
   // The remanence of a magnet with a material is the material's at the magnet's temperature.

@@ -119,7 +119,7 @@ class InputError : public std::runtime_error {
 
 // Reads the values in the window's order (D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s or dZ,
 // x, z): texts with the fields' number rules, a unit allowed after each number
-// (core/unit_number.h) and a grade in place of a remanence (core/grades.h); orient1 is "up" or
+// (numeric/unit_number.h) and a grade in place of a remanence (core/grades.h); orient1 is "up" or
 // "down" (+1 or -1 as a number). The first value that cannot be read throws InputError; so does a
 // value for both s and dZ, before any is read. Every front end reads its inputs through this.
 //

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "core/echo_text.h"
 #include "core/grades.h"
-#include "core/number_text.h"
-#include "core/unit_number.h"
+#include "numeric/echo_text.h"
+#include "numeric/number_text.h"
+#include "numeric/unit_number.h"
 
 namespace core {
 namespace {
@@ -23,7 +23,7 @@ constexpr std::string_view kZeroCelsiusInKelvinCentis = "27315";
 constexpr long double kTruePi = 3.141592653589793238462643383279502884L;
 
 std::string Quote(std::string_view text) {
-  return "'" + EchoText(text) + "'";
+  return "'" + numeric::EchoText(text) + "'";
 }
 
 bool EndsWith(std::string_view text, std::string_view tail) {
@@ -44,9 +44,9 @@ std::string SubtractDigits(const std::string& a, const std::string& b) {
 }
 
 // A scanned number x 10^shift, rounded once; nothing beyond the range.
-std::optional<long double> Scaled(ScannedNumber number, int shift) {
+std::optional<long double> Scaled(numeric::ScannedNumber number, int shift) {
   number.exponent += shift;
-  return RoundScannedNumber(number);
+  return numeric::RoundScannedNumber(number);
 }
 
 struct Unit {
@@ -59,12 +59,12 @@ struct Unit {
 long double ReadWithUnit(std::string_view key, std::string_view text,
                          std::initializer_list<Unit> units, bool unitRequired,
                          std::string_view unitNames) {
-  const std::string trimmed = TrimFieldText(text);
+  const std::string trimmed = numeric::TrimFieldText(text);
   for (const Unit& unit : units) {
     if (EndsWith(trimmed, unit.name)) {
       const std::string number =
-          TrimFieldText(trimmed.substr(0, trimmed.size() - unit.name.size()));
-      const std::optional<ScannedNumber> scanned = ScanFieldNumber(number, ".");
+          numeric::TrimFieldText(trimmed.substr(0, trimmed.size() - unit.name.size()));
+      const std::optional<numeric::ScannedNumber> scanned = numeric::ScanFieldNumber(number, ".");
       const std::optional<long double> value =
           scanned ? Scaled(*scanned, unit.shift) : std::nullopt;
       if (!value) {
@@ -74,12 +74,13 @@ long double ReadWithUnit(std::string_view key, std::string_view text,
       return *value;
     }
   }
-  if (const std::optional<ScannedNumber> scanned = ScanFieldNumber(trimmed, ".")) {
+  if (const std::optional<numeric::ScannedNumber> scanned =
+          numeric::ScanFieldNumber(trimmed, ".")) {
     if (unitRequired) {
       throw MaterialTextError(std::string(key) + ": " + Quote(trimmed) +
                               " needs a unit: " + std::string(unitNames));
     }
-    if (const std::optional<long double> value = RoundScannedNumber(*scanned)) {
+    if (const std::optional<long double> value = numeric::RoundScannedNumber(*scanned)) {
       return *value;
     }
   }
@@ -88,20 +89,20 @@ long double ReadWithUnit(std::string_view key, std::string_view text,
 }
 
 long double ReadInduction(std::string_view key, std::string_view text) {
-  const std::string trimmed = TrimFieldText(text);
-  if (ScanFieldNumber(trimmed, ".")) {
+  const std::string trimmed = numeric::TrimFieldText(text);
+  if (numeric::ScanFieldNumber(trimmed, ".")) {
     throw MaterialTextError(std::string(key) + ": " + Quote(trimmed) +
-                            " needs a unit: " + UnitList(Quantity::kInduction));
+                            " needs a unit: " + numeric::UnitList(numeric::Quantity::kInduction));
   }
   try {
-    return ReadNumberWithUnit(trimmed, Quantity::kInduction);
-  } catch (const NumberTextError& error) {
+    return numeric::ReadNumberWithUnit(trimmed, numeric::Quantity::kInduction);
+  } catch (const numeric::NumberTextError& error) {
     throw MaterialTextError(std::string(key) + ": " + error.what());
   }
 }
 
 long double ReadCoercivity(std::string_view key, std::string_view text) {
-  const std::string trimmed = TrimFieldText(text);
+  const std::string trimmed = numeric::TrimFieldText(text);
   if (EndsWith(trimmed, "kOe")) {
     const long double kOe = ReadWithUnit(key, trimmed, {{"kOe", 0}}, true, "kOe");
     return kOe * (1e6L / (4 * kTruePi));
@@ -144,12 +145,13 @@ long double ReadFact(Key key, std::string_view name, const std::string& text) {
         throw MaterialTextError(std::string(name) + ": " + error.what());
       }
     case Key::kMur:
-      if (const std::optional<ScannedNumber> scanned = ScanFieldNumber(TrimFieldText(text), ".")) {
-        if (const std::optional<long double> value = RoundScannedNumber(*scanned)) {
+      if (const std::optional<numeric::ScannedNumber> scanned =
+              numeric::ScanFieldNumber(numeric::TrimFieldText(text), ".")) {
+        if (const std::optional<long double> value = numeric::RoundScannedNumber(*scanned)) {
           return *value;
         }
       }
-      throw MaterialTextError(std::string(name) + ": " + Quote(TrimFieldText(text)) +
+      throw MaterialTextError(std::string(name) + ": " + Quote(numeric::TrimFieldText(text)) +
                               " is not a number: mur is a plain ratio, without a unit");
     case Key::kRho:
       return ReadWithUnit(name, text, {{"g/cm3", 3}, {"g/cm^3", 3}, {"kg/m3", 0}, {"kg/m^3", 0}},
@@ -197,7 +199,7 @@ std::string MaterialName(const Material& material) {
 }
 
 long double ReadTemperature(std::string_view text) {
-  const std::string trimmed = TrimFieldText(text);
+  const std::string trimmed = numeric::TrimFieldText(text);
   const auto belowZero = [&] {
     return MaterialTextError(Quote(trimmed) + " is at or below absolute zero");
   };
@@ -205,8 +207,9 @@ long double ReadTemperature(std::string_view text) {
     if (!EndsWith(trimmed, unit)) {
       continue;
     }
-    const std::string number = TrimFieldText(trimmed.substr(0, trimmed.size() - unit.size()));
-    std::optional<ScannedNumber> scanned = ScanFieldNumber(number, ".");
+    const std::string number =
+        numeric::TrimFieldText(trimmed.substr(0, trimmed.size() - unit.size()));
+    std::optional<numeric::ScannedNumber> scanned = numeric::ScanFieldNumber(number, ".");
     if (!scanned) {
       break;
     }
@@ -229,7 +232,7 @@ long double ReadTemperature(std::string_view text) {
       scanned->digits = a < b ? SubtractDigits(b, a) : SubtractDigits(a, b);
       scanned->exponent = exponent;
     }
-    const std::optional<long double> value = RoundScannedNumber(*scanned);
+    const std::optional<long double> value = numeric::RoundScannedNumber(*scanned);
     if (!value) {
       break;
     }
@@ -238,7 +241,7 @@ long double ReadTemperature(std::string_view text) {
     }
     return *value;
   }
-  if (ScanFieldNumber(trimmed, ".")) {
+  if (numeric::ScanFieldNumber(trimmed, ".")) {
     throw MaterialTextError(Quote(trimmed) + " needs a unit: C (degrees Celsius) or K");
   }
   throw MaterialTextError(Quote(trimmed) + " is not a temperature, as in 80C or 353.15K");
@@ -248,11 +251,11 @@ Material ReadMaterial(const std::vector<MaterialFact>& facts) {
   std::optional<long double> values[std::size(kKeys)];
   for (const MaterialFact& fact : facts) {
     const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& key) {
-      return SameIgnoringCase(key.first, TrimFieldText(fact.first));
+      return SameIgnoringCase(key.first, numeric::TrimFieldText(fact.first));
     });
     if (found == std::end(kKeys)) {
-      throw MaterialTextError("unknown key " + Quote(TrimFieldText(fact.first)) + ", use " +
-                              std::string(kKeyList));
+      throw MaterialTextError("unknown key " + Quote(numeric::TrimFieldText(fact.first)) +
+                              ", use " + std::string(kKeyList));
     }
     std::optional<long double>& value = values[found - std::begin(kKeys)];
     if (value) {
@@ -326,7 +329,7 @@ Material ReadMaterial(std::string_view text) {
   std::string_view rest = text;
   while (true) {
     const std::size_t comma = rest.find(',');
-    const std::string item = TrimFieldText(rest.substr(0, comma));
+    const std::string item = numeric::TrimFieldText(rest.substr(0, comma));
     const std::size_t equals = item.find('=');
     if (equals == std::string::npos) {
       throw MaterialTextError(

@@ -56,7 +56,7 @@ long double CoercivityAt(const Material& material, long double T);
 long double Density(const Material& material);
 
 // A material's or temperature's text that cannot be read; what() says why without naming the
-// input, as core::NumberTextError does.
+// input, as numeric::NumberTextError does.
 class MaterialTextError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace core {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 using calculation::DistanceMode;
 
 std::string RussianOverlap(const FailedCheck& f, std::string_view separator) {
-  const auto M = [separator](long double value) { return MessageNumberFormat(value, separator); };
+  const auto M = [separator](long double value) {
+    return numeric::MessageNumberFormat(value, separator);
+  };
   const std::string nesting = " или D11 >= " + M(f.outer2) + " или D21 >= " + M(f.outer1);
   if (f.mode == DistanceMode::kGap) {
     return "Введите s >= 0 или s <= " + M(f.limit) + nesting;
@@ -50,7 +52,9 @@ Language LanguageFromEnvironment() {
 }
 
 std::string RussianCheckMessage(const FailedCheck& f, std::string_view separator) {
-  const auto M = [separator](long double value) { return MessageNumberFormat(value, separator); };
+  const auto M = [separator](long double value) {
+    return numeric::MessageNumberFormat(value, separator);
+  };
   switch (f.check) {
     case Check::kD11:
     case Check::kD21:
@@ -75,7 +79,7 @@ std::string CheckMessage(const FailedCheck& f, const MessageStyle& style) {
     return RussianCheckMessage(f, ".");
   }
   const auto L = [&style](long double si) {
-    return style.length ? style.length(si) : MessageNumberFormat(si, ".") + " m";
+    return style.length ? style.length(si) : numeric::MessageNumberFormat(si, ".") + " m";
   };
   const std::string name = Name(f.check);
   switch (f.check) {
@@ -127,14 +131,15 @@ std::string RemanenceNote(std::string_view label, std::string_view name, long do
                           long double Br) {
   const std::string named =
       name.empty() ? std::string(label) : std::string(label) + " " + std::string(name);
-  return named + " at " + MessageNumberFormat(T, ".") + " C: remanence " +
-         MessageNumberFormat(Br, ".") + " T";
+  return named + " at " + numeric::MessageNumberFormat(T, ".") + " C: remanence " +
+         numeric::MessageNumberFormat(Br, ".") + " T";
 }
 
 std::string WorkingTemperatureWarning(std::string_view label, std::string_view name, long double T,
                                       long double Tmax) {
-  return std::string(label) + " " + MessageNumberFormat(T, ".") + " C is above " +
-         std::string(name) + "'s maximum working temperature, " + MessageNumberFormat(Tmax, ".") +
+  return std::string(label) + " " + numeric::MessageNumberFormat(T, ".") + " C is above " +
+         std::string(name) + "'s maximum working temperature, " +
+         numeric::MessageNumberFormat(Tmax, ".") +
          " C: the magnet may lose part of its magnetisation for good";
 }
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/fp_environment.h"
+#include "numeric/fp_environment.h"
 
 namespace core {
 
@@ -28,7 +28,7 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& task
   std::exception_ptr firstError;
   std::mutex errorMutex;
   const auto work = [&] {
-    InitFloatingPointEnvironment();
+    numeric::InitFloatingPointEnvironment();
     try {
       for (std::size_t i = next++; i < count && !failed; i = next++) {
         task(i);
@@ -76,7 +76,7 @@ class OrderedRun {
   // A worker's loop: takes a block of jobs, runs it, marks it done, until the input ends or the
   // run stops.
   void Work() {
-    InitFloatingPointEnvironment();
+    numeric::InitFloatingPointEnvironment();
     std::unique_lock lock(mutex_);
     for (;;) {
       ++waitingWorkers_;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace core {
 namespace {
@@ -20,17 +20,17 @@ template <class F>
 void Step(ResultValues& r, Result which, F&& step) {
   const std::size_t i = ResultValues::Index(which);
   try {
-    r.value[i] = CalculationStep(step);
+    r.value[i] = numeric::CalculationStep(step);
     if (std::isnan(r.value[i])) {
-      r.fault[i] = ArithmeticFault::Kind::InvalidOperation;
+      r.fault[i] = numeric::ArithmeticFault::Kind::InvalidOperation;
     }
-  } catch (const ArithmeticFault& fault) {
+  } catch (const numeric::ArithmeticFault& fault) {
     r.value[i] = kNaN;
     r.fault[i] = fault.kind();
   }
 }
 
-void LoseWith(ResultValues& r, Result which, ArithmeticFault::Kind kind) {
+void LoseWith(ResultValues& r, Result which, numeric::ArithmeticFault::Kind kind) {
   r.value[ResultValues::Index(which)] = kNaN;
   r.fault[ResultValues::Index(which)] = kind;
 }
@@ -75,24 +75,25 @@ std::string ResultText(const ResultValues& values, Result which, std::string_vie
     case Result::kB12x:
     case Result::kB12z: {
       if (values.Lost(Result::kB12)) {
-        return ResultNumberFormat(value, separator);
+        return numeric::ResultNumberFormat(value, separator);
       }
       const long double b = values[Result::kB12];
-      const MaskedFloatingPointScope quiet;  // the ratio's conditions are nobody's fault here
+      const numeric::MaskedFloatingPointScope
+          quiet;  // the ratio's conditions are nobody's fault here
       return b == 0 || std::fabs(value / b) <= kComponentRatioZero
                  ? "0"
-                 : ResultNumberFormat(value, separator);
+                 : numeric::ResultNumberFormat(value, separator);
     }
     case Result::kFi12:
       if (values.NoDirection()) {
         return kNoDirectionText;
       }
-      return std::fabs(value) <= kAngleZero ? "0" : ResultNumberFormat(value, separator);
+      return std::fabs(value) <= kAngleZero ? "0" : numeric::ResultNumberFormat(value, separator);
     case Result::kB12:
     case Result::kF12:
       break;
   }
-  return ResultNumberFormat(value, separator);
+  return numeric::ResultNumberFormat(value, separator);
 }
 
 }  // namespace core

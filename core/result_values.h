@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "core/calculation.h"
-#include "core/fp_environment.h"
 #include "model/model.h"
+#include "numeric/fp_environment.h"
 
 namespace core {
 
@@ -24,7 +24,7 @@ struct ResultValues {
   // of 0, which has no direction (the model gives 360 there, as the window shows it).
   std::array<long double, kResultCount> value{};
   // The fault that lost a result; the magnitude and the angle are lost with either component.
-  std::array<std::optional<ArithmeticFault::Kind>, kResultCount> fault;
+  std::array<std::optional<numeric::ArithmeticFault::Kind>, kResultCount> fault;
 
   long double operator[](Result which) const { return value[Index(which)]; }
   bool Lost(Result which) const { return fault[Index(which)].has_value(); }

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/messages.h"
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace core {
 
 std::optional<std::string> TemperatureRefusal(const Material& material, long double T) {
-  const auto M = [](long double value) { return MessageNumberFormat(value, "."); };
+  const auto M = [](long double value) { return numeric::MessageNumberFormat(value, "."); };
   const std::string name = MaterialName(material);
   if (material.Tc && T >= *material.Tc) {
     return M(T) + " C is at or above " + name + "'s Curie temperature, " + M(*material.Tc) +
@@ -35,8 +35,8 @@ std::optional<std::string> BelowCoefficientsWarning(std::string_view label,
   if (!material.Tmin || !(T < *material.Tmin)) {
     return std::nullopt;
   }
-  return std::string(label) + " " + MessageNumberFormat(T, ".") + " C is below " +
-         MessageNumberFormat(*material.Tmin, ".") + " C, the coldest temperature " +
+  return std::string(label) + " " + numeric::MessageNumberFormat(T, ".") + " C is below " +
+         numeric::MessageNumberFormat(*material.Tmin, ".") + " C, the coldest temperature " +
          MaterialName(material) +
          "'s temperature coefficients are quoted for: its remanence and coercivity there are "
          "extrapolated";

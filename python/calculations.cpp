@@ -7,11 +7,11 @@
 #include <limits>
 #include <mutex>
 
-#include "core/fp_environment.h"
 #include "core/messages.h"
 #include "core/parallel.h"
 #include "core/result_values.h"
 #include "exact/exact.h"
+#include "numeric/fp_environment.h"
 #include "python/accuracy.h"
 
 namespace package {
@@ -104,9 +104,9 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
           if (values.Lost(core::calculation::Result::kB12x) &&
               values.Lost(core::calculation::Result::kB12z)) {
             // No field result at all: the point is refused as a whole.
-            throw core::ArithmeticFault(*values.fault[0]);
+            throw numeric::ArithmeticFault(*values.fault[0]);
           }
-        } catch (const core::ArithmeticFault& fault) {
+        } catch (const numeric::ArithmeticFault& fault) {
           refusals.Offer(i, Refusal{fault.what(), true});
           return;
         }
@@ -120,7 +120,7 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
 }
 
 long double Force(const CheckedSystem& system, long double* exact) {
-  const long double force = core::CalculationStep([&] { return model::F12(system.m); });
+  const long double force = numeric::CalculationStep([&] { return model::F12(system.m); });
   if (exact != nullptr) {
     *exact = ExactForce(system.m);
   }
@@ -181,7 +181,7 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
         if (!refusal) {
           try {
             forces[row] = Force(system, exact != nullptr ? &exact[row] : nullptr);
-          } catch (const core::ArithmeticFault& fault) {
+          } catch (const numeric::ArithmeticFault& fault) {
             refusal = Refusal{fault.what(), true};
           }
         }

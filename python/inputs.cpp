@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/fp_environment.h"
 #include "core/messages.h"
+#include "numeric/fp_environment.h"
 
 namespace package {
 
@@ -33,7 +33,7 @@ std::optional<Refusal> ReadSystem(const GivenInputs& given, CheckedSystem& syste
     }
   } catch (const core::InputError& error) {
     return Refusal{error.what()};
-  } catch (const core::ArithmeticFault& fault) {
+  } catch (const numeric::ArithmeticFault& fault) {
     return Refusal{fault.what(), true};
   }
   return std::nullopt;

@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "core/demagnetisation_check.h"
-#include "core/fp_environment.h"
-#include "core/levitation.h"
 #include "core/messages.h"
-#include "core/number_text.h"
-#include "core/unit_number.h"
 #include "exact/exact.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
+#include "numeric/unit_number.h"
 #include "python/accuracy.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
 #include "python/tolerance.h"
+#include "studies/demagnetisation_check.h"
+#include "studies/levitation.h"
 
 namespace py = pybind11;
 
@@ -48,7 +48,7 @@ struct Findings {
 
 // Masks every condition and loads the calculation's precision and rounding; the destructor gives
 // the Python process its own environment back, condition flags included.
-using CalculationEnvironment = core::MaskedFloatingPointScope;
+using CalculationEnvironment = numeric::MaskedFloatingPointScope;
 
 [[noreturn]] void Raise(PyObject* type, const std::string& message) {
   PyErr_SetString(type, message.c_str());
@@ -283,11 +283,11 @@ LongDoubles ReadNumbers(const py::array& values, const std::string& name) {
                          core::InputKind::kOrientation) {
           out[i] = core::ReadInputNumber(*input, *text, "", notes);
         } else {
-          out[i] = core::ParseFieldNumber(*text, ".");
+          out[i] = numeric::ParseFieldNumber(*text, ".");
         }
       } catch (const core::InputError& error) {
         Raise(PyExc_ValueError, error.what());
-      } catch (const core::InvalidNumberError& error) {
+      } catch (const numeric::InvalidNumberError& error) {
         Raise(PyExc_ValueError, name + ": " + error.what());
       }
     } else {
@@ -392,7 +392,7 @@ py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, boo
     const py::gil_scoped_release released;
     try {
       force = Force(system, exact ? &exactForce : nullptr);
-    } catch (const core::ArithmeticFault& error) {
+    } catch (const numeric::ArithmeticFault& error) {
       fault = error.what();
     }
   }
@@ -411,10 +411,10 @@ py::tuple ForceBinding(const LongDoubles& systemValues, bool centreDistance, boo
 py::tuple ReadLoad(const std::string& text) {
   const CalculationEnvironment environment;
   try {
-    const core::Load load = core::ReadLoad(text);
+    const studies::Load load = studies::ReadLoad(text);
     return py::make_tuple(LongDoubles(1, &load.mass)[py::int_(0)],
                           LongDoubles(1, &load.force)[py::int_(0)]);
-  } catch (const core::NumberTextError& error) {
+  } catch (const numeric::NumberTextError& error) {
     Raise(PyExc_ValueError, std::string("load: ") + error.what());
   }
 }
@@ -437,22 +437,23 @@ py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance,
   base.m = system.m;
   base.mode = system.mode;
   base.entered = centreDistance ? system.m.dZ : system.m.s;
-  const core::BalanceSearch search{centreVariable ? core::calculation::DistanceMode::kCentreDistance
-                                                  : core::calculation::DistanceMode::kGap,
-                                   from, to, steps, core::Load{loadMass, loadForce}};
-  core::Balances found;
+  const studies::BalanceSearch search{centreVariable
+                                          ? core::calculation::DistanceMode::kCentreDistance
+                                          : core::calculation::DistanceMode::kGap,
+                                      from, to, steps, studies::Load{loadMass, loadForce}};
+  studies::Balances found;
   {
     const CalculationEnvironment environment;
     const py::gil_scoped_release released;
-    found = core::FloatingBalances(
+    found = studies::FloatingBalances(
         base, mass2, search,
-        exact ? core::ForceLaw{exact::ExactF12, exact::ExactK12} : core::ForceLaw{});
+        exact ? studies::ForceLaw{exact::ExactF12, exact::ExactK12} : studies::ForceLaw{});
   }
   const auto count = static_cast<py::ssize_t>(found.balances.size());
   LongDoubles value(count), other(count), force(count), k(count), f(count);
   const long double none = std::numeric_limits<long double>::quiet_NaN();
   for (py::ssize_t i = 0; i < count; ++i) {
-    const core::Balance& b = found.balances[static_cast<std::size_t>(i)];
+    const studies::Balance& b = found.balances[static_cast<std::size_t>(i)];
     value.mutable_data()[i] = b.value;
     other.mutable_data()[i] = b.other;
     force.mutable_data()[i] = b.force;
@@ -467,7 +468,7 @@ py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance,
 // One magnet's check for Python: T, worst_H, x, z, Hcj, share_past_Hcj, margin, margin_percent,
 // permeance_coefficient (numpy.longdouble, None where unknown), the note saying why Hcj or the
 // check is missing, and the warning where volume is past Hcj (None for neither).
-py::tuple MagnetDemagnetisationTuple(int magnet, const core::MagnetDemagnetisation& d) {
+py::tuple MagnetDemagnetisationTuple(int magnet, const studies::MagnetDemagnetisation& d) {
   const auto value = [](bool known, long double v) {
     return known ? LongDoubleScalar(v) : py::object(py::none());
   };
@@ -488,7 +489,7 @@ py::tuple MagnetDemagnetisationTuple(int magnet, const core::MagnetDemagnetisati
       value(checked, c.worstZ), value(d.Hcj.has_value(), d.Hcj.value_or(0)),
       value(withHcj, c.sharePastHcj), value(withHcj, c.margin),
       value(withHcj && !std::isnan(c.marginPercent), c.marginPercent), value(checked, c.permeance),
-      text(note), text(core::DemagnetisationWarning(magnet, d)));
+      text(note), text(studies::DemagnetisationWarning(magnet, d)));
 }
 
 // The demagnetisation check of the system that `inputs` and `materials` give (as for
@@ -498,7 +499,7 @@ py::tuple DemagnetisationBinding(const py::dict& inputs, const py::dict& materia
   const core::MessageStyle style = StyleOf(lang);
   const GivenInputs given = GivenByName(inputs);
   const core::MaterialInputs materialInputs = ToMaterialInputs(materials);
-  core::PairDemagnetisationCheck check;
+  studies::PairDemagnetisationCheck check;
   {
     const CalculationEnvironment environment;
     CheckedSystem system;
@@ -513,7 +514,7 @@ py::tuple DemagnetisationBinding(const py::dict& inputs, const py::dict& materia
     c.T1 = system.T1;
     c.T2 = system.T2;
     const py::gil_scoped_release released;
-    check = core::CheckDemagnetisation(c, system.m);
+    check = studies::CheckDemagnetisation(c, system.m);
   }
   return py::make_tuple(MagnetDemagnetisationTuple(1, check.magnet1),
                         MagnetDemagnetisationTuple(2, check.magnet2));

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/calculation.h"
-#include "core/fp_environment.h"
-#include "core/magnet_tolerance.h"
 #include "core/materials.h"
+#include "numeric/fp_environment.h"
 #include "python/inputs.h"
+#include "studies/magnet_tolerance.h"
 
 namespace py = pybind11;
 
@@ -50,8 +50,8 @@ core::Configuration ConfigurationOf(const LongDoubles& system, bool centreDistan
   return c;
 }
 
-core::SampleBlock BlockOf(const py::tuple& t) {
-  core::SampleBlock block;
+studies::SampleBlock BlockOf(const py::tuple& t) {
+  studies::SampleBlock block;
   block.seed = t[0].cast<std::uint64_t>();
   block.first = t[1].cast<std::uint64_t>();
   block.count = t[2].cast<std::uint64_t>();
@@ -75,7 +75,7 @@ core::SampleBlock BlockOf(const py::tuple& t) {
   return block;
 }
 
-py::tuple BlockTuple(const core::SampleBlock& block) {
+py::tuple BlockTuple(const studies::SampleBlock& block) {
   LongDoubles values(
       {static_cast<py::ssize_t>(block.count), static_cast<py::ssize_t>(block.resultCount)});
   std::copy(block.values.begin(), block.values.end(), values.mutable_data());
@@ -83,13 +83,13 @@ py::tuple BlockTuple(const core::SampleBlock& block) {
   std::transform(block.failed.begin(), block.failed.end(), failed.mutable_data(),
                  [](unsigned char f) { return f != 0; });
   py::list failures;
-  for (const core::FailureCount& f : block.failures) {
+  for (const studies::FailureCount& f : block.failures) {
     failures.append(py::make_tuple(f.reason, f.samples, f.firstSample));
   }
   return py::make_tuple(block.seed, block.first, block.count, values, failed, failures);
 }
 
-py::dict CornerDict(const core::Corner& corner, const core::TolerancePlan& plan) {
+py::dict CornerDict(const studies::Corner& corner, const studies::TolerancePlan& plan) {
   py::dict inputs;
   for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
     inputs[py::str(plan.inputs[j].name)] = Scalar(corner.inputs[j]);
@@ -101,26 +101,26 @@ py::dict CornerDict(const core::Corner& corner, const core::TolerancePlan& plan)
   return d;
 }
 
-py::dict ReportDict(const core::ToleranceReport& report, const core::TolerancePlan& plan) {
+py::dict ReportDict(const studies::ToleranceReport& report, const studies::TolerancePlan& plan) {
   py::dict d;
   d["seed"] = report.seed;
   d["samples"] = report.samples;
   d["failed_samples"] = report.failedSamples;
   py::list failures;
-  for (const core::FailureCount& f : report.failureReasons) {
+  for (const studies::FailureCount& f : report.failureReasons) {
     failures.append(py::make_tuple(f.reason, f.samples, f.firstSample));
   }
   d["failures"] = failures;
   d["nominal_error"] =
       report.nominalEvaluated ? py::object(py::none()) : py::str(report.nominalFailure);
   py::dict inputs;
-  for (const core::ToleranceInput& in : plan.inputs) {
+  for (const studies::ToleranceInput& in : plan.inputs) {
     inputs[py::str(in.name)] =
         py::make_tuple(Scalar(in.nominal), Scalar(in.lower), Scalar(in.upper));
   }
   d["inputs"] = inputs;
   py::dict results;
-  for (const core::ResultSummary& r : report.results) {
+  for (const studies::ResultSummary& r : report.results) {
     py::dict s;
     const auto stat = [&](long double v) { return r.samples > 0 ? Scalar(v) : py::none(); };
     s["samples"] = r.samples;
@@ -136,7 +136,7 @@ py::dict ReportDict(const core::ToleranceReport& report, const core::TolerancePl
     s["max"] = stat(r.maximum);
     s["first_order_std"] = Scalar(r.firstOrderStandardDeviation);
     py::list sensitivities;
-    for (const core::Sensitivity& e : r.sensitivities) {
+    for (const studies::Sensitivity& e : r.sensitivities) {
       py::dict one;
       one["input"] = plan.inputs[e.input].name;
       one["change"] = e.available ? Scalar(e.change) : py::none();
@@ -175,7 +175,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
     throw std::invalid_argument("a point is x and z, and one length tolerance");
   }
   const long double x = point.data()[0], z = point.data()[1], length = lengthArray.data()[0];
-  core::MagnetTolerances t;
+  studies::MagnetTolerances t;
   if (plusMinus.size() != static_cast<py::ssize_t>(core::kInputCount)) {
     throw std::invalid_argument("one deviation per input");
   }
@@ -188,8 +188,8 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
     throw std::invalid_argument("the length tolerance must be a finite number, 0 or more");
   }
   t.length = length;
-  t.distribution = normal ? core::Distribution::kNormal : core::Distribution::kUniform;
-  t.physics = exact ? core::TolerancePhysics::kExact : core::TolerancePhysics::kFixedRules;
+  t.distribution = normal ? studies::Distribution::kNormal : studies::Distribution::kUniform;
+  t.physics = exact ? studies::TolerancePhysics::kExact : studies::TolerancePhysics::kFixedRules;
   t.field = field;
   core::Configuration c = ConfigurationOf(system, centreDistance, x, z);
   constexpr std::size_t kFacts = 9;
@@ -225,30 +225,30 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
     t.temperature = {{range.data()[0], range.data()[1]}};
     t.temperatureName = "T_range";
   }
-  core::MagnetToleranceStudy study;
+  studies::MagnetToleranceStudy study;
   try {
-    study = core::PlanMagnetTolerance(c, t, "");
+    study = studies::PlanMagnetTolerance(c, t, "");
   } catch (const core::InputError& error) {
     throw std::invalid_argument(error.what());
   }
   study.plan.seed = seed;
   study.plan.threads = threads;
-  core::SampleBlock block;
+  studies::SampleBlock block;
   if (!blocks.is_none()) {
-    std::vector<core::SampleBlock> parts;
+    std::vector<studies::SampleBlock> parts;
     for (const py::handle b : blocks.cast<py::list>()) {
       parts.push_back(BlockOf(b.cast<py::tuple>()));
     }
-    const core::MaskedFloatingPointScope environment;
-    block = core::CombineSampleBlocks(std::move(parts));
+    const numeric::MaskedFloatingPointScope environment;
+    block = studies::CombineSampleBlocks(std::move(parts));
   } else {
-    std::vector<core::SampleBlock> chunks;
+    std::vector<studies::SampleBlock> chunks;
     for (std::uint64_t begin = first; begin < first + count;) {
       const std::uint64_t n = std::min(kSamplesPerChunk, first + count - begin);
       {
-        const core::MaskedFloatingPointScope environment;
+        const numeric::MaskedFloatingPointScope environment;
         const py::gil_scoped_release released;
-        chunks.push_back(core::SampleRange(study.plan, study.function, begin, n));
+        chunks.push_back(studies::SampleRange(study.plan, study.function, begin, n));
       }
       if (PyErr_CheckSignals() != 0) {
         throw py::error_already_set();
@@ -256,18 +256,18 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
       begin += n;
     }
     if (chunks.empty()) {
-      chunks.push_back(core::SampleRange(study.plan, study.function, first, 0));
+      chunks.push_back(studies::SampleRange(study.plan, study.function, first, 0));
     }
-    block = core::CombineSampleBlocks(std::move(chunks));
+    block = studies::CombineSampleBlocks(std::move(chunks));
   }
-  core::ToleranceReport report;
+  studies::ToleranceReport report;
   {
-    const core::MaskedFloatingPointScope environment;
+    const numeric::MaskedFloatingPointScope environment;
     const py::gil_scoped_release released;
-    report = core::SummariseTolerance(study.plan, study.function, block);
+    report = studies::SummariseTolerance(study.plan, study.function, block);
   }
-  if (const auto found = core::FindNonFiniteStatistic(report)) {
-    std::string message = core::NonFiniteMessage(*found, study.plan);
+  if (const auto found = studies::FindNonFiniteStatistic(report)) {
+    std::string message = studies::NonFiniteMessage(*found, study.plan);
     if (found->input) {
       message += " (give tolerances[\"" + study.plan.inputs[*found->input].name +
                  "\"] a smaller deviation)";
@@ -276,7 +276,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
   }
   py::dict d = ReportDict(report, study.plan);
   py::list magnets;
-  for (const core::MagnetTemperature& m : core::MagnetTemperatures(c, t)) {
+  for (const studies::MagnetTemperature& m : studies::MagnetTemperatures(c, t)) {
     py::dict one;
     const auto br = [](const std::optional<long double>& v) {
       return v ? Scalar(*v) : py::object(py::none());
@@ -295,8 +295,9 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
     }
     model::MagnetSystem nominal = c.m;
     core::calculation::StoreDistance(nominal, c.mode, c.entered);
-    const core::ForceLimit l = core::CheckForceLimit(block, report, limit.data()[0], nominal.dZ);
-    py::dict force = d["results"][py::str(core::kToleranceForce)];
+    const studies::ForceLimit l =
+        studies::CheckForceLimit(block, report, limit.data()[0], nominal.dZ);
+    py::dict force = d["results"][py::str(studies::kToleranceForce)];
     force["limit"] = Scalar(l.limit);
     force["weak_side"] = l.weakAbove ? "upper" : "lower";
     force["attract"] = l.attract;

@@ -1,4 +1,5 @@
 #include "ui/app_startup.h"
+#include "numeric/decimal_separator.h"
 
 #include <cstdio>
 
@@ -8,8 +9,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "core/fp_environment.h"
-#include "core/number_text.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
 #include "ui/app_icon.h"
 #include "ui/decimal_separator.h"
 #include "ui/tftovirel10.h"
@@ -37,8 +38,8 @@ std::string MissingDisplayReason() {
 }
 
 int RunTovirel(int argc, char* argv[]) {
-  core::InitFloatingPointEnvironment();
-  SetDecimalSeparator(core::RegionalDecimalSeparator());
+  numeric::InitFloatingPointEnvironment();
+  SetDecimalSeparator(numeric::RegionalDecimalSeparator());
 
   // Without a display Qt would abort with a message about platform plugins.
   if (const std::string reason = MissingDisplayReason(); !reason.empty()) {
@@ -52,6 +53,6 @@ int RunTovirel(int argc, char* argv[]) {
   TfTovirel10 fTovirel10;
   fTovirel10.show();
   // Creating the native window may load libraries that change the floating-point settings.
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   return app.exec();
 }

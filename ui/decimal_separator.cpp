@@ -1,8 +1,9 @@
+#include "numeric/decimal_separator.h"
 #include "ui/decimal_separator.h"
 
 #include <atomic>
 
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ std::atomic<char32_t> gDecimalSeparator{U'.'};
 }  // namespace
 
 void SetDecimalSeparator(char32_t separator) {
-  gDecimalSeparator.store(core::Utf8Text(separator) ? separator : U'.', std::memory_order_relaxed);
+  gDecimalSeparator.store(numeric::Utf8Text(separator) ? separator : U'.',
+                          std::memory_order_relaxed);
 }
 
 char32_t DecimalSeparator() {
@@ -19,5 +21,5 @@ char32_t DecimalSeparator() {
 }
 
 std::string DecimalSeparatorText() {
-  return *core::Utf8Text(DecimalSeparator());
+  return *numeric::Utf8Text(DecimalSeparator());
 }

@@ -1,4 +1,5 @@
 #include "ui/tftovirel10.h"
+#include "numeric/decimal_separator.h"
 
 #include <iterator>
 
@@ -8,7 +9,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 #include "ui/app_icon.h"
 #include "ui/clickable_label.h"
 #include "ui/decimal_separator.h"
@@ -117,7 +118,7 @@ void TfTovirel10::LocaliseInitialNumbers() {
 void TfTovirel10::changeEvent(QEvent* event) {
   // The user's regional settings may have changed: later texts use the new separator.
   if (event->type() == QEvent::LocaleChange) {
-    SetDecimalSeparator(core::RegionalDecimalSeparator());
+    SetDecimalSeparator(numeric::RegionalDecimalSeparator());
   }
   QWidget::changeEvent(event);
 }

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "core/calculation.h"
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 #include "ui/contact_info.h"
 #include "ui/decimal_separator.h"
 #include "ui/magnet_system_record.h"
@@ -17,7 +17,7 @@
 namespace {
 
 long double ReadField(const QLineEdit* field) {
-  return core::ParseFieldNumber(field->text().toStdString(), DecimalSeparatorText());
+  return numeric::ParseFieldNumber(field->text().toStdString(), DecimalSeparatorText());
 }
 
 QString Text(const std::string& utf8) {
@@ -55,8 +55,8 @@ void TfTovirel10::bCalcClick() {
   }
 
   eReady->setText(Text(kWaitMessage));
-  edZ->setText(Text(
-      core::ResultNumberFormat(core::calculation::OtherDistance(m, mode), DecimalSeparatorText())));
+  edZ->setText(Text(numeric::ResultNumberFormat(core::calculation::OtherDistance(m, mode),
+                                                DecimalSeparatorText())));
   ldZ->setText(Text(OtherDistanceCaption(mode)));
   const long double force = core::calculation::ComputeResults(
       m,

@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "core/fp_environment.h"
+#include "numeric/fp_environment.h"
 #include "ui/error_box.h"
 #include "ui/tftovirel10.h"
 
@@ -11,7 +11,7 @@ void TfTovirel10::Dispatch(void (TfTovirel10::*handler)()) {
   QString message;
   try {
     // Every command starts from the same floating-point state, whatever Qt did in between.
-    core::InitFloatingPointEnvironment();
+    numeric::InitFloatingPointEnvironment();
     (this->*handler)();
     return;
   } catch (const std::exception& error) {

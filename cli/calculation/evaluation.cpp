@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "core/calculation.h"
-#include "core/fp_environment.h"
 #include "core/messages.h"
 #include "exact/exact.h"
+#include "numeric/fp_environment.h"
 
 namespace cli {
 namespace {
@@ -52,7 +52,7 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, const core::M
       r.error = std::move(*failed);
       return r;
     }
-  } catch (const core::ArithmeticFault& fault) {
+  } catch (const numeric::ArithmeticFault& fault) {
     r.error = fault.what();
     r.fault = true;
     return r;
@@ -63,7 +63,7 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, const core::M
                         : [shared](const model::MagnetSystem& s) { return shared->Fixed(s); });
   const auto& faults = r.values.fault;
   if (std::all_of(faults.begin(), faults.end(), [](const auto& f) { return f.has_value(); })) {
-    r.error = core::ArithmeticFault(*faults[0]).what();
+    r.error = numeric::ArithmeticFault(*faults[0]).what();
     r.fault = true;
     return r;
   }
@@ -74,7 +74,7 @@ PointResult Evaluate(const core::Configuration& c, bool withExact, const core::M
     r.exact = ExactAt(r.m, shared);
   }
   if (withDemagnetisation) {
-    r.demagnetisation = core::CheckDemagnetisation(c, r.m);
+    r.demagnetisation = studies::CheckDemagnetisation(c, r.m);
   }
   return r;
 }
@@ -88,7 +88,7 @@ std::string PointResult::Problems(bool withForce) const {
     const auto& kind = values.fault[static_cast<std::size_t>(info.which)];
     if (kind && (withForce || info.which != Result::kF12)) {
       problems += (problems.empty() ? "" : "; ") + std::string(info.name) + ": " +
-                  core::ArithmeticFault(*kind).what();
+                  numeric::ArithmeticFault(*kind).what();
     }
   }
   return problems;

@@ -10,11 +10,11 @@
 #include "cli/output/output_units.h"
 #include "core/accuracy.h"
 #include "core/calculation.h"
-#include "core/demagnetisation_check.h"
 #include "core/inputs.h"
 #include "core/messages.h"
 #include "core/result_values.h"
 #include "model/model.h"
+#include "studies/demagnetisation_check.h"
 
 namespace cli {
 
@@ -74,7 +74,7 @@ struct PointResult {
   std::string verdict;               // empty when the force is lost
   std::optional<ExactValues> exact;  // only on request, and only when there are results
   // Only on request, and only when the checks passed.
-  std::optional<core::PairDemagnetisationCheck> demagnetisation;
+  std::optional<studies::PairDemagnetisationCheck> demagnetisation;
 
   long double Value(Result which) const { return values[which]; }
   // As the window shows it, formatted on request: most outputs need only the values.

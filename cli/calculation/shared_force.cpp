@@ -9,13 +9,13 @@ namespace cli {
 long double SharedForce::Fixed(const model::MagnetSystem& m) {
   std::call_once(fixedOnce_, [&] {
     try {
-      fixed_ = core::CalculationStep([&] { return model::F12(m); });
-    } catch (const core::ArithmeticFault& fault) {
+      fixed_ = numeric::CalculationStep([&] { return model::F12(m); });
+    } catch (const numeric::ArithmeticFault& fault) {
       fault_ = fault.kind();
     }
   });
   if (fault_) {
-    throw core::ArithmeticFault(*fault_);
+    throw numeric::ArithmeticFault(*fault_);
   }
   return fixed_;
 }

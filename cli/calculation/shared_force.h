@@ -5,8 +5,8 @@
 #include <mutex>
 #include <optional>
 
-#include "core/fp_environment.h"
 #include "model/model.h"
+#include "numeric/fp_environment.h"
 
 namespace cli {
 
@@ -23,7 +23,7 @@ class SharedForce {
  private:
   std::once_flag fixedOnce_, exactOnce_;
   long double fixed_ = 0;
-  std::optional<core::ArithmeticFault::Kind> fault_;
+  std::optional<numeric::ArithmeticFault::Kind> fault_;
   std::optional<long double> exact_;
 };
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "cli/calculation/sweep.h"
-#include "core/distance_roots.h"
-#include "core/fp_environment.h"
-#include "core/levitation.h"
 #include "core/parallel.h"
 #include "exact/exact.h"
+#include "numeric/fp_environment.h"
+#include "studies/distance_roots.h"
+#include "studies/levitation.h"
 
 namespace cli {
 namespace {
@@ -29,7 +29,7 @@ std::optional<long double> Attraction(const Sample& s) {
 }
 
 // The exact physics of the ideal magnets as a law of force.
-const core::ForceLaw kExactLaw{exact::ExactF12, exact::ExactK12};
+const studies::ForceLaw kExactLaw{exact::ExactF12, exact::ExactK12};
 
 class Solver {
  public:
@@ -45,12 +45,12 @@ class Solver {
   Sample SampleAt(long double value) const {
     if (exact_) {
       const core::Configuration c = AtSweepValue(base_, range_.variable, value);
-      Sample s{value, core::ForceOf(c, kExactLaw), 0};
+      Sample s{value, studies::ForceOf(c, kExactLaw), 0};
       model::MagnetSystem m = c.m;
       try {
         core::calculation::StoreDistance(m, c.mode, c.entered);
         s.dZ = m.dZ;
-      } catch (const core::ArithmeticFault&) {
+      } catch (const numeric::ArithmeticFault&) {
         s.force = std::nullopt;
       }
       return s;
@@ -63,7 +63,7 @@ class Solver {
     return s;
   }
 
-  core::ForceAlong Force() const {
+  studies::ForceAlong Force() const {
     return [this](long double value) { return SampleAt(value).force; };
   }
 
@@ -93,7 +93,7 @@ class Solver {
       return k && !std::isnan(*k) ? k : std::nullopt;
     }
     const long double h = (range_.to - range_.from) / static_cast<long double>(range_.steps) / 10;
-    return core::CentralStiffness(Force(), value, h);
+    return studies::CentralStiffness(Force(), value, h);
   }
 
   // The exact force's peak to the last bit: where its exact stiffness changes sign between lo
@@ -101,11 +101,12 @@ class Solver {
   // no single sign change: at the range's ends, or where the force has a kink.
   long double ExactPeak(const Sample& best, long double lo, long double hi) const {
     // The stiffness in place of the force: its root is the force's peak.
-    const core::ForceLaw stiffness{exact::ExactK12, {}};
-    const core::ForceAlong k = [&](long double value) {
-      return core::ForceOf(AtSweepValue(base_, range_.variable, value), stiffness);
+    const studies::ForceLaw stiffness{exact::ExactK12, {}};
+    const studies::ForceAlong k = [&](long double value) {
+      return studies::ForceOf(AtSweepValue(base_, range_.variable, value), stiffness);
     };
-    const std::vector<long double> roots = core::ForceCrossings(k, {{lo, k(lo)}, {hi, k(hi)}}, 0);
+    const std::vector<long double> roots =
+        studies::ForceCrossings(k, {{lo, k(lo)}, {hi, k(hi)}}, 0);
     return roots.size() == 1 && SampleAt(roots[0]).force ? roots[0] : best.value;
   }
 
@@ -164,12 +165,12 @@ SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& ra
   const Solver solver(base, range, exact, style);
   SolveOutcome outcome;
   const std::vector<Sample> samples = solver.Grid(outcome);
-  std::vector<core::ForceSample> grid;
+  std::vector<studies::ForceSample> grid;
   for (const Sample& s : samples) {
     grid.push_back({s.value, s.force});
   }
   const std::vector<long double> values =
-      core::ForceCrossings(solver.Force(), grid, target, range.threads);
+      studies::ForceCrossings(solver.Force(), grid, target, range.threads);
   outcome.solutions.resize(values.size());
   core::ParallelFor(
       values.size(), [&](std::size_t i) { outcome.solutions[i] = solver.Finish("", values[i]); },

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/distance_roots.h"
 #include "core/messages.h"
-#include "core/number_text.h"
 #include "core/temperature_range.h"
+#include "numeric/number_text.h"
+#include "studies/distance_roots.h"
 
 namespace cli {
 
 long double GridValue(long double from, long double to, std::size_t count, std::size_t i) {
-  return core::GridValue(from, to, count, i);
+  return studies::GridValue(from, to, count, i);
 }
 
 std::vector<long double> SweepGrid(long double from, long double to, std::size_t count) {

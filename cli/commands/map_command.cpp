@@ -17,8 +17,8 @@
 #include "cli/output/output_units.h"
 #include "cli/output/result_columns.h"
 #include "core/accuracy.h"
-#include "core/number_text.h"
 #include "model/frame.h"
+#include "numeric/number_text.h"
 
 namespace cli {
 namespace {
@@ -61,8 +61,8 @@ std::string Title(const PointResult& p, bool exact, const core::Configuration& b
       p.error || p.Lost(Result::kF12)
           ? ""
           : ", F12 = " +
-                core::ResultNumberFormat(units.Convert(Quantity::kForce, p.Value(Result::kF12)),
-                                         ".") +
+                numeric::ResultNumberFormat(units.Convert(Quantity::kForce, p.Value(Result::kF12)),
+                                            ".") +
                 " " + units.Unit(Quantity::kForce);
   const std::string field = exact ? "exact |B12| of the ideal magnets" : "|B12| by the fixed rules";
   return field + ", s = " + LengthText(p.m.s, units) + ", dZ = " + LengthText(p.m.dZ, units) +

@@ -14,7 +14,7 @@
 #include "cli/output/result_columns.h"
 #include "core/calculation.h"
 #include "core/mass.h"
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace cli {
 namespace {
@@ -51,7 +51,7 @@ std::string Shown(const std::string& windowText, Quantity q, long double value,
   if (units.system() == UnitSystem::kSi || windowText == "0") {
     return windowText;
   }
-  return core::ResultNumberFormat(units.Convert(q, value), ".");
+  return numeric::ResultNumberFormat(units.Convert(q, value), ".");
 }
 
 // The other distance first, then the five results.
@@ -61,14 +61,14 @@ std::vector<Line> Lines(const PointResult& r, core::calculation::DistanceMode mo
   const long double distance = core::calculation::OtherDistance(r.m, mode);
   std::vector<Line> lines{
       {gap ? "dZ" : "s", Result::kF12, Quantity::kLength,
-       Shown(core::ResultNumberFormat(distance, "."), Quantity::kLength, distance, units), distance,
-       std::nullopt, std::nullopt}};
+       Shown(numeric::ResultNumberFormat(distance, "."), Quantity::kLength, distance, units),
+       distance, std::nullopt, std::nullopt}};
   for (const ResultInfo& info : kResultInfo) {
     const std::size_t i = static_cast<std::size_t>(info.which);
     const bool noDirection = info.which == Result::kFi12 && r.NoDirection();
     std::optional<std::string> lost;
     if (r.values.fault[i]) {
-      lost = core::ArithmeticFault(*r.values.fault[i]).what();
+      lost = numeric::ArithmeticFault(*r.values.fault[i]).what();
     }
     Line line{info.name,           info.which, info.quantity,      r.Text(info.which),
               r.Value(info.which), lost,       r.Exact(info.which)};
@@ -94,21 +94,22 @@ std::vector<std::pair<std::string, long double>> Masses(const core::MagnetMasses
   return known;
 }
 
-const core::MagnetDemagnetisation& OfMagnet(const core::PairDemagnetisationCheck& d, int magnet) {
+const studies::MagnetDemagnetisation& OfMagnet(const studies::PairDemagnetisationCheck& d,
+                                               int magnet) {
   return magnet == 1 ? d.magnet1 : d.magnet2;
 }
 
 // A field strength in kA/m, with the results' 4 digits.
 std::string KiloAmperesPerMetre(long double si) {
-  return core::ResultNumberFormat(si / 1000, ".") + " kA/m";
+  return numeric::ResultNumberFormat(si / 1000, ".") + " kA/m";
 }
 
 // For each magnet: where the field opposes it most, its Hcj and margin, the share past Hcj and
 // its permeance coefficient.
-void WriteDemagnetisationText(const core::PairDemagnetisationCheck& pair, const OutputUnits& units,
-                              std::ostream& out) {
+void WriteDemagnetisationText(const studies::PairDemagnetisationCheck& pair,
+                              const OutputUnits& units, std::ostream& out) {
   for (int magnet = 1; magnet <= 2; ++magnet) {
-    const core::MagnetDemagnetisation& d = OfMagnet(pair, magnet);
+    const studies::MagnetDemagnetisation& d = OfMagnet(pair, magnet);
     const std::string name = "magnet " + std::to_string(magnet);
     if (!d.check) {
       out << name << ": not magnetised (Br" << magnet << " = 0), nothing to demagnetise\n";
@@ -116,7 +117,7 @@ void WriteDemagnetisationText(const core::PairDemagnetisationCheck& pair, const 
     }
     const exact::Demagnetisation& c = *d.check;
     const auto length = [&](long double si) {
-      return core::ResultNumberFormat(units.Convert(Quantity::kLength, si), ".") + " " +
+      return numeric::ResultNumberFormat(units.Convert(Quantity::kLength, si), ".") + " " +
              units.Unit(Quantity::kLength);
     };
     out << name << " worst H = " << KiloAmperesPerMetre(c.worstH) << " at x = " << length(c.worstX)
@@ -125,27 +126,27 @@ void WriteDemagnetisationText(const core::PairDemagnetisationCheck& pair, const 
       out << name << " Hcj = unknown (" << d.hcjUnknown << ")\n";
     } else {
       out << name << " Hcj = " << KiloAmperesPerMetre(*d.Hcj) << " at "
-          << core::MessageNumberFormat(d.temperature, ".") << " C\n";
+          << numeric::MessageNumberFormat(d.temperature, ".") << " C\n";
       out << name << " margin = " << KiloAmperesPerMetre(c.margin);
       if (!std::isnan(c.marginPercent)) {
-        out << " (" << core::ResultNumberFormat(c.marginPercent, ".") << " %)";
+        out << " (" << numeric::ResultNumberFormat(c.marginPercent, ".") << " %)";
       }
       out << '\n';
-      out << name << " past Hcj = " << core::SharePercentText(c.sharePastHcj)
+      out << name << " past Hcj = " << studies::SharePercentText(c.sharePastHcj)
           << " % of its volume\n";
     }
-    out << name << " Pc = " << core::ResultNumberFormat(c.permeance, ".") << '\n';
+    out << name << " Pc = " << numeric::ResultNumberFormat(c.permeance, ".") << '\n';
   }
 }
 
 // The "demagnetisation" member: each magnet's values in full, H in A/m and places in the output
 // units; null where a value is unknown, with a note saying why.
-std::string DemagnetisationJson(const core::PairDemagnetisationCheck& pair,
+std::string DemagnetisationJson(const studies::PairDemagnetisationCheck& pair,
                                 const OutputUnits& units) {
   const auto full = [](long double value) { return JsonNumber(value, FullNumber(value)); };
   std::string json = "{\n";
   for (int magnet = 1; magnet <= 2; ++magnet) {
-    const core::MagnetDemagnetisation& d = OfMagnet(pair, magnet);
+    const studies::MagnetDemagnetisation& d = OfMagnet(pair, magnet);
     const bool checked = d.check.has_value();
     const bool withHcj = checked && d.Hcj;
     const auto value = [&](bool known, long double v) { return known ? full(v) : "null"; };
@@ -188,7 +189,7 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r,
     out << r.verdict << '\n';
   }
   for (const auto& [name, mass] : Masses(masses)) {
-    out << name << " = " << core::ResultNumberFormat(mass, ".") << ' '
+    out << name << " = " << numeric::ResultNumberFormat(mass, ".") << ' '
         << units.Unit(Quantity::kMass) << '\n';
   }
   for (const Line& line : lines) {
@@ -205,7 +206,7 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r,
         continue;
       }
       if (line.which == Result::kFi12 && std::isnan(line.value)) {
-        out << core::MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
+        out << numeric::MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
             << units.Unit(line.quantity)
             << ": the fixed rules give no direction, so no difference to state\n";
         continue;
@@ -214,7 +215,7 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r,
         out << (*line.exact > 0 ? "inf " : "-inf ") << units.Unit(line.quantity)
             << " (infinite on a magnet's rim)";
       } else {
-        out << core::MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
+        out << numeric::MessageNumberFormat(units.Convert(line.quantity, *line.exact), ".") << ' '
             << units.Unit(line.quantity);
       }
       if (d.relative) {
@@ -262,7 +263,7 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
   for (const auto& [name, mass] : Masses(masses)) {
     out << "  " << JsonString(name) << ": {\"value\": " << units.Full(Quantity::kMass, mass)
         << ", \"unit\": " << JsonString(units.Unit(Quantity::kMass))
-        << ", \"text\": " << JsonString(core::ResultNumberFormat(mass, ".")) << "},\n";
+        << ", \"text\": " << JsonString(numeric::ResultNumberFormat(mass, ".")) << "},\n";
   }
   out << "  \"verdict\": " << (r.verdict.empty() ? "null" : JsonString(r.verdict));
   if (r.demagnetisation) {
@@ -319,7 +320,7 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (r.demagnetisation) {
     for (int magnet = 1; magnet <= 2; ++magnet) {
       if (const auto warning =
-              core::DemagnetisationWarning(magnet, OfMagnet(*r.demagnetisation, magnet))) {
+              studies::DemagnetisationWarning(magnet, OfMagnet(*r.demagnetisation, magnet))) {
         err << "tovirel-cli: " << *warning << '\n';
       }
     }
@@ -330,7 +331,7 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   bool lost = false;
   for (const ResultInfo& info : kResultInfo) {
     if (const auto& kind = r.values.fault[static_cast<std::size_t>(info.which)]) {
-      err << "tovirel-cli: " << info.name << " lost: " << core::ArithmeticFault(*kind).what()
+      err << "tovirel-cli: " << info.name << " lost: " << numeric::ArithmeticFault(*kind).what()
           << '\n';
       lost = true;
     }

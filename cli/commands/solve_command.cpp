@@ -11,10 +11,10 @@
 #include "cli/input/csv.h"
 #include "cli/output/full_number.h"
 #include "core/accuracy.h"
-#include "core/levitation.h"
 #include "core/mass.h"
-#include "core/number_text.h"
 #include "exact/exact.h"
+#include "numeric/number_text.h"
+#include "studies/levitation.h"
 
 namespace cli {
 namespace {
@@ -71,18 +71,18 @@ void WriteRow(const CommandLine& line, const Solution& s, core::calculation::Dis
 
 std::string RangeText(const CommandLine& line, const OutputUnits& units) {
   const auto shown = [&](long double v) {
-    return core::MessageNumberFormat(units.Convert(Quantity::kLength, v), ".");
+    return numeric::MessageNumberFormat(units.Convert(Quantity::kLength, v), ".");
   };
   return std::string(SweepVariableName(line.variable)) + " from " + shown(line.from) + " to " +
          shown(line.to) + " " + units.Unit(Quantity::kLength);
 }
 
 // Why no grid point reaches the weight, and what to change: the largest F12 in the range.
-std::string WhyNoFloat(const core::Balances& found, const core::Configuration& base) {
+std::string WhyNoFloat(const studies::Balances& found, const core::Configuration& base) {
   if (!found.largestForce) {
     return "";
   }
-  const std::string largest = core::MessageNumberFormat(*found.largestForce, ".") + " N";
+  const std::string largest = numeric::MessageNumberFormat(*found.largestForce, ".") + " N";
   if (*found.largestForce <= 0) {
     // Magnet 2 above magnet 1 (dZ > 0) is carried by a push up, F12 > 0: a repelling pair.
     const bool down = base.m.Orient1 < 0;
@@ -105,16 +105,17 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
            "as --Br2 N42 or --material2 with rho\n";
     return kExitRefused;
   }
-  const core::BalanceSearch search{mode, line.from, line.to, line.count, line.load, line.threads};
-  const core::Balances found = core::FloatingBalances(
+  const studies::BalanceSearch search{mode,       line.from, line.to,
+                                      line.count, line.load, line.threads};
+  const studies::Balances found = studies::FloatingBalances(
       base, *mass2, search,
-      line.exact ? core::ForceLaw{exact::ExactF12, exact::ExactK12} : core::ForceLaw{});
+      line.exact ? studies::ForceLaw{exact::ExactF12, exact::ExactK12} : studies::ForceLaw{});
   if (!std::isfinite(found.weight)) {
     // An overflow: no force can balance it, and "balances INF N" would read as an answer.
     err << "tovirel-cli: solve --float: the weight to balance, magnet 2 ("
-        << core::MessageNumberFormat(*mass2, ".") << " kg) with --load ("
-        << core::MessageNumberFormat(line.load.mass, ".") << " kg, "
-        << core::MessageNumberFormat(line.load.force, ".")
+        << numeric::MessageNumberFormat(*mass2, ".") << " kg) with --load ("
+        << numeric::MessageNumberFormat(line.load.mass, ".") << " kg, "
+        << numeric::MessageNumberFormat(line.load.force, ".")
         << " N), is beyond the largest number: give a smaller --load\n";
     return kExitFault;
   }
@@ -141,7 +142,7 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
   std::vector<std::string> notes;
   // Where the fixed rules' force may be off at a balance; the exact force's balances need none.
   core::AccuracyNotices notices;
-  for (const core::Balance& b : found.balances) {
+  for (const studies::Balance& b : found.balances) {
     if (!line.exact) {
       model::MagnetSystem m = base.m;
       core::calculation::StoreDistance(m, mode, b.value);
@@ -159,14 +160,14 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
                                             : " has no finite stiffness: no frequency"));
     }
   }
-  err << "tovirel-cli: solve --float: " << core::MessageNumberFormat(found.mass, ".")
-      << " kg floating, F12 balances " << core::MessageNumberFormat(found.weight, ".") << " N\n";
+  err << "tovirel-cli: solve --float: " << numeric::MessageNumberFormat(found.mass, ".")
+      << " kg floating, F12 balances " << numeric::MessageNumberFormat(found.weight, ".") << " N\n";
   if (found.failedPoints > 0) {
     err << "tovirel-cli: solve: " << found.failedPoints << " of the " << found.gridPoints
         << " grid points fail, " << firstFailure() << "; no balance is sought across them\n";
   }
   if (found.balances.empty()) {
-    err << "tovirel-cli: solve: F12 = " << core::MessageNumberFormat(found.weight, ".")
+    err << "tovirel-cli: solve: F12 = " << numeric::MessageNumberFormat(found.weight, ".")
         << " N nowhere in " << RangeText(line, units) << " (on a grid of " << line.count
         << " steps): magnet 1 cannot float magnet 2 there" << WhyNoFloat(found, base) << "\n";
   }
@@ -222,7 +223,7 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (outcome.solutions.empty()) {
     err << "tovirel-cli: solve: "
         << (line.peak ? std::string("no point with a force")
-                      : "F12 = " + core::MessageNumberFormat(*line.target, ".") + " N nowhere")
+                      : "F12 = " + numeric::MessageNumberFormat(*line.target, ".") + " N nowhere")
         << " in " << RangeText(line, units) << " (on a grid of " << line.count << " steps)\n";
   }
   return run.Finish();

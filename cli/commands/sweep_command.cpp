@@ -191,7 +191,7 @@ std::string DistancesText(const core::Configuration& base, const OutputUnits& un
   try {
     core::calculation::StoreDistance(m, base.mode, base.entered);
     return ", s = " + LengthText(m.s, units) + ", dZ = " + LengthText(m.dZ, units);
-  } catch (const core::ArithmeticFault&) {
+  } catch (const numeric::ArithmeticFault&) {
     return "";  // distances beyond the extended range: the points' error column says so
   }
 }
@@ -276,7 +276,7 @@ std::vector<charts::XSpan> MagnetSpans(const core::Configuration& base, SweepVar
     model::MagnetSystem m = base.m;
     try {
       core::calculation::StoreDistance(m, base.mode, base.entered);
-    } catch (const core::ArithmeticFault&) {
+    } catch (const numeric::ArithmeticFault&) {
       return {};
     }
     return {{c(model::frame::Magnet1Bottom(m)), c(model::frame::Magnet1Top(m)), "magnet 1"},
@@ -294,7 +294,7 @@ Value DemagnetisationValue(const PointResult& p, int magnet, DemagnetisationShow
   if (!p.demagnetisation) {
     return std::nullopt;
   }
-  const core::MagnetDemagnetisation& d =
+  const studies::MagnetDemagnetisation& d =
       magnet == 1 ? p.demagnetisation->magnet1 : p.demagnetisation->magnet2;
   if (!d.check || (shown != DemagnetisationShown::kWorstH && !d.Hcj)) {
     return std::nullopt;
@@ -425,9 +425,9 @@ class PastHcjWarnings {
       return;
     }
     for (int magnet = 1; magnet <= 2; ++magnet) {
-      const core::MagnetDemagnetisation& d =
+      const studies::MagnetDemagnetisation& d =
           magnet == 1 ? p.demagnetisation->magnet1 : p.demagnetisation->magnet2;
-      std::optional<std::string> warning = core::DemagnetisationWarning(magnet, d);
+      std::optional<std::string> warning = studies::DemagnetisationWarning(magnet, d);
       Magnet& m = magnets_[magnet - 1];
       if (!warning) {
         continue;

@@ -13,9 +13,9 @@
 #include "cli/output/json_string.h"
 #include "cli/output/tolerance_chart.h"
 #include "core/calculation.h"
-#include "core/magnet_tolerance.h"
 #include "core/materials.h"
 #include "core/messages.h"
+#include "studies/magnet_tolerance.h"
 
 namespace cli {
 namespace {
@@ -34,7 +34,7 @@ Measure InputMeasure(const std::string& name) {
 }
 
 Quantity ResultQuantity(const std::string& name) {
-  return name == core::kToleranceForce ? Quantity::kForce : Quantity::kInduction;
+  return name == studies::kToleranceForce ? Quantity::kForce : Quantity::kInduction;
 }
 
 // Six significant digits for reading by eye; the JSON has every digit.
@@ -61,14 +61,14 @@ struct Writer {
   }
 };
 
-const char* PhysicsText(core::TolerancePhysics physics) {
-  return physics == core::TolerancePhysics::kExact
+const char* PhysicsText(studies::TolerancePhysics physics) {
+  return physics == studies::TolerancePhysics::kExact
              ? "the exact physics of the ideal magnets"
              : "the fixed rules (60 nodes, 50 slices, pi = 3.1415926)";
 }
 
-std::string CornerText(const core::Corner& corner, const core::TolerancePlan& plan, const Writer& w,
-                       Quantity quantity) {
+std::string CornerText(const studies::Corner& corner, const studies::TolerancePlan& plan,
+                       const Writer& w, Quantity quantity) {
   if (!corner.evaluated) {
     return "not calculated (" + corner.failure + ")";
   }
@@ -76,7 +76,7 @@ std::string CornerText(const core::Corner& corner, const core::TolerancePlan& pl
       Short(w.units.Convert(quantity, corner.value)) + " " + w.units.Unit(quantity) + " at";
   bool any = false;
   for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
-    const core::ToleranceInput& in = plan.inputs[j];
+    const studies::ToleranceInput& in = plan.inputs[j];
     if (corner.inputs[j] != in.nominal) {
       text += std::string(any ? ", " : " ") + in.name + " " +
               Short(w.InputValue(in.name, corner.inputs[j]));
@@ -88,7 +88,7 @@ std::string CornerText(const core::Corner& corner, const core::TolerancePlan& pl
 
 // "magnet 1 (N42): 120 C, Br1 1.18 T there": the temperature over the study and the nominal
 // remanence at it; a range gives both ends.
-std::string TemperatureLine(std::size_t k, const core::MagnetTemperature& t,
+std::string TemperatureLine(std::size_t k, const studies::MagnetTemperature& t,
                             const std::string& grade, const Writer& w) {
   const std::string n = std::to_string(k + 1);
   std::string text = "magnet " + n + (grade.empty() ? "" : " (" + grade + ")") + ": ";
@@ -106,7 +106,7 @@ std::string TemperatureLine(std::size_t k, const core::MagnetTemperature& t,
          " to " + br(t.BrTo) + " over it";
 }
 
-std::string WeakSideText(const core::ForceLimit& limit) {
+std::string WeakSideText(const studies::ForceLimit& limit) {
   return std::string(limit.attract ? "the magnets attract" : "the magnets repel") + " (F12 " +
          (limit.weakAbove ? "< 0" : "> 0") + "): the weak side is the " +
          (limit.weakAbove ? "upper" : "lower") + " percentiles, F12 " +
@@ -114,16 +114,16 @@ std::string WeakSideText(const core::ForceLimit& limit) {
 }
 
 struct Extras {
-  std::array<core::MagnetTemperature, 2> temperatures;
+  std::array<studies::MagnetTemperature, 2> temperatures;
   std::array<std::string, 2> grades;
-  std::optional<core::ForceLimit> limit;
+  std::optional<studies::ForceLimit> limit;
 };
 
-void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
-               const core::ToleranceReport& report, const Extras& extras, const Writer& w,
+void WriteText(const CommandLine& line, const studies::TolerancePlan& plan,
+               const studies::ToleranceReport& report, const Extras& extras, const Writer& w,
                std::ostream& out) {
   out << "tolerance: " << report.samples << " samples, seed " << report.seed << ", "
-      << (line.tolerances.distribution == core::Distribution::kUniform
+      << (line.tolerances.distribution == studies::Distribution::kUniform
               ? "uniform within each tolerance"
               : "normal, the limits at 3 sigma")
       << "\nphysics: " << PhysicsText(line.tolerances.physics) << "\ntemperatures"
@@ -135,7 +135,7 @@ void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
     out << "  " << TemperatureLine(k, extras.temperatures[k], extras.grades[k], w) << "\n";
   }
   out << "inputs:\n";
-  for (const core::ToleranceInput& in : plan.inputs) {
+  for (const studies::ToleranceInput& in : plan.inputs) {
     out << "  " << in.name << " " << Short(w.InputValue(in.name, in.nominal)) << " "
         << w.InputUnit(in.name);
     if (in.lower == 0 && in.upper == 0) {
@@ -147,7 +147,7 @@ void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
           << Short(w.InputValue(in.name, in.upper)) << " " << w.InputUnit(in.name) << "\n";
     }
   }
-  for (const core::ResultSummary& r : report.results) {
+  for (const studies::ResultSummary& r : report.results) {
     const Quantity q = ResultQuantity(r.name);
     const auto v = [&](long double si) { return Short(w.units.Convert(q, si)); };
     out << r.name << " [" << w.units.Unit(q) << "]";
@@ -159,12 +159,12 @@ void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
       out << "  no sample could be calculated\n";
       continue;
     }
-    if (extras.limit && r.name == core::kToleranceForce) {
-      const core::ForceLimit& l = *extras.limit;
+    if (extras.limit && r.name == studies::kToleranceForce) {
+      const studies::ForceLimit& l = *extras.limit;
       out << "  limit " << v(l.limit) << " " << w.units.Unit(q) << ": " << WeakSideText(l) << "\n"
           << "  beyond the limit: " << l.beyond << " of " << l.samples << " samples ("
           << Short(100 * l.share) << " %): " << (l.pass ? "pass, within " : "fail, more than ")
-          << Short(100 * core::kLimitShare) << " %\n";
+          << Short(100 * studies::kLimitShare) << " %\n";
     }
     out << "  mean " << v(r.mean) << ", std " << v(r.standardDeviation)
         << " (first order: " << v(r.firstOrderStandardDeviation) << ")\n"
@@ -174,7 +174,7 @@ void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
         << "  lowest corner: " << CornerText(r.lowest, plan, w, q) << "\n"
         << "  highest corner: " << CornerText(r.highest, plan, w, q) << "\n"
         << "  sensitivities (change over each tolerance, the largest first):\n";
-    for (const core::Sensitivity& s : r.sensitivities) {
+    for (const studies::Sensitivity& s : r.sensitivities) {
       out << "    " << plan.inputs[s.input].name << " ";
       if (!s.available) {
         out << "not calculated (" << s.failure << ")\n";
@@ -187,7 +187,7 @@ void WriteText(const CommandLine& line, const core::TolerancePlan& plan,
   }
   if (report.failedSamples > 0) {
     out << "failed samples: " << report.failedSamples << " of " << report.samples << "\n";
-    for (const core::FailureCount& f : report.failureReasons) {
+    for (const studies::FailureCount& f : report.failureReasons) {
       out << "  " << f.samples << " (first: sample " << f.firstSample << "): " << f.reason << "\n";
     }
     if (report.otherFailedSamples > 0) {
@@ -200,8 +200,8 @@ std::string JsonFull(Quantity q, long double si, const OutputUnits& units) {
   return std::isfinite(si) ? units.Full(q, si) : "null";
 }
 
-std::string JsonCorner(const core::Corner& corner, const core::TolerancePlan& plan, const Writer& w,
-                       Quantity q) {
+std::string JsonCorner(const studies::Corner& corner, const studies::TolerancePlan& plan,
+                       const Writer& w, Quantity q) {
   std::string text = "{\"value\": ";
   text += corner.evaluated ? JsonFull(q, corner.value, w.units) : "null";
   if (!corner.evaluated) {
@@ -215,17 +215,17 @@ std::string JsonCorner(const core::Corner& corner, const core::TolerancePlan& pl
   return text + "}}";
 }
 
-void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
-               const core::ToleranceReport& report, const Extras& extras, const Writer& w,
+void WriteJson(const CommandLine& line, const studies::TolerancePlan& plan,
+               const studies::ToleranceReport& report, const Extras& extras, const Writer& w,
                std::ostream& out) {
-  const bool uniform = line.tolerances.distribution == core::Distribution::kUniform;
+  const bool uniform = line.tolerances.distribution == studies::Distribution::kUniform;
   out << "{\n  \"samples\": " << report.samples << ",\n  \"seed\": " << report.seed
       << ",\n  \"failed_samples\": " << report.failedSamples << ",\n  \"distribution\": \""
       << (uniform ? "uniform" : "normal") << "\",\n  \"physics\": \""
-      << (line.tolerances.physics == core::TolerancePhysics::kExact ? "exact" : "fixed rules")
+      << (line.tolerances.physics == studies::TolerancePhysics::kExact ? "exact" : "fixed rules")
       << "\",\n  \"magnets\": [";
   for (std::size_t k = 0; k < 2; ++k) {
-    const core::MagnetTemperature& t = extras.temperatures[k];
+    const studies::MagnetTemperature& t = extras.temperatures[k];
     const auto br = [&](const std::optional<long double>& v) {
       return v ? JsonFull(Quantity::kInduction, *v, w.units) : std::string("null");
     };
@@ -239,7 +239,7 @@ void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
   }
   out << "\n  ],\n  \"inputs\": [";
   for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
-    const core::ToleranceInput& in = plan.inputs[j];
+    const studies::ToleranceInput& in = plan.inputs[j];
     out << (j ? "," : "") << "\n    {\"name\": " << JsonString(in.name)
         << ", \"unit\": " << JsonString(w.InputUnit(in.name))
         << ", \"nominal\": " << w.InputFull(in.name, in.nominal)
@@ -248,13 +248,13 @@ void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
   }
   out << "\n  ],\n  \"failures\": [";
   for (std::size_t f = 0; f < report.failureReasons.size(); ++f) {
-    const core::FailureCount& c = report.failureReasons[f];
+    const studies::FailureCount& c = report.failureReasons[f];
     out << (f ? "," : "") << "\n    {\"reason\": " << JsonString(c.reason)
         << ", \"samples\": " << c.samples << ", \"first_sample\": " << c.firstSample << "}";
   }
   out << (report.failureReasons.empty() ? "" : "\n  ") << "],\n  \"results\": {";
   for (std::size_t k = 0; k < report.results.size(); ++k) {
-    const core::ResultSummary& r = report.results[k];
+    const studies::ResultSummary& r = report.results[k];
     const Quantity q = ResultQuantity(r.name);
     const auto v = [&](long double si) {
       return r.samples > 0 ? JsonFull(q, si, w.units) : std::string("null");
@@ -269,8 +269,8 @@ void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
         << ",\n      \"p99.865\": " << v(r.p99_865) << ",\n      \"min\": " << v(r.minimum)
         << ",\n      \"max\": " << v(r.maximum)
         << ",\n      \"first_order_std\": " << JsonFull(q, r.firstOrderStandardDeviation, w.units);
-    if (extras.limit && r.name == core::kToleranceForce) {
-      const core::ForceLimit& l = *extras.limit;
+    if (extras.limit && r.name == studies::kToleranceForce) {
+      const studies::ForceLimit& l = *extras.limit;
       out << ",\n      \"limit\": " << JsonFull(q, l.limit, w.units) << ",\n      \"weak_side\": \""
           << (l.weakAbove ? "upper" : "lower")
           << "\",\n      \"attract\": " << (extras.limit->attract ? "true" : "false")
@@ -282,7 +282,7 @@ void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
         << ",\n      \"highest\": " << JsonCorner(r.highest, plan, w, q)
         << ",\n      \"sensitivities\": [";
     for (std::size_t i = 0; i < r.sensitivities.size(); ++i) {
-      const core::Sensitivity& s = r.sensitivities[i];
+      const studies::Sensitivity& s = r.sensitivities[i];
       out << (i ? "," : "") << "\n        {\"input\": " << JsonString(plan.inputs[s.input].name)
           << ", \"change\": " << (s.available ? JsonFull(q, s.change, w.units) : "null")
           << ", \"variance_share\": " << FullNumber(s.varianceShare)
@@ -300,14 +300,14 @@ void WriteJson(const CommandLine& line, const core::TolerancePlan& plan,
 // The chart's title: what was sampled, the gap, each magnet with its temperature and the
 // remanence there, and the tolerances (one entry for the lengths that share a deviation).
 std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
-                       const core::TolerancePlan& plan, const core::ToleranceReport& report,
+                       const studies::TolerancePlan& plan, const studies::ToleranceReport& report,
                        const Extras& extras, const Writer& w) {
   const bool gap = c.mode == core::calculation::DistanceMode::kGap;
   std::string title =
       "Tolerance of F12: " + std::to_string(report.samples) + " samples, " +
-      (line.tolerances.physics == core::TolerancePhysics::kExact ? "exact physics"
-                                                                 : "fixed rules") +
-      (line.tolerances.distribution == core::Distribution::kUniform ? ", uniform" : ", normal") +
+      (line.tolerances.physics == studies::TolerancePhysics::kExact ? "exact physics"
+                                                                    : "fixed rules") +
+      (line.tolerances.distribution == studies::Distribution::kUniform ? ", uniform" : ", normal") +
       ", " + w.units.Equation(gap ? "s" : "dZ", Quantity::kLength, c.entered) + "\n" +
       MagnetLines(c.m, w.units, c.grade1, c.grade2) + "\n";
   for (std::size_t k = 0; k < 2; ++k) {
@@ -316,7 +316,7 @@ std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
   std::string tolerances;
   std::optional<long double> lengths;
   bool sharedLengths = true;
-  for (const core::ToleranceInput& in : plan.inputs) {
+  for (const studies::ToleranceInput& in : plan.inputs) {
     if (InputMeasure(in.name).quantity == Quantity::kLength && (in.lower != 0 || in.upper != 0)) {
       if (in.lower != in.upper || (lengths && *lengths != in.upper)) {
         sharedLengths = false;
@@ -324,7 +324,7 @@ std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
       lengths = in.upper;
     }
   }
-  for (const core::ToleranceInput& in : plan.inputs) {
+  for (const studies::ToleranceInput& in : plan.inputs) {
     const bool length = InputMeasure(in.name).quantity == Quantity::kLength;
     if ((in.lower == 0 && in.upper == 0) || (length && sharedLengths)) {
       continue;
@@ -342,7 +342,7 @@ std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
   }
   title += "\ntolerances: " + (tolerances.empty() ? "none" : tolerances);
   if (extras.limit) {
-    const core::ForceLimit& l = *extras.limit;
+    const studies::ForceLimit& l = *extras.limit;
     title += "\nlimit " + Short(w.units.Convert(Quantity::kForce, l.limit)) + " " +
              w.units.Unit(Quantity::kForce) + ": " + Short(100 * l.share) +
              " % of the samples weaker (" + (l.weakAbove ? "above" : "below") + " it), " +
@@ -379,21 +379,24 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
   if (line.plotFile && !PlotFileWritable(*line.plotFile, err)) {
     return kExitFault;
   }
-  core::MagnetTolerances tolerances = line.tolerances;
+  studies::MagnetTolerances tolerances = line.tolerances;
   tolerances.field = core::IsGiven(line.inputs[static_cast<std::size_t>(core::Input::kX)]) ||
                      core::IsGiven(line.inputs[static_cast<std::size_t>(core::Input::kZ)]);
-  core::MagnetToleranceStudy study = core::PlanMagnetTolerance(c, tolerances, "--");
+  studies::MagnetToleranceStudy study = studies::PlanMagnetTolerance(c, tolerances, "--");
   for (const std::string& warning : study.warnings) {
     err << "tovirel-cli: warning: " << warning << '\n';
   }
   study.plan.seed = line.seed;
   study.plan.samples = line.samples;
   study.plan.threads = line.threads;
-  const core::SampleBlock block = core::SampleRange(study.plan, study.function, 0, line.samples);
-  const core::ToleranceReport report = core::SummariseTolerance(study.plan, study.function, block);
-  if (const std::optional<core::NonFiniteStatistic> found = core::FindNonFiniteStatistic(report)) {
+  const studies::SampleBlock block =
+      studies::SampleRange(study.plan, study.function, 0, line.samples);
+  const studies::ToleranceReport report =
+      studies::SummariseTolerance(study.plan, study.function, block);
+  if (const std::optional<studies::NonFiniteStatistic> found =
+          studies::FindNonFiniteStatistic(report)) {
     // An overflow, not a result: no report, with the tolerance to narrow.
-    err << "tovirel-cli: tolerance: " << core::NonFiniteMessage(*found, study.plan);
+    err << "tovirel-cli: tolerance: " << studies::NonFiniteMessage(*found, study.plan);
     if (found->input) {
       err << " (give --tol-" << study.plan.inputs[*found->input].name << " a smaller deviation)";
     }
@@ -403,7 +406,7 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
 
   const OutputUnits units(line.units);
   const Writer writer{units};
-  Extras extras{.temperatures = core::MagnetTemperatures(c, tolerances),
+  Extras extras{.temperatures = studies::MagnetTemperatures(c, tolerances),
                 .grades = {c.grade1, c.grade2},
                 .limit = std::nullopt};
   for (std::size_t k = 0; k < 2; ++k) {
@@ -413,7 +416,7 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
     }
   }
   if (line.forceLimit) {
-    extras.limit = core::CheckForceLimit(block, report, *line.forceLimit, nominal.dZ);
+    extras.limit = studies::CheckForceLimit(block, report, *line.forceLimit, nominal.dZ);
   }
   if (line.format == Format::kJson) {
     WriteJson(line, study.plan, report, extras, writer, out);
@@ -434,11 +437,11 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
         << " samples could not be calculated (see the report)\n";
   }
   const std::uint64_t calculated = report.samples - report.failedSamples;
-  if (calculated < core::kFewestSamplesForOuterPercentiles) {
+  if (calculated < studies::kFewestSamplesForOuterPercentiles) {
     err << "tovirel-cli: tolerance: " << calculated
         << " calculated samples are too few for p0.135 and p99.865 to mean much: fewer than 10 "
            "lie beyond each (and one sample has std 0); give --samples "
-        << core::kFewestSamplesForOuterPercentiles << " or more\n";
+        << studies::kFewestSamplesForOuterPercentiles << " or more\n";
   }
   if (line.plotFile) {
     const std::string title = ChartTitle(line, c, study.plan, report, extras, writer);

@@ -7,8 +7,8 @@
 #include <utility>
 #include <variant>
 
-#include "core/echo_text.h"
-#include "core/number_text.h"
+#include "numeric/echo_text.h"
+#include "numeric/number_text.h"
 
 namespace cli {
 namespace {
@@ -30,7 +30,7 @@ std::optional<std::size_t> FindMaterialColumn(std::string_view name) {
 core::MaterialInputs RowMaterials(std::array<std::string, core::kMaterialColumns.size()>& cells) {
   core::MaterialInputs materials;
   const auto given = [&](std::size_t column) {
-    return !core::TrimFieldText(cells[column]).empty();
+    return !numeric::TrimFieldText(cells[column]).empty();
   };
   if (given(kMaterial)) {
     materials.material1 = cells[kMaterial];
@@ -60,7 +60,7 @@ core::MaterialInputs RowMaterials(std::array<std::string, core::kMaterialColumns
 bool Blank(const CsvRecord& record) {
   return !record.textBeyond &&
          std::all_of(record.fields.begin(), record.fields.end(),
-                     [](const std::string& f) { return core::TrimFieldText(f).empty(); });
+                     [](const std::string& f) { return numeric::TrimFieldText(f).empty(); });
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ BatchReader::BatchReader(std::istream& in, std::optional<std::uintmax_t> size)
                            " columns, more than " + std::to_string(kMaxColumns));
   }
   for (const std::string& cell : header->fields) {
-    const std::string name = core::TrimFieldText(cell);
+    const std::string name = numeric::TrimFieldText(cell);
     const std::optional<std::size_t> material = FindMaterialColumn(name);
     if (material && std::find(materialColumns_.begin(), materialColumns_.end(), material) !=
                         materialColumns_.end()) {
@@ -99,7 +99,7 @@ BatchReader::BatchReader(std::istream& in, std::optional<std::uintmax_t> size)
     if (!input) {
       extraNames_.push_back(name);
       if (const std::optional<std::string_view> like = core::LikelyColumnTypo(name)) {
-        warnings_.push_back("column '" + core::EchoText(name) +
+        warnings_.push_back("column '" + numeric::EchoText(name) +
                             "' is not an input and is carried through as it is; is it a typo of " +
                             std::string(*like) + "?");
       }
@@ -178,9 +178,9 @@ std::optional<BatchRow> BatchReader::Next() {
     }
     if (!columns_[i]) {
       row.extra.push_back(std::move(cell));
-    } else if (core::TrimFieldText(cell).empty() && fromMaterial(*columns_[i])) {
+    } else if (numeric::TrimFieldText(cell).empty() && fromMaterial(*columns_[i])) {
       continue;
-    } else if (whole && core::TrimFieldText(cell).empty() && row.error.empty()) {
+    } else if (whole && numeric::TrimFieldText(cell).empty() && row.error.empty()) {
       row.error = std::string(core::InputName(*columns_[i])) + " is empty on line " +
                   std::to_string(record->line);
     } else {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/inputs.h"
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace cli {
 namespace {
@@ -94,7 +94,7 @@ std::optional<CsvRecord> CsvReader::Next() {
     ++record.cells;
     if (record.fields.size() < keep_) {
       record.fields.push_back(std::move(field));
-    } else if (!record.textBeyond && !core::TrimFieldText(field).empty()) {
+    } else if (!record.textBeyond && !numeric::TrimFieldText(field).empty()) {
       record.textBeyond = true;
     }
     field.clear();

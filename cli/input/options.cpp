@@ -8,11 +8,11 @@
 #include <set>
 #include <string_view>
 
-#include "core/echo_text.h"
 #include "core/materials.h"
 #include "core/messages.h"
-#include "core/number_text.h"
-#include "core/unit_number.h"
+#include "numeric/echo_text.h"
+#include "numeric/number_text.h"
+#include "numeric/unit_number.h"
 
 namespace cli {
 namespace {
@@ -36,14 +36,14 @@ SweepVariable ReadSweepVariable(const std::string& text) {
       return v;
     }
   }
-  throw UsageError("sweep VAR: '" + core::EchoText(text) +
+  throw UsageError("sweep VAR: '" + numeric::EchoText(text) +
                    "' is not one of s, dZ, x, z, T1, T2, T");
 }
 
 long double ReadQuantity(const std::string& what, const std::string& text, Quantity q) {
   try {
-    return core::ReadNumberWithUnit(text, q);
-  } catch (const core::NumberTextError& error) {
+    return numeric::ReadNumberWithUnit(text, q);
+  } catch (const numeric::NumberTextError& error) {
     throw UsageError(what + ": " + error.what());
   }
 }
@@ -62,7 +62,7 @@ long double ReadSweepEnd(const char* what, const std::string& text, SweepVariabl
 std::size_t ReadCount(const std::string& what, const std::string& text, std::size_t largest,
                       std::size_t least = 1) {
   const auto fail = [&] {
-    return UsageError(what + ": '" + core::EchoText(text) + "' is not a whole number from " +
+    return UsageError(what + ": '" + numeric::EchoText(text) + "' is not a whole number from " +
                       std::to_string(least) + " to " + std::to_string(largest));
   };
   if (text.empty() || text.size() > 6 ||
@@ -130,7 +130,7 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     }
     line.variable = ReadSweepVariable(args[1]);
     if (line.variable != SweepVariable::kS && line.variable != SweepVariable::kDZ) {
-      throw UsageError("solve VAR: '" + core::EchoText(args[1]) + "' is not s or dZ");
+      throw UsageError("solve VAR: '" + numeric::EchoText(args[1]) + "' is not s or dZ");
     }
     line.count = kDefaultSolveSteps;
     return 2;
@@ -159,7 +159,7 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
   if (name.starts_with("-")) {
     throw UsageError("missing command: point, sweep, map, solve, batch or tolerance (see --help)");
   }
-  throw UsageError("unknown command '" + core::EchoText(name) +
+  throw UsageError("unknown command '" + numeric::EchoText(name) +
                    "': use point, sweep, map, solve, batch or tolerance (see --help)");
 }
 
@@ -179,7 +179,7 @@ void ReadPictureSize(const std::string& value, CommandLine& line) {
   const std::string_view text(value);
   if (x == std::string::npos || !side(text.substr(0, x), 480, line.plotWidth) ||
       !side(text.substr(x + 1), 360, line.plotHeight)) {
-    throw UsageError("option --size: '" + core::EchoText(value) +
+    throw UsageError("option --size: '" + numeric::EchoText(value) +
                      "' is not WIDTHxHEIGHT in pixels, 480 to 4000 wide and 360 to 4000 high");
   }
 }
@@ -191,7 +191,7 @@ std::uint64_t ReadWholeNumber(const std::string& option, const std::string& valu
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
   if (value.empty() || error != std::errc() || end != value.data() + value.size() || n < least ||
       n > largest) {
-    throw UsageError("option " + option + ": '" + core::EchoText(value) +
+    throw UsageError("option " + option + ": '" + numeric::EchoText(value) +
                      "' is not a whole number from " + std::to_string(least) + " to " +
                      std::to_string(largest));
   }
@@ -216,7 +216,7 @@ std::pair<long double, long double> ReadTemperatureRange(const std::string& valu
   const std::size_t dots = value.find("..");
   const auto read = [&](const std::string& text) {
     if (text.find('\0') != std::string::npos) {
-      throw UsageError("option --T-range: '" + core::EchoText(value) + "' holds a NUL byte");
+      throw UsageError("option --T-range: '" + numeric::EchoText(value) + "' holds a NUL byte");
     }
     try {
       return core::ReadTemperature(text);
@@ -230,7 +230,7 @@ std::pair<long double, long double> ReadTemperatureRange(const std::string& valu
   }
   const long double from = read(value.substr(0, dots)), to = read(value.substr(dots + 2));
   if (!(from <= to)) {
-    throw UsageError("option --T-range: '" + core::EchoText(value) +
+    throw UsageError("option --T-range: '" + numeric::EchoText(value) +
                      "' goes down: give the lower temperature first");
   }
   return {from, to};
@@ -242,7 +242,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!LooksLikeOption(arg)) {
-      throw UsageError("unexpected argument '" + core::EchoText(arg) + "'");
+      throw UsageError("unexpected argument '" + numeric::EchoText(arg) + "'");
     }
     const std::size_t equals = arg.find('=');
     const std::string name =
@@ -257,7 +257,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         "fixed-rules", "tol",   "T-range",   "demag",     "limit"};
     const std::optional<core::Input> tolerated = ToleratedInput(name);
     if (!input && !tolerated && !kOthers.contains(name)) {
-      throw UsageError("unknown option " + core::EchoText(option));
+      throw UsageError("unknown option " + numeric::EchoText(option));
     }
     if (!seen.insert(name).second) {
       throw UsageError("option " + option + " is given twice");
@@ -268,7 +268,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
         throw UsageError("option " + option + " takes no value");
       }
       if (name == "fixed-rules") {
-        line.tolerances.physics = core::TolerancePhysics::kFixedRules;
+        line.tolerances.physics = studies::TolerancePhysics::kFixedRules;
       } else {
         (name == "exact"   ? line.exact
          : name == "peak"  ? line.peak
@@ -298,7 +298,8 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     } else if (name == "limit") {
       line.forceLimit = ReadQuantity(option, value, Quantity::kForce);
       if (!std::isfinite(*line.forceLimit)) {
-        throw UsageError("option --limit: '" + core::EchoText(value) + "' is not a finite force");
+        throw UsageError("option --limit: '" + numeric::EchoText(value) +
+                         "' is not a finite force");
       }
     } else if (name == "T-range") {
       line.tolerances.temperature = ReadTemperatureRange(value);
@@ -310,11 +311,11 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       line.threads = static_cast<unsigned>(ReadWholeNumber(option, value, 1, kMaxThreads));
     } else if (name == "distribution") {
       if (value == "uniform") {
-        line.tolerances.distribution = core::Distribution::kUniform;
+        line.tolerances.distribution = studies::Distribution::kUniform;
       } else if (value == "normal") {
-        line.tolerances.distribution = core::Distribution::kNormal;
+        line.tolerances.distribution = studies::Distribution::kNormal;
       } else {
-        throw UsageError("option --distribution: '" + core::EchoText(value) +
+        throw UsageError("option --distribution: '" + numeric::EchoText(value) +
                          "' is not uniform or normal");
       }
     } else if (name.starts_with("material")) {
@@ -345,15 +346,15 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       } else if (value == "csv") {
         line.format = Format::kCsv;
       } else {
-        throw UsageError("option --format: '" + core::EchoText(value) +
+        throw UsageError("option --format: '" + numeric::EchoText(value) +
                          "' is not text, json or csv");
       }
     } else if (name == "F12") {
       line.target = ReadQuantity("option --F12", value, Quantity::kForce);
     } else if (name == "load") {
       try {
-        line.load = core::ReadLoad(value);
-      } catch (const core::NumberTextError& error) {
+        line.load = studies::ReadLoad(value);
+      } catch (const numeric::NumberTextError& error) {
         throw UsageError("option --load: " + std::string(error.what()));
       }
     } else if (name == "from" || name == "to") {
@@ -363,7 +364,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     } else if (name == "lang") {
       line.language = core::FindLanguage(value);
       if (!line.language) {
-        throw UsageError("option --lang: '" + core::EchoText(value) + "' is not en or ru");
+        throw UsageError("option --lang: '" + numeric::EchoText(value) + "' is not en or ru");
       }
     } else if (name == "units") {
       if (value == "si") {
@@ -371,13 +372,13 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
       } else if (value == "mm") {
         line.units = UnitSystem::kMm;
       } else {
-        throw UsageError("option --units: '" + core::EchoText(value) + "' is not si or mm");
+        throw UsageError("option --units: '" + numeric::EchoText(value) + "' is not si or mm");
       }
     } else if (name == "size") {
       ReadPictureSize(value, line);
     } else {
       if (!EndsWithIgnoringCase(value, ".svg") && !EndsWithIgnoringCase(value, ".png")) {
-        throw UsageError("option --plot: '" + core::EchoText(value) +
+        throw UsageError("option --plot: '" + numeric::EchoText(value) +
                          "' does not end in .svg or .png");
       }
       line.plotFile = std::move(value);

@@ -10,9 +10,9 @@
 
 #include "cli/output/output_units.h"
 #include "core/inputs.h"
-#include "core/levitation.h"
-#include "core/magnet_tolerance.h"
 #include "core/messages.h"
+#include "studies/levitation.h"
+#include "studies/magnet_tolerance.h"
 
 namespace cli {
 
@@ -72,7 +72,7 @@ struct CommandLine {
   bool peak = false;
   // solve --float [--load L]: the balance of magnet 2's weight and the load
   bool floating = false;
-  core::Load load;
+  studies::Load load;
   // map XFROM XTO NX ZFROM ZTO NZ
   GridAxis mapX, mapZ;
   // batch FILE
@@ -82,8 +82,8 @@ struct CommandLine {
   // tolerance: --samples, --seed, and the deviations, distribution and physics
   std::uint64_t samples = kDefaultToleranceSamples;
   std::uint64_t seed = 0;
-  core::MagnetTolerances tolerances;
-  // --limit F: the weakest F12 the design accepts (N), by its size; see core::CheckForceLimit.
+  studies::MagnetTolerances tolerances;
+  // --limit F: the weakest F12 the design accepts (N), by its size; see studies::CheckForceLimit.
   std::optional<long double> forceLimit;
 };
 

@@ -1,12 +1,12 @@
 #include "cli/output/chart_title.h"
 
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace cli {
 namespace {
 
 std::string Number(const OutputUnits& units, Quantity q, long double si) {
-  return core::ResultNumberFormat(units.Convert(q, si), ".");
+  return numeric::ResultNumberFormat(units.Convert(q, si), ".");
 }
 
 // The lines with `at1` and `at2` after each magnet's remanence.
@@ -33,7 +33,7 @@ std::string LengthText(long double si, const OutputUnits& units) {
 }
 
 std::string CelsiusText(long double celsius) {
-  return core::ResultNumberFormat(celsius, ".") + " C";
+  return numeric::ResultNumberFormat(celsius, ".") + " C";
 }
 
 std::string MagnetLines(const model::MagnetSystem& m, const OutputUnits& units,

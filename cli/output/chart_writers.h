@@ -10,7 +10,7 @@
 #include "charts/chart_error.h"
 #include "charts/field_map.h"
 #include "charts/line_chart.h"
-#include "core/whole_file.h"
+#include "charts/whole_file.h"
 
 namespace cli {
 
@@ -23,7 +23,7 @@ struct ChartWriters {
 // Whether the chart's file can be written, told before the run rather than after it; when it
 // cannot, says why on `err`.
 inline bool PlotFileWritable(const std::string& file, std::ostream& err) {
-  const std::optional<std::string> why = core::WhyNotWritable(file);
+  const std::optional<std::string> why = charts::WhyNotWritable(file);
   if (why) {
     err << "tovirel-cli: cannot write " << file << ": " << *why << '\n';
   }

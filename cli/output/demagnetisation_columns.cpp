@@ -14,7 +14,7 @@ void AppendDemagnetisationHeader(std::vector<std::string>& header) {
 
 void AppendDemagnetisationValues(CsvRowBuffer& row, const PointResult& r) {
   for (int magnet = 1; magnet <= 2; ++magnet) {
-    const core::MagnetDemagnetisation* d = nullptr;
+    const studies::MagnetDemagnetisation* d = nullptr;
     if (r.demagnetisation) {
       d = magnet == 1 ? &r.demagnetisation->magnet1 : &r.demagnetisation->magnet2;
     }

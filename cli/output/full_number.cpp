@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace cli {
 namespace {
@@ -317,7 +317,7 @@ std::string FullNumber(long double value) {
 }
 
 std::string ShortNumber(long double value) {
-  return core::FormatGeneralNumber(value, 3, 0, ".");
+  return numeric::FormatGeneralNumber(value, 3, 0, ".");
 }
 
 }  // namespace cli

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "cli/output/full_number.h"
-#include "core/number_text.h"
+#include "numeric/number_text.h"
 
 namespace cli {
 
@@ -96,7 +96,7 @@ std::string OutputUnits::Column(const std::string& name, Quantity q) const {
 }
 
 std::string OutputUnits::Equation(const std::string& name, Quantity q, long double si) const {
-  return name + " = " + core::MessageNumberFormat(Convert(q, si), ".") + " " + Unit(q);
+  return name + " = " + numeric::MessageNumberFormat(Convert(q, si), ".") + " " + Unit(q);
 }
 
 std::string OutputUnits::Axis(const std::string& name, Quantity q) const {

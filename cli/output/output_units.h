@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/quantity.h"
+#include "numeric/quantity.h"
 
 namespace cli {
 
-using core::Quantity;
+using numeric::Quantity;
 enum class UnitSystem { kSi, kMm };
 
 class OutputUnits {

@@ -16,7 +16,7 @@ std::string LegendNumber(long double value) {
 
 }  // namespace
 
-charts::LineChart HistogramChart(const core::ResultSummary& result, Quantity quantity,
+charts::LineChart HistogramChart(const studies::ResultSummary& result, Quantity quantity,
                                  const OutputUnits& units, const std::string& title,
                                  std::optional<long double> nominal,
                                  std::optional<long double> limit) {
@@ -27,7 +27,7 @@ charts::LineChart HistogramChart(const core::ResultSummary& result, Quantity qua
   const auto shown = [&](long double si) {
     return LegendNumber(units.Convert(quantity, si)) + " " + units.Unit(quantity);
   };
-  const core::Histogram& h = result.histogram;
+  const studies::Histogram& h = result.histogram;
   charts::LineSeries bins{.name = "samples per bin", .y = {}, .color = 0, .dashed = false};
   std::uint64_t tallest = 0;
   // The bins' outline: up from 0 at the first edge, across each bin, down to 0 at the last.

@@ -8,13 +8,13 @@
 
 #include "charts/line_chart.h"
 #include "cli/output/output_units.h"
-#include "core/tolerance.h"
+#include "studies/tolerance.h"
 
 namespace cli {
 
 // nominal: the result at the nominal inputs, where it could be calculated; limit: the line of
 // --limit, signed like the result.
-charts::LineChart HistogramChart(const core::ResultSummary& result, Quantity quantity,
+charts::LineChart HistogramChart(const studies::ResultSummary& result, Quantity quantity,
                                  const OutputUnits& units, const std::string& title,
                                  std::optional<long double> nominal,
                                  std::optional<long double> limit);

@@ -843,7 +843,7 @@ _TOLERATED = {"D11": 0, "D12": 1, "h1": 2, "Br1": 3, "D21": 5, "D22": 6, "h2": 7
 _INPUT_COUNT = 13
 # As the command line's --samples (cli/input/options.h): every sample's results are kept.
 _MAX_TOLERANCE_SAMPLES = 10_000_000
-# 10 / 0.00135: fewer leave fewer than 10 samples beyond p0.135 and p99.865 (core/tolerance.h).
+# 10 / 0.00135: fewer leave fewer than 10 samples beyond p0.135 and p99.865 (studies/tolerance.h).
 _FEWEST_SAMPLES_FOR_OUTER_PERCENTILES = 7408
 
 

@@ -93,7 +93,7 @@ TEST(Demagnetisation, JsonHoldsTheExactChecksValues) {
   const long double hcj = 955e3L * (1 + -0.6L / 100 * (80 - 20));
   const exact::PairDemagnetisation expected = exact::CheckPairDemagnetisation(m, hcj, hcj);
   const auto mm = [](long double si) {
-    return cli::OutputUnits(cli::UnitSystem::kMm).Full(core::Quantity::kLength, si);
+    return cli::OutputUnits(cli::UnitSystem::kMm).Full(numeric::Quantity::kLength, si);
   };
   for (const auto& [magnet, e] :
        {std::pair{"magnet1", expected.magnet1}, std::pair{"magnet2", expected.magnet2}}) {

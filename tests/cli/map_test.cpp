@@ -11,9 +11,9 @@
 
 #include "cli_harness.h"
 #include "core/accuracy.h"
-#include "core/fp_environment.h"
 #include "exact/exact.h"
 #include "model/model.h"
+#include "numeric/fp_environment.h"
 
 namespace cli_test {
 namespace {
@@ -163,7 +163,7 @@ long double FieldError(const model::MagnetSystem& m, long double x, long double 
 }
 
 TEST_P(UnreliableZones, HoldEveryPointOffByMoreThanOnePercent) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   model::MagnetSystem m = GetParam().m;
   m.dZ = m.s + m.h1 / 2 + m.h2 / 2;
   const std::vector<core::Zone> zones = core::UnreliableZones(m);

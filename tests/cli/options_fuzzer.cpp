@@ -16,7 +16,7 @@
 #include "cli/output/output_units.h"
 #include "core/grades.h"
 #include "core/materials.h"
-#include "core/unit_number.h"
+#include "numeric/unit_number.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -30,16 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cli::ParseCommandLine(args);
   } catch (const cli::UsageError&) {
   }
-  for (const core::Quantity q :
-       {core::Quantity::kLength, core::Quantity::kInduction, core::Quantity::kAngle,
-        core::Quantity::kForce, core::Quantity::kStiffness}) {
+  for (const numeric::Quantity q :
+       {numeric::Quantity::kLength, numeric::Quantity::kInduction, numeric::Quantity::kAngle,
+        numeric::Quantity::kForce, numeric::Quantity::kStiffness}) {
     try {
-      const long double value = core::ReadNumberWithUnit(text, q);
+      const long double value = numeric::ReadNumberWithUnit(text, q);
       if (!std::isfinite(value)) {
         std::fprintf(stderr, "not finite: '%.*s'\n", static_cast<int>(size), text.data());
         std::abort();
       }
-    } catch (const core::NumberTextError&) {
+    } catch (const numeric::NumberTextError&) {
     }
   }
   core::FindGrade(text);

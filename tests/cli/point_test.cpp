@@ -7,9 +7,9 @@
 
 #include "cli_harness.h"
 #include "core/calculation.h"
-#include "core/fp_environment.h"
-#include "core/number_text.h"
 #include "model/model.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
 
 namespace cli_test {
 namespace {
@@ -27,26 +27,26 @@ struct Fields {
 // writes each field: the shown text after the quantity's name, then the status line.
 std::string WindowShows(const Fields& f) {
   using core::calculation::DistanceMode;
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   model::MagnetSystem m;
-  m.D11 = core::ParseFieldNumber(f.D11, ".");
-  m.D12 = core::ParseFieldNumber(f.D12, ".");
-  m.h1 = core::ParseFieldNumber(f.h1, ".");
-  m.Br1 = core::ParseFieldNumber(f.Br1, ".");
+  m.D11 = numeric::ParseFieldNumber(f.D11, ".");
+  m.D12 = numeric::ParseFieldNumber(f.D12, ".");
+  m.h1 = numeric::ParseFieldNumber(f.h1, ".");
+  m.Br1 = numeric::ParseFieldNumber(f.Br1, ".");
   m.Orient1 = f.north1Up ? 1 : -1;
-  m.D21 = core::ParseFieldNumber(f.D21, ".");
-  m.D22 = core::ParseFieldNumber(f.D22, ".");
-  m.h2 = core::ParseFieldNumber(f.h2, ".");
-  m.Br2 = core::ParseFieldNumber(f.Br2, ".");
+  m.D21 = numeric::ParseFieldNumber(f.D21, ".");
+  m.D22 = numeric::ParseFieldNumber(f.D22, ".");
+  m.h2 = numeric::ParseFieldNumber(f.h2, ".");
+  m.Br2 = numeric::ParseFieldNumber(f.Br2, ".");
   const DistanceMode mode = f.centreDistance ? DistanceMode::kCentreDistance : DistanceMode::kGap;
-  core::calculation::StoreDistance(m, mode, core::ParseFieldNumber(f.es, "."));
-  m.x0 = core::ParseFieldNumber(f.x0, ".");
-  m.z0 = core::ParseFieldNumber(f.z0, ".");
+  core::calculation::StoreDistance(m, mode, numeric::ParseFieldNumber(f.es, "."));
+  m.x0 = numeric::ParseFieldNumber(f.x0, ".");
+  m.z0 = numeric::ParseFieldNumber(f.z0, ".");
   if (auto message = core::calculation::FirstFailedCheck(m, mode, ".")) {
     return *message + "\n";
   }
   std::string shown = std::string(f.centreDistance ? "s" : "dZ") + " = " +
-                      core::ResultNumberFormat(core::calculation::OtherDistance(m, mode), ".") +
+                      numeric::ResultNumberFormat(core::calculation::OtherDistance(m, mode), ".") +
                       " m\n";
   const std::array<const char*, 5> names = {"B12x = ", "B12z = ", "B12 = ", "Fi12 = ", "F12 = "};
   const std::array<const char*, 5> units = {" T\n", " T\n", " T\n", " deg\n", " N\n"};

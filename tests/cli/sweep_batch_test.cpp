@@ -16,7 +16,7 @@
 #include "cli/calculation/point_stream.h"
 #include "cli/calculation/sweep.h"
 #include "cli_harness.h"
-#include "core/fp_environment.h"
+#include "numeric/fp_environment.h"
 
 namespace cli_test {
 namespace {
@@ -187,7 +187,7 @@ TEST(Sweep, ParallelPointsEqualSerialOnes) {
 // other bits than the calculation in its own environment.
 TEST(Sweep, WorkersLoadTheCalculationsFloatingPointSettings) {
   const auto grid = Grid(0, 0.01L, 6);
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   std::vector<cli::PointResult> single;
   for (const long double s : grid) {
     single.push_back(
@@ -196,8 +196,8 @@ TEST(Sweep, WorkersLoadTheCalculationsFloatingPointSettings) {
   const std::uint16_t doublePrecision = 0x027F;
   __asm__ __volatile__("fldcw %0" : : "m"(doublePrecision) : "memory");
   const auto parallel = CalculateSweep(SweptSystem(), cli::SweepVariable::kS, grid, 2);
-  const std::uint16_t callersWord = core::X87ControlWord();
-  core::InitFloatingPointEnvironment();
+  const std::uint16_t callersWord = numeric::X87ControlWord();
+  numeric::InitFloatingPointEnvironment();
   EXPECT_EQ(callersWord, doublePrecision);  // the workers left the calling thread's own alone
   for (std::size_t i = 0; i < grid.size(); ++i) {
     SCOPED_TRACE(i);

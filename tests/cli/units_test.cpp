@@ -10,8 +10,8 @@
 
 #include "cli/output/output_units.h"
 #include "cli_harness.h"
-#include "core/number_text.h"
-#include "core/unit_number.h"
+#include "numeric/number_text.h"
+#include "numeric/unit_number.h"
 
 namespace cli_test {
 namespace {
@@ -137,11 +137,11 @@ TEST(InputUnits, CommandsTakeUnitsAndGrades) {
   for (std::size_t r = 0; r < plain.rows.size(); ++r) {
     SCOPED_TRACE(r);
     EXPECT_TRUE(
-        SameBits(core::ReadNumberWithUnit(mm.rows[r].at("dZ [mm]") + "mm", Quantity::kLength),
+        SameBits(numeric::ReadNumberWithUnit(mm.rows[r].at("dZ [mm]") + "mm", Quantity::kLength),
                  Full(plain.rows[r].at("dZ [m]"))));
-    EXPECT_TRUE(
-        SameBits(core::ReadNumberWithUnit(mm.rows[r].at("B12z [mT]") + "mT", Quantity::kInduction),
-                 Full(plain.rows[r].at("B12z [T]"))));
+    EXPECT_TRUE(SameBits(
+        numeric::ReadNumberWithUnit(mm.rows[r].at("B12z [mT]") + "mT", Quantity::kInduction),
+        Full(plain.rows[r].at("B12z [T]"))));
   }
 
   const Outcome batch = RunInProcess({"batch", "-"},

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/fp_environment.h"
 #include "exact/exact.h"
 #include "model/model.h"
+#include "numeric/fp_environment.h"
 #include "tests/support/accuracy_corpus.h"
 #include "tests/support/magnet_systems.h"
 
@@ -65,7 +65,7 @@ model::MagnetSystem At(model::MagnetSystem m, long double x, long double z) {
 // Warned where the fixed rules are more than 1 % off, and not just outside the estimates, where
 // they are within 1 %: each case is checked against the exact physics too.
 TEST(Accuracy, WarnsWhereTheFixedRulesAreOffAndNotJustOutside) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   struct Case {
     const char* name;
     model::MagnetSystem m;
@@ -115,7 +115,7 @@ TEST(Accuracy, WarnsWhereTheFixedRulesAreOffAndNotJustOutside) {
 // The estimate |S| dZ^2 / (3 pi (R12 + R11)(R22 + R21)) passes 1 % where the measured force
 // error does, for magnets of any size and shape.
 TEST(Accuracy, FarApartWarningFollowsTheForceErrorsLaw) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   const auto scaled = [](long double f) {
     model::MagnetSystem m = test_systems::TouchingRings();
     m.D11 *= f, m.D12 *= f, m.h1 *= f, m.D21 *= f, m.D22 *= f, m.h2 *= f;
@@ -150,7 +150,7 @@ TEST(Accuracy, FarApartWarningFollowsTheForceErrorsLaw) {
 // The calibration of bench/accuracy_calibration on a small corpus: no result more than 1 % off
 // goes unwarned, and at most half the warnings are false alarms.
 TEST(Accuracy, CalibrationCorpusHasNoMisses) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   const accuracy_corpus::Tally t = accuracy_corpus::Calibrate(accuracy_corpus::MakeCorpus(3000, 2));
   std::string misses;
   for (const std::string& e : t.missExamples) {
@@ -165,7 +165,7 @@ TEST(Accuracy, CalibrationCorpusHasNoMisses) {
 // Points of two magnet pairs, each pair's points together and apart, as sweeps and batches give
 // them: the notices count each point as it is judged alone, whatever the points before it.
 TEST(Accuracy, NoticesJudgeEachPointsOwnMagnets) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   const model::MagnetSystem touching = Pair(0.01L, 0.03L, 0.02L, 0.01L, 0.03L, 0.02L, 0);
   const model::MagnetSystem apart = Pair(0.01L, 0.03L, 0.02L, 0.01L, 0.03L, 0.02L, 0.01L);
   const std::vector<model::MagnetSystem> points = {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/calculation.h"
-#include "core/fp_environment.h"
-#include "core/number_text.h"
 #include "core/result_values.h"
 #include "model/model.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
 #include "tests/support/magnet_systems.h"
 
 namespace {
@@ -33,7 +33,7 @@ struct Record {
     bool operator==(const Written&) const = default;
   };
   std::vector<Written> written;
-  std::optional<core::ArithmeticFault::Kind> fault;
+  std::optional<numeric::ArithmeticFault::Kind> fault;
 
   void Write(Result which, long double value, const std::string& text) {
     Written w{which, {}, text};
@@ -57,7 +57,7 @@ Record Calculate(const model::MagnetSystem& m) {
           record.Write(which, value, text);
         },
         ".", NoForce);
-  } catch (const core::ArithmeticFault& fault) {
+  } catch (const numeric::ArithmeticFault& fault) {
     record.fault = fault.kind();
   }
   return record;
@@ -70,21 +70,21 @@ Record Reference(const model::MagnetSystem& m) {
   const long double x = m.x0, z = m.z0;
   const auto component = [&](Result which, long double value, long double magnitude) {
     const bool negligible =
-        core::CalculationStep([&] { return std::fabs(value / magnitude) <= 1e-5L; });
-    record.Write(which, value, negligible ? "0" : core::ResultNumberFormat(value, "."));
+        numeric::CalculationStep([&] { return std::fabs(value / magnitude) <= 1e-5L; });
+    record.Write(which, value, negligible ? "0" : numeric::ResultNumberFormat(value, "."));
   };
   try {
-    const long double bx = core::CalculationStep([&] { return model::B12x(m, x, z); });
-    const long double b = core::CalculationStep([&] { return model::B12(m, x, z); });
+    const long double bx = numeric::CalculationStep([&] { return model::B12x(m, x, z); });
+    const long double b = numeric::CalculationStep([&] { return model::B12(m, x, z); });
     component(Result::kB12x, bx, b);
-    const long double bz = core::CalculationStep([&] { return model::B12z(m, x, z); });
+    const long double bz = numeric::CalculationStep([&] { return model::B12z(m, x, z); });
     component(Result::kB12z, bz, b);
-    record.Write(Result::kB12, b, core::ResultNumberFormat(b, "."));
-    const long double fi = core::CalculationStep([&] { return model::Fi12(m, x, z); });
+    record.Write(Result::kB12, b, numeric::ResultNumberFormat(b, "."));
+    const long double fi = numeric::CalculationStep([&] { return model::Fi12(m, x, z); });
     record.Write(Result::kFi12, fi,
-                 std::fabs(fi) <= 0.001L ? "0" : core::ResultNumberFormat(fi, "."));
+                 std::fabs(fi) <= 0.001L ? "0" : numeric::ResultNumberFormat(fi, "."));
     record.Write(Result::kF12, 1, "1");
-  } catch (const core::ArithmeticFault& fault) {
+  } catch (const numeric::ArithmeticFault& fault) {
     record.fault = fault.kind();
   }
   return record;
@@ -124,7 +124,7 @@ std::string Describe(const model::MagnetSystem& m) {
 
 class CalculationResults : public ::testing::Test {
  protected:
-  void SetUp() override { core::InitFloatingPointEnvironment(); }
+  void SetUp() override { numeric::InitFloatingPointEnvironment(); }
 };
 
 TEST_F(CalculationResults, KnownSystemsGiveTheModelsBits) {
@@ -171,15 +171,15 @@ TEST_F(CalculationResults, FaultsStayAtTheirStep) {
   const struct {
     const char* name;
     long double Br, D11;
-    core::ArithmeticFault::Kind fault;
+    numeric::ArithmeticFault::Kind fault;
   } cases[] = {
       {"no remanence: 0/0 in the first ratio test", 0, 0.01L,
-       core::ArithmeticFault::Kind::InvalidOperation},
-      {"fields beyond the range", 1e4000L, 0.01L, core::ArithmeticFault::Kind::Overflow},
+       numeric::ArithmeticFault::Kind::InvalidOperation},
+      {"fields beyond the range", 1e4000L, 0.01L, numeric::ArithmeticFault::Kind::Overflow},
       {"finite fields whose squares overflow in the magnitude", 1e2470L, 0.01L,
-       core::ArithmeticFault::Kind::Overflow},
+       numeric::ArithmeticFault::Kind::Overflow},
       {"a hole too small to divide by", 0.9L, 1e-2480L,
-       core::ArithmeticFault::Kind::DivisionByZero},
+       numeric::ArithmeticFault::Kind::DivisionByZero},
   };
   for (const auto& c : cases) {
     model::MagnetSystem m = test_systems::TouchingRings();

@@ -9,8 +9,8 @@
 
 #include "core/grades.h"
 #include "core/inputs.h"
-#include "core/number_text.h"
-#include "core/unit_number.h"
+#include "numeric/number_text.h"
+#include "numeric/unit_number.h"
 
 namespace core {
 namespace {
@@ -22,73 +22,73 @@ bool SameBits(long double a, long double b) {
 TEST(InputUnits, ScaledTextGivesTheBitsOfThePlainOne) {
   struct Row {
     const char* withUnit;
-    Quantity q;
+    numeric::Quantity q;
     const char* si;
   };
   const Row rows[] = {
-      {"30mm", Quantity::kLength, "0.03"},
-      {"0.5mm", Quantity::kLength, "0.0005"},
-      {" 3 cm ", Quantity::kLength, "0.03"},
-      {"-2.5e-1cm", Quantity::kLength, "-0.0025"},
-      {"100um", Quantity::kLength, "0.0001"},
-      {"100\u00B5m", Quantity::kLength, "0.0001"},
-      {"1in", Quantity::kLength, "0.0254"},
-      {"1.5in", Quantity::kLength, "0.0381"},
-      {"0.1in", Quantity::kLength, "0.00254"},
-      {"-7.875E+1in", Quantity::kLength, "-2.00025"},
-      {"1e3mm", Quantity::kLength, "1"},
-      {".5mm", Quantity::kLength, "0.0005"},
-      {"5.mm", Quantity::kLength, "0.005"},
-      {"0.03m", Quantity::kLength, "0.03"},
-      {"12345678901234567890123mm", Quantity::kLength, "12345678901234567890.123"},
-      {"1e-4950mm", Quantity::kLength, "1e-4953"},
-      {"2e4932mm", Quantity::kLength, "2e4929"},
-      {"1300mT", Quantity::kInduction, "1.3"},
-      {"13kG", Quantity::kInduction, "1.3"},
-      {"13000 G", Quantity::kInduction, "1.3"},
-      {"1.2T", Quantity::kInduction, "1.2"},
+      {"30mm", numeric::Quantity::kLength, "0.03"},
+      {"0.5mm", numeric::Quantity::kLength, "0.0005"},
+      {" 3 cm ", numeric::Quantity::kLength, "0.03"},
+      {"-2.5e-1cm", numeric::Quantity::kLength, "-0.0025"},
+      {"100um", numeric::Quantity::kLength, "0.0001"},
+      {"100\u00B5m", numeric::Quantity::kLength, "0.0001"},
+      {"1in", numeric::Quantity::kLength, "0.0254"},
+      {"1.5in", numeric::Quantity::kLength, "0.0381"},
+      {"0.1in", numeric::Quantity::kLength, "0.00254"},
+      {"-7.875E+1in", numeric::Quantity::kLength, "-2.00025"},
+      {"1e3mm", numeric::Quantity::kLength, "1"},
+      {".5mm", numeric::Quantity::kLength, "0.0005"},
+      {"5.mm", numeric::Quantity::kLength, "0.005"},
+      {"0.03m", numeric::Quantity::kLength, "0.03"},
+      {"12345678901234567890123mm", numeric::Quantity::kLength, "12345678901234567890.123"},
+      {"1e-4950mm", numeric::Quantity::kLength, "1e-4953"},
+      {"2e4932mm", numeric::Quantity::kLength, "2e4929"},
+      {"1300mT", numeric::Quantity::kInduction, "1.3"},
+      {"13kG", numeric::Quantity::kInduction, "1.3"},
+      {"13000 G", numeric::Quantity::kInduction, "1.3"},
+      {"1.2T", numeric::Quantity::kInduction, "1.2"},
       // Without a unit the window's own rules, "1e" included.
-      {"0.03", Quantity::kLength, "0.03"},
-      {"1e", Quantity::kLength, "1"},
+      {"0.03", numeric::Quantity::kLength, "0.03"},
+      {"1e", numeric::Quantity::kLength, "1"},
       // A bare exponent letter before the unit, joined or apart: "1emm" is "1e" and "mm".
-      {"1emm", Quantity::kLength, "0.001"},
-      {"1e mm", Quantity::kLength, "0.001"},
-      {"2ein", Quantity::kLength, "0.0508"},
-      {"-1.5EkG", Quantity::kInduction, "-0.15"},
+      {"1emm", numeric::Quantity::kLength, "0.001"},
+      {"1e mm", numeric::Quantity::kLength, "0.001"},
+      {"2ein", numeric::Quantity::kLength, "0.0508"},
+      {"-1.5EkG", numeric::Quantity::kInduction, "-0.15"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.withUnit);
-    EXPECT_TRUE(
-        SameBits(ReadNumberWithUnit(row.withUnit, row.q), core::ParseFieldNumber(row.si, ".")));
+    EXPECT_TRUE(SameBits(numeric::ReadNumberWithUnit(row.withUnit, row.q),
+                         numeric::ParseFieldNumber(row.si, ".")));
   }
-  EXPECT_TRUE(std::signbit(ReadNumberWithUnit("-0.000mm", Quantity::kLength)));
-  EXPECT_EQ(ReadNumberWithUnit("1e-4999mm", Quantity::kLength), 0);
+  EXPECT_TRUE(std::signbit(numeric::ReadNumberWithUnit("-0.000mm", numeric::Quantity::kLength)));
+  EXPECT_EQ(numeric::ReadNumberWithUnit("1e-4999mm", numeric::Quantity::kLength), 0);
 }
 
 TEST(InputUnits, BadTextsSayWhy) {
   struct Row {
     const char* text;
-    Quantity q;
+    numeric::Quantity q;
     const char* message;
   };
   const Row rows[] = {
-      {"30xx", Quantity::kLength, "'30xx': unknown unit 'xx', use m, cm, mm, um, in"},
-      {"1.3 T", Quantity::kLength, "'1.3 T': unknown unit 'T', use m, cm, mm, um, in"},
-      {"30mm", Quantity::kInduction, "'30mm': unknown unit 'mm', use T, mT, G, kG"},
-      {"mm", Quantity::kLength, "'mm' is not a valid floating point value"},
-      {"1.2.3mm", Quantity::kLength, "'1.2.3mm' is not a valid floating point value"},
-      {"1e5000mm", Quantity::kLength, "'1e5000mm' is not a valid floating point value"},
-      {"9e4935mm", Quantity::kLength, "'9e4935mm' is not a valid floating point value"},
-      {"0,03", Quantity::kLength, "'0,03' is not a valid floating point value"},
-      {"x123456789012345678901234567890123456789012345678901234567890", Quantity::kLength,
+      {"30xx", numeric::Quantity::kLength, "'30xx': unknown unit 'xx', use m, cm, mm, um, in"},
+      {"1.3 T", numeric::Quantity::kLength, "'1.3 T': unknown unit 'T', use m, cm, mm, um, in"},
+      {"30mm", numeric::Quantity::kInduction, "'30mm': unknown unit 'mm', use T, mT, G, kG"},
+      {"mm", numeric::Quantity::kLength, "'mm' is not a valid floating point value"},
+      {"1.2.3mm", numeric::Quantity::kLength, "'1.2.3mm' is not a valid floating point value"},
+      {"1e5000mm", numeric::Quantity::kLength, "'1e5000mm' is not a valid floating point value"},
+      {"9e4935mm", numeric::Quantity::kLength, "'9e4935mm' is not a valid floating point value"},
+      {"0,03", numeric::Quantity::kLength, "'0,03' is not a valid floating point value"},
+      {"x123456789012345678901234567890123456789012345678901234567890", numeric::Quantity::kLength,
        "'x123456789012345678901234567890123456...' is not a valid floating point value"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     try {
-      ReadNumberWithUnit(row.text, row.q);
+      numeric::ReadNumberWithUnit(row.text, row.q);
       ADD_FAILURE() << "read";
-    } catch (const NumberTextError& error) {
+    } catch (const numeric::NumberTextError& error) {
       EXPECT_STREQ(error.what(), row.message);
     }
   }

@@ -11,8 +11,8 @@
 #include "core/grades.h"
 #include "core/inputs.h"
 #include "core/materials.h"
-#include "core/number_text.h"
 #include "core/temperature_range.h"
+#include "numeric/number_text.h"
 
 namespace core {
 namespace {
@@ -22,7 +22,7 @@ bool SameBits(long double a, long double b) {
 }
 
 long double Decimal(const char* text) {
-  return core::ParseFieldNumber(text, ".");
+  return numeric::ParseFieldNumber(text, ".");
 }
 
 TEST(GradeFacts, AFewGradesAsTheDatasheetsGiveThem) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/calculation.h"
-#include "core/fp_environment.h"
 #include "core/messages.h"
-#include "core/number_text.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
 
 namespace core {
 namespace {
@@ -32,7 +32,7 @@ model::MagnetSystem Initial() {
 }
 
 TEST(CheckMessages, EnglishAndTheWindowsRussian) {
-  core::InitFloatingPointEnvironment();
+  numeric::InitFloatingPointEnvironment();
   struct Row {
     void (*change)(model::MagnetSystem&);
     DistanceMode mode;
@@ -65,7 +65,7 @@ TEST(CheckMessages, EnglishAndTheWindowsRussian) {
   };
   // A front end's lengths in mm, as the command line writes them with --units mm.
   const MessageStyle mm{.language = Language::kEnglish, .length = [](long double si) {
-                          return core::MessageNumberFormat(si * 1000, ".") + " mm";
+                          return numeric::MessageNumberFormat(si * 1000, ".") + " mm";
                         }};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.english);

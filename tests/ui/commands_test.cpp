@@ -7,8 +7,8 @@
 #include <QTest>
 #include <memory>
 
-#include "core/number_text.h"
 #include "model/model.h"
+#include "numeric/number_text.h"
 #include "tests/support/window_fixture.h"
 #include "tests/ui/error_box_watcher.h"
 #include "tests/ui/window_test_main.h"

@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/fp_environment.h"
-#include "core/number_text.h"
+#include "numeric/decimal_separator.h"
+#include "numeric/fp_environment.h"
+#include "numeric/number_text.h"
 #include "tests/support/compiled_locales.h"
 #include "tests/support/window_fixture.h"
 #include "tests/ui/error_box_watcher.h"
@@ -88,8 +89,8 @@ int main(int argc, char* argv[]) {
   }
   // As the program starts: the separator from the regional settings, then the application,
   // which calls setlocale(LC_ALL, "").
-  core::InitFloatingPointEnvironment();
-  SetDecimalSeparator(core::RegionalDecimalSeparator());
+  numeric::InitFloatingPointEnvironment();
+  SetDecimalSeparator(numeric::RegionalDecimalSeparator());
   int status;
   {
     QApplication app(argc, argv);

@@ -14,8 +14,8 @@
 #include <memory>
 #include <random>
 
-#include "core/number_text.h"
 #include "model/model.h"
+#include "numeric/number_text.h"
 #include "tests/support/window_fixture.h"
 #include "tests/ui/error_box_watcher.h"
 #include "tests/ui/window_test_main.h"

@@ -1,0 +1,82 @@
+#include "studies/demagnetisation_check.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/materials.h"
+#include "numeric/number_text.h"
+
+namespace studies {
+namespace {
+
+struct MagnetMaterial {
+  long double temperature = core::kReferenceTemperature;
+  std::optional<long double> Hcj;
+  std::string hcjUnknown;
+};
+
+// The magnet's temperature and its Hcj there, or why it has none.
+MagnetMaterial MaterialOf(const core::Configuration& c, exact::WhichMagnet which) {
+  const bool first = which == exact::WhichMagnet::kMagnet1;
+  const std::optional<core::Material>& material = first ? c.material1 : c.material2;
+  MagnetMaterial m;
+  m.temperature = first ? c.T1 : c.T2;
+  if (!material) {
+    m.hcjUnknown =
+        std::string(first ? "Br1" : "Br2") + " is a number: give a grade or a material for Hcj";
+    return m;
+  }
+  try {
+    m.Hcj = core::CoercivityAt(*material, m.temperature);
+  } catch (const core::MaterialError& error) {
+    m.hcjUnknown = error.what();
+  }
+  return m;
+}
+
+MagnetDemagnetisation CheckMagnet(const core::Configuration& c, const model::MagnetSystem& m,
+                                  exact::WhichMagnet which) {
+  const MagnetMaterial material = MaterialOf(c, which);
+  MagnetDemagnetisation d{material.temperature, material.Hcj, material.hcjUnknown, std::nullopt};
+  if ((which == exact::WhichMagnet::kMagnet1 ? m.Br1 : m.Br2) == 0) {
+    return d;
+  }
+  if (!material.Hcj) {
+    // Nothing is past an infinite Hcj: the share and the margins are not reported.
+    d.check = exact::CheckDemagnetisation(m, which, std::numeric_limits<long double>::infinity());
+  } else if (*material.Hcj > 0) {
+    d.check = exact::CheckDemagnetisation(m, which, *material.Hcj);
+  } else {
+    // The linear coefficients leave no coercivity: every point opposed at all is past it.
+    d.check = exact::CheckDemagnetisation(m, which, std::numeric_limits<long double>::min());
+    d.check->margin = *material.Hcj - d.check->worstH;
+    d.check->marginPercent = std::numeric_limits<long double>::quiet_NaN();
+  }
+  return d;
+}
+
+}  // namespace
+
+PairDemagnetisationCheck CheckDemagnetisation(const core::Configuration& c,
+                                              const model::MagnetSystem& m) {
+  return {CheckMagnet(c, m, exact::WhichMagnet::kMagnet1),
+          CheckMagnet(c, m, exact::WhichMagnet::kMagnet2)};
+}
+
+std::string SharePercentText(long double share) {
+  const long double percent = 100 * share;
+  return numeric::FormatGeneralNumber(percent, percent < 10 ? 2 : 3, 0, ".");
+}
+
+std::optional<std::string> DemagnetisationWarning(int magnet, const MagnetDemagnetisation& d) {
+  if (!d.check || !d.Hcj || !(d.check->sharePastHcj > 0)) {
+    return std::nullopt;
+  }
+  const bool whole = d.check->sharePastHcj == 1;
+  return "magnet " + std::to_string(magnet) + ": " +
+         (whole ? std::string("all") : SharePercentText(d.check->sharePastHcj) + " %") +
+         " of its volume is past Hcj at " + numeric::MessageNumberFormat(d.temperature, ".") +
+         " C: it will be " + (whole ? "demagnetised" : "partly demagnetised");
+}
+
+}  // namespace studies

@@ -1,0 +1,282 @@
+#include "studies/magnet_tolerance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "core/calculation.h"
+#include "core/checks.h"
+#include "core/materials.h"
+#include "core/result_values.h"
+#include "core/temperature_range.h"
+#include "exact/exact.h"
+#include "numeric/fp_environment.h"
+
+namespace studies {
+namespace {
+
+// The varied inputs in the plan's order; the separation's place holds s or dZ.
+constexpr std::array<core::Input, 9> kVaried = {
+    core::Input::kD11, core::Input::kD12, core::Input::kH1,  core::Input::kBr1, core::Input::kD21,
+    core::Input::kD22, core::Input::kH2,  core::Input::kBr2, core::Input::kS};
+constexpr std::size_t kBr1Place = 3, kBr2Place = 7, kSeparationPlace = 8, kTemperaturePlace = 9;
+
+long double Nominal(const core::Configuration& c, core::Input input) {
+  const model::MagnetSystem& m = c.m;
+  switch (input) {
+    case core::Input::kD11:
+      return m.D11;
+    case core::Input::kD12:
+      return m.D12;
+    case core::Input::kH1:
+      return m.h1;
+    case core::Input::kBr1:
+      return c.material1 ? c.material1->Br : m.Br1;
+    case core::Input::kD21:
+      return m.D21;
+    case core::Input::kD22:
+      return m.D22;
+    case core::Input::kH2:
+      return m.h2;
+    case core::Input::kBr2:
+      return c.material2 ? c.material2->Br : m.Br2;
+    default:
+      return c.entered;
+  }
+}
+
+// The magnet's remanence at its temperature for a sampled 20 C value: the material's law when it
+// has one, the sampled value itself otherwise.
+long double RemanenceOf(const std::optional<core::Material>& material, long double Br20,
+                        long double T) {
+  if (!material) {
+    return Br20;
+  }
+  core::Material sampled = *material;
+  sampled.Br = Br20;
+  return core::RemanenceAt(sampled, T);
+}
+
+// Why a sample fails a check, without the limits its message would name: the samples' limits all
+// differ, and the report counts the samples of each reason.
+std::string CheckReason(core::Check check) {
+  switch (check) {
+    case core::Check::kOverlap:
+      return "the magnets overlap";
+    case core::Check::kD12:
+      return "D12 is not greater than D11";
+    case core::Check::kD22:
+      return "D22 is not greater than D21";
+    case core::Check::kH1:
+      return "h1 is not greater than 0";
+    case core::Check::kH2:
+      return "h2 is not greater than 0";
+    case core::Check::kD11:
+      return "D11 is below 0";
+    case core::Check::kD21:
+      return "D21 is below 0";
+    case core::Check::kBr1:
+      return "Br1 is below 0";
+    case core::Check::kBr2:
+      return "Br2 is below 0";
+    case core::Check::kX:
+      return "x is below 0";
+  }
+  return "a check fails";
+}
+
+}  // namespace
+
+MagnetToleranceStudy PlanMagnetTolerance(const core::Configuration& c, const MagnetTolerances& t,
+                                         const std::string& prefix) {
+  MagnetToleranceStudy study;
+  if (!(t.length >= 0 && std::isfinite(t.length))) {
+    throw core::InputError(prefix + (prefix.empty() ? "length" : "tol") +
+                           ": the deviation must be a finite number, 0 or more");
+  }
+  const bool gap = c.mode == core::calculation::DistanceMode::kGap;
+  for (core::Input input : kVaried) {
+    const std::size_t index =
+        static_cast<std::size_t>(input == core::Input::kS && !gap ? core::Input::kDZ : input);
+    const std::string name = core::kInputInfo[index].name;
+    const std::optional<long double>& given = t.plusMinus[index];
+    if (given && !(*given >= 0 && std::isfinite(*given))) {
+      throw core::InputError(prefix + "tol-" + name +
+                             ": the deviation must be a finite number, 0 or more");
+    }
+    ToleranceInput v{.name = name, .nominal = Nominal(c, input), .distribution = t.distribution};
+    const bool remanence = input == core::Input::kBr1 || input == core::Input::kBr2;
+    const std::optional<core::Material>& material =
+        input == core::Input::kBr1 ? c.material1 : c.material2;
+    if (given) {
+      v.lower = v.upper = *given;
+    } else if (remanence) {
+      if (material) {
+        v.lower = material->Br - material->BrMin;
+        v.upper = material->BrMax - material->Br;
+      }
+    } else {
+      v.lower = v.upper = t.length;
+    }
+    if (!remanence && v.nominal == 0 && input != core::Input::kS) {
+      v.lower = v.upper = 0;  // a solid magnet has no hole to vary
+    }
+    if (input == core::Input::kS || input == core::Input::kD11 || input == core::Input::kD21) {
+      // A gap cannot close beyond touching, nor a hole shrink below none: the interval stops at 0.
+      if (v.nominal >= 0 && v.lower > v.nominal && (input != core::Input::kS || gap)) {
+        v.lower = v.nominal;
+      }
+    }
+    study.plan.inputs.push_back(std::move(v));
+  }
+  if (t.temperature) {
+    const auto [from, to] = *t.temperature;
+    const std::string label = prefix + t.temperatureName;
+    if (!(from <= to) || !std::isfinite(from) || !std::isfinite(to) || !(from > -273.15L)) {
+      throw core::InputError(label +
+                             ": the range must go from a lower temperature to a higher "
+                             "one, both above absolute zero");
+    }
+    for (const auto* material : {&c.material1, &c.material2}) {
+      const char* magnet = material == &c.material1 ? "1" : "2";
+      if (!*material || !(*material)->aBr) {
+        throw core::InputError(label + ": magnet " + magnet +
+                               (*material ? "'s material gives no temperature coefficient aBr"
+                                          : " has no material: give a grade for its remanence"));
+      }
+      // Linear in T: the ends bound the whole range.
+      for (const long double T : {from, to}) {
+        if (const std::optional<std::string> refusal = core::TemperatureRefusal(**material, T)) {
+          throw core::InputError(label + ": " + *refusal);
+        }
+      }
+      for (const auto& warning :
+           {core::BelowCoefficientsWarning(label + " down to", **material, from),
+            core::AboveWorkingWarning(label + " up to", **material, to)}) {
+        if (warning && std::find(study.warnings.begin(), study.warnings.end(), *warning) ==
+                           study.warnings.end()) {
+          study.warnings.push_back(*warning);
+        }
+      }
+    }
+    const long double middle = from + (to - from) / 2;
+    study.plan.inputs.push_back({.name = "T",
+                                 .nominal = middle,
+                                 .lower = middle - from,
+                                 .upper = to - middle,
+                                 .distribution = t.distribution});
+  }
+  study.plan.resultNames.push_back(kToleranceForce);
+  if (t.field) {
+    study.plan.resultNames.insert(study.plan.resultNames.end(), kToleranceField.begin(),
+                                  kToleranceField.end());
+  }
+
+  study.function = [c, t](std::span<const long double> v, std::span<long double> results,
+                          std::string& failure) {
+    model::MagnetSystem m = c.m;
+    m.D11 = v[0];
+    m.D12 = v[1];
+    m.h1 = v[2];
+    m.D21 = v[4];
+    m.D22 = v[5];
+    m.h2 = v[6];
+    const long double T1 = t.temperature ? v[kTemperaturePlace] : c.T1;
+    const long double T2 = t.temperature ? v[kTemperaturePlace] : c.T2;
+    try {
+      m.Br1 = RemanenceOf(c.material1, v[kBr1Place], T1);
+      m.Br2 = RemanenceOf(c.material2, v[kBr2Place], T2);
+    } catch (const core::MaterialError& error) {
+      failure = error.what();
+      return false;
+    }
+    if (m.Br1 < 0 || m.Br2 < 0) {
+      failure = "a remanence below 0";
+      return false;
+    }
+    core::calculation::StoreDistance(m, c.mode, v[kSeparationPlace]);
+    if (const std::optional<core::FailedCheck> failed = core::FindFailedCheck(m, c.mode)) {
+      failure = CheckReason(failed->check);
+      return false;
+    }
+    if (t.physics == TolerancePhysics::kFixedRules) {
+      const core::ResultValues values = core::ComputeResultValues(m, true);
+      const std::array<core::calculation::Result, 4> order = {
+          core::calculation::Result::kF12, core::calculation::Result::kB12x,
+          core::calculation::Result::kB12z, core::calculation::Result::kB12};
+      for (std::size_t r = 0; r < results.size(); ++r) {
+        if (values.Lost(order[r])) {
+          throw numeric::ArithmeticFault(*values.fault[core::ResultValues::Index(order[r])]);
+        }
+        results[r] = values[order[r]];
+      }
+      return true;
+    }
+    try {
+      results[0] = exact::ExactF12(m);
+      if (t.field) {
+        results[1] = exact::ExactB12x(m, m.x0, m.z0);
+        results[2] = exact::ExactB12z(m, m.x0, m.z0);
+        results[3] = std::hypot(results[1], results[2]);
+      }
+    } catch (const numeric::ArithmeticFault&) {
+      throw;
+    } catch (const std::exception& error) {
+      failure = std::string("the exact physics cannot take these inputs: ") + error.what();
+      return false;
+    }
+    return true;
+  };
+  return study;
+}
+
+std::array<MagnetTemperature, 2> MagnetTemperatures(const core::Configuration& c,
+                                                    const MagnetTolerances& t) {
+  std::array<MagnetTemperature, 2> out;
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::optional<core::Material>& material = k == 0 ? c.material1 : c.material2;
+    MagnetTemperature& m = out[k];
+    m.material = material.has_value();
+    const long double own = k == 0 ? c.T1 : c.T2;
+    m.from = t.temperature ? t.temperature->first : own;
+    m.to = t.temperature ? t.temperature->second : own;
+    const long double given = k == 0 ? c.m.Br1 : c.m.Br2;
+    for (const bool upper : {false, true}) {
+      std::optional<long double>& Br = upper ? m.BrTo : m.BrFrom;
+      try {
+        Br = material ? core::RemanenceAt(*material, upper ? m.to : m.from) : given;
+      } catch (const core::MaterialError&) {
+        Br.reset();
+      }
+    }
+  }
+  return out;
+}
+
+ForceLimit CheckForceLimit(const SampleBlock& block, const ToleranceReport& report,
+                           long double limit, long double dZ) {
+  ForceLimit out;
+  const ResultSummary& force = report.results.at(0);
+  const long double direction =
+      report.nominalEvaluated && force.nominal != 0 ? force.nominal : force.p50;
+  out.weakAbove = direction < 0;
+  out.attract = out.weakAbove == (dZ > 0);
+  out.limit = out.weakAbove ? -std::fabs(limit) : std::fabs(limit);
+  for (std::uint64_t k = 0; k < block.count; ++k) {
+    if (block.failed[k]) {
+      continue;
+    }
+    const long double f = block.values[k * block.resultCount];
+    ++out.samples;
+    if (out.weakAbove ? f > out.limit : f < out.limit) {
+      ++out.beyond;
+    }
+  }
+  out.share = out.samples > 0
+                  ? static_cast<long double>(out.beyond) / static_cast<long double>(out.samples)
+                  : 0.0L;
+  out.pass = out.samples > 0 && out.share <= kLimitShare;
+  return out;
+}
+
+}  // namespace studies
