@@ -1,6 +1,7 @@
 #include "core/inputs.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <utility>
@@ -217,39 +218,83 @@ long double ReadInputNumber(Input input, const std::string& text, std::string_vi
   }
 }
 
-Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix,
-                                const MaterialInputs& materials) {
-  const auto given = [&](Input input) -> const InputValue& {
-    return texts[static_cast<std::size_t>(input)];
-  };
-  const auto label = [&](Input input) { return std::string(prefix) + InputName(input); };
+namespace {
+
+// Reads one set of input texts into a configuration, in the order the window reads its fields,
+// so that notes come in that order and the first bad input is the one refused.
+class ConfigurationReader {
+ public:
+  ConfigurationReader(const InputTexts& texts, std::string_view prefix,
+                      const MaterialInputs& materials)
+      : texts_(texts),
+        prefix_(prefix),
+        magnets_{{
+            {Input::kBr1, materials.material1, materials.T1, materials.material1Name,
+             materials.T1Name},
+            {Input::kBr2, materials.material2, materials.T2, materials.material2Name,
+             materials.T2Name},
+        }} {}
+
+  Configuration Read() {
+    RefuseNulBytes();
+    RefuseExcludingInputs();
+    model::MagnetSystem& m = c_.m;
+    m.D11 = Number(Input::kD11);
+    m.D12 = Number(Input::kD12);
+    m.h1 = Number(Input::kH1);
+    m.Br1 = Remanence(magnets_[0], c_.material1, c_.T1);
+    c_.grade1 = c_.material1 ? c_.material1->grade : "";
+    m.Orient1 = Orientation();
+    m.D21 = Number(Input::kD21);
+    m.D22 = Number(Input::kD22);
+    m.h2 = Number(Input::kH2);
+    m.Br2 = Remanence(magnets_[1], c_.material2, c_.T2);
+    c_.grade2 = c_.material2 ? c_.material2->grade : "";
+    if (IsGiven(Given(Input::kDZ))) {
+      c_.mode = calculation::DistanceMode::kCentreDistance;
+      c_.entered = Number(Input::kDZ);
+    } else {
+      c_.mode = calculation::DistanceMode::kGap;
+      c_.entered = Number(Input::kS);
+    }
+    m.x0 = Number(Input::kX);
+    m.z0 = Number(Input::kZ);
+    return std::move(c_);
+  }
+
+ private:
+  const InputValue& Given(Input input) const { return texts_[static_cast<std::size_t>(input)]; }
+  std::string Label(Input input) const { return std::string(prefix_) + InputName(input); }
+
   // A NUL byte would end the text for the C library, and the trimming would drop one at an end.
-  for (std::size_t i = 0; i < kInputCount; ++i) {
-    const auto* text = std::get_if<std::string>(&texts[i]);
-    if (text && text->find('\0') != std::string::npos) {
-      throw InputError(label(static_cast<Input>(i)) + ": '" + numeric::EchoText(*text) +
-                       "' holds a NUL byte");
+  void RefuseNulBytes() const {
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+      const auto* text = std::get_if<std::string>(&texts_[i]);
+      if (text && text->find('\0') != std::string::npos) {
+        throw InputError(Label(static_cast<Input>(i)) + ": '" + numeric::EchoText(*text) +
+                         "' holds a NUL byte");
+      }
     }
   }
-  if (IsGiven(given(Input::kS)) && IsGiven(given(Input::kDZ))) {
-    throw InputError(label(Input::kS) + " and " + label(Input::kDZ) +
-                     " exclude each other: give one of them");
-  }
-  const MagnetMaterial magnets[] = {
-      {Input::kBr1, materials.material1, materials.T1, materials.material1Name, materials.T1Name},
-      {Input::kBr2, materials.material2, materials.T2, materials.material2Name, materials.T2Name},
-  };
-  for (const MagnetMaterial& magnet : magnets) {
-    if (IsGiven(given(magnet.remanence)) &&
-        !std::holds_alternative<std::monostate>(magnet.material)) {
-      throw InputError(label(magnet.remanence) + " and " + std::string(prefix) +
-                       magnet.materialName +
-                       " exclude each other: the material gives the remanence");
+
+  void RefuseExcludingInputs() const {
+    if (IsGiven(Given(Input::kS)) && IsGiven(Given(Input::kDZ))) {
+      throw InputError(Label(Input::kS) + " and " + Label(Input::kDZ) +
+                       " exclude each other: give one of them");
+    }
+    for (const MagnetMaterial& magnet : magnets_) {
+      if (IsGiven(Given(magnet.remanence)) &&
+          !std::holds_alternative<std::monostate>(magnet.material)) {
+        throw InputError(Label(magnet.remanence) + " and " + std::string(prefix_) +
+                         magnet.materialName +
+                         " exclude each other: the material gives the remanence");
+      }
     }
   }
-  Configuration c;
-  const auto number = [&](Input input) {
-    const InputValue& value = given(input);
+
+  // A number given as such, a text read with its unit (or grade), or the input's initial text.
+  long double Number(Input input) {
+    const InputValue& value = Given(input);
     if (const auto* n = std::get_if<long double>(&value)) {
       return *n;
     }
@@ -258,15 +303,16 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
       const char* initial = kInputInfo[static_cast<std::size_t>(input)].defaultText;
       return numeric::ParseFieldNumber(initial != nullptr ? initial : "0", ".");
     }
-    return ReadInputNumber(input, *text, prefix, c.notes);
-  };
-  const auto orientation = [&]() -> long double {
-    const InputValue& value = given(Input::kOrient1);
+    return ReadInputNumber(input, *text, prefix_, c_.notes);
+  }
+
+  long double Orientation() const {
+    const InputValue& value = Given(Input::kOrient1);
     if (const auto* n = std::get_if<long double>(&value)) {
       if (*n == 1 || *n == -1) {
         return *n;
       }
-      throw InputError(label(Input::kOrient1) + ": " + numeric::MessageNumberFormat(*n, ".") +
+      throw InputError(Label(Input::kOrient1) + ": " + numeric::MessageNumberFormat(*n, ".") +
                        " is neither up (+1) nor down (-1)");
     }
     const auto* text = std::get_if<std::string>(&value);
@@ -277,22 +323,22 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
     if (word == "down") {
       return -1;
     }
-    throw InputError(label(Input::kOrient1) + ": '" + numeric::EchoText(word) +
+    throw InputError(Label(Input::kOrient1) + ": '" + numeric::EchoText(word) +
                      "' is neither up nor down");
-  };
+  }
 
   // The remanence of a magnet with a material is the material's at the magnet's temperature.
-  const auto remanence = [&](const MagnetMaterial& magnet, std::optional<Material>& material,
-                             long double& T) {
-    material = ReadMagnetMaterial(magnet, given(magnet.remanence), prefix);
-    T = ReadMagnetTemperature(magnet, material.has_value(), prefix);
-    if (!material || (!IsGiven(magnet.temperature) && IsGiven(given(magnet.remanence)))) {
-      return number(magnet.remanence);  // a number, or a grade at 20 C with its usual note
+  long double Remanence(const MagnetMaterial& magnet, std::optional<Material>& material,
+                        long double& T) {
+    material = ReadMagnetMaterial(magnet, Given(magnet.remanence), prefix_);
+    T = ReadMagnetTemperature(magnet, material.has_value(), prefix_);
+    if (!material || (!IsGiven(magnet.temperature) && IsGiven(Given(magnet.remanence)))) {
+      return Number(magnet.remanence);  // a number, or a grade at 20 C with its usual note
     }
     const std::string named = std::holds_alternative<std::monostate>(magnet.material)
-                                  ? label(magnet.remanence)
-                                  : std::string(prefix) + magnet.materialName;
-    const std::string temperatureLabel = std::string(prefix) + magnet.temperatureName;
+                                  ? Label(magnet.remanence)
+                                  : std::string(prefix_) + magnet.materialName;
+    const std::string temperatureLabel = std::string(prefix_) + magnet.temperatureName;
     long double Br = 0;
     try {
       if (const std::optional<std::string> refusal = TemperatureRefusal(*material, T)) {
@@ -302,44 +348,34 @@ Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix
     } catch (const MaterialError& error) {
       throw InputError(temperatureLabel + ": " + error.what());
     }
-    // One input for both magnets (--material, --T) is told of once.
-    const auto tell = [](std::vector<std::string>& told, std::string text) {
-      if (told.empty() || told.back() != text) {
-        told.push_back(std::move(text));
-      }
-    };
-    tell(c.notes, RemanenceNote(named, material->grade, T, Br));
+    TellOnce(c_.notes, RemanenceNote(named, material->grade, T, Br));
     for (const auto& warning : {BelowCoefficientsWarning(temperatureLabel, *material, T),
                                 AboveWorkingWarning(temperatureLabel, *material, T)}) {
       if (warning) {
-        tell(c.warnings, *warning);
+        TellOnce(c_.warnings, *warning);
       }
     }
     return Br;
-  };
-
-  model::MagnetSystem& m = c.m;
-  m.D11 = number(Input::kD11);
-  m.D12 = number(Input::kD12);
-  m.h1 = number(Input::kH1);
-  m.Br1 = remanence(magnets[0], c.material1, c.T1);
-  c.grade1 = c.material1 ? c.material1->grade : "";
-  m.Orient1 = orientation();
-  m.D21 = number(Input::kD21);
-  m.D22 = number(Input::kD22);
-  m.h2 = number(Input::kH2);
-  m.Br2 = remanence(magnets[1], c.material2, c.T2);
-  c.grade2 = c.material2 ? c.material2->grade : "";
-  if (IsGiven(given(Input::kDZ))) {
-    c.mode = calculation::DistanceMode::kCentreDistance;
-    c.entered = number(Input::kDZ);
-  } else {
-    c.mode = calculation::DistanceMode::kGap;
-    c.entered = number(Input::kS);
   }
-  m.x0 = number(Input::kX);
-  m.z0 = number(Input::kZ);
-  return c;
+
+  // One input for both magnets (--material, --T) is told of once.
+  static void TellOnce(std::vector<std::string>& told, std::string text) {
+    if (told.empty() || told.back() != text) {
+      told.push_back(std::move(text));
+    }
+  }
+
+  const InputTexts& texts_;
+  std::string_view prefix_;
+  const std::array<MagnetMaterial, 2> magnets_;
+  Configuration c_;
+};
+
+}  // namespace
+
+Configuration ReadConfiguration(const InputTexts& texts, std::string_view prefix,
+                                const MaterialInputs& materials) {
+  return ConfigurationReader(texts, prefix, materials).Read();
 }
 
 }  // namespace core
