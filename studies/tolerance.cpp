@@ -349,103 +349,95 @@ SampleBlock CombineSampleBlocks(std::vector<SampleBlock> blocks) {
   return all;
 }
 
-ToleranceReport SummariseTolerance(const TolerancePlan& plan, const SampleFunction& function,
-                                   const SampleBlock& block) {
-  CheckPlan(plan);
+namespace {
+
+void CheckBlockFitsPlan(const TolerancePlan& plan, const SampleBlock& block) {
   if (block.seed != plan.seed || block.resultCount != plan.resultNames.size() ||
       block.values.size() != block.count * block.resultCount ||
       block.failed.size() != block.count) {
     throw std::invalid_argument("the samples do not belong to this analysis");
   }
-  ToleranceReport report;
-  report.seed = plan.seed;
-  report.samples = block.count;
-  report.failedSamples = FailedSamples(block);
-  CountFailures(block, report);
+}
 
-  const std::size_t inputCount = plan.inputs.size(), resultCount = plan.resultNames.size();
-  report.results.resize(resultCount);
-  for (std::size_t r = 0; r < resultCount; ++r) {
-    report.results[r].name = plan.resultNames[r];
-    SummariseSamples(block, r, plan.histogramBins, report.results[r]);
-  }
-
-  // The nominal point, then each input with a tolerance at its lower and its upper end.
-  const std::vector<long double> nominal = Nominals(plan);
-  std::vector<Point> points(1 + 2 * inputCount);
+// The nominal point, then each input with a tolerance at its lower and its upper end: points
+// 1 + 2 j and 2 + 2 j for input j.
+std::vector<Point> NominalAndEnds(const TolerancePlan& plan,
+                                  const std::vector<long double>& nominal) {
+  std::vector<Point> points(1 + 2 * plan.inputs.size());
   for (Point& p : points) {
     p.inputs = nominal;
   }
-  for (std::size_t j = 0; j < inputCount; ++j) {
+  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
     points[1 + 2 * j].inputs[j] = plan.inputs[j].nominal - plan.inputs[j].lower;
     points[2 + 2 * j].inputs[j] = plan.inputs[j].nominal + plan.inputs[j].upper;
   }
-  EvaluatePoints(plan, function, points);
+  return points;
+}
+
+// Result r's change over each input's tolerance, its share of the first-order variance and the
+// corners where it is lowest and highest (their inputs set, or their failure where an input's
+// effect is unknown).
+void Sensitivities(const TolerancePlan& plan, const std::vector<Point>& points, std::size_t r,
+                   ResultSummary& out, Point& lowest, Point& highest) {
   const Point& centre = points[0];
-  report.nominalEvaluated = centre.evaluated;
-  report.nominalFailure = centre.failure;
-
-  std::vector<Point> corners(2 * resultCount);
-  for (std::size_t r = 0; r < resultCount; ++r) {
-    ResultSummary& out = report.results[r];
-    out.nominal = centre.results[r];
-    long double variance = 0;
-    std::string cornerFailure;
-    corners[2 * r].inputs = nominal;
-    corners[2 * r + 1].inputs = nominal;
-    for (std::size_t j = 0; j < inputCount; ++j) {
-      const ToleranceInput& input = plan.inputs[j];
-      const long double width = Width(input);
-      if (width == 0) {
-        continue;
-      }
-      const Point& low = points[1 + 2 * j];
-      const Point& high = points[2 + 2 * j];
-      Sensitivity s;
-      s.input = j;
-      // A one-sided difference needs a side of some width.
-      const bool upSide = centre.evaluated && high.evaluated && input.upper > 0;
-      const bool downSide = centre.evaluated && low.evaluated && input.lower > 0;
-      if (low.evaluated && high.evaluated) {
-        s.change = high.results[r] - low.results[r];
-      } else if (upSide || downSide) {
-        s.oneSided = true;
-        s.change = upSide ? (high.results[r] - centre.results[r]) * width / input.upper
-                          : (centre.results[r] - low.results[r]) * width / input.lower;
-      } else {
-        s.available = false;
-        s.failure = !low.evaluated ? low.failure : high.failure;
-        if (cornerFailure.empty()) {
-          cornerFailure = "the effect of " + input.name + " is unknown: " + s.failure;
-        }
-      }
-      if (s.available) {
-        const long double term = s.change * SigmaPerWidth(input);  // dF/dx * sigma
-        s.varianceShare = term * term;
-        variance += s.varianceShare;
-        if (s.change != 0) {
-          const long double down = input.nominal - input.lower, up = input.nominal + input.upper;
-          corners[2 * r].inputs[j] = s.change > 0 ? down : up;
-          corners[2 * r + 1].inputs[j] = s.change > 0 ? up : down;
-        }
-      }
-      out.sensitivities.push_back(std::move(s));
+  long double variance = 0;
+  std::string cornerFailure;
+  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+    const ToleranceInput& input = plan.inputs[j];
+    const long double width = Width(input);
+    if (width == 0) {
+      continue;
     }
-    for (Sensitivity& s : out.sensitivities) {
-      s.varianceShare = variance > 0 ? s.varianceShare / variance : 0.0L;
+    const Point& low = points[1 + 2 * j];
+    const Point& high = points[2 + 2 * j];
+    Sensitivity s;
+    s.input = j;
+    // A one-sided difference needs a side of some width.
+    const bool upSide = centre.evaluated && high.evaluated && input.upper > 0;
+    const bool downSide = centre.evaluated && low.evaluated && input.lower > 0;
+    if (low.evaluated && high.evaluated) {
+      s.change = high.results[r] - low.results[r];
+    } else if (upSide || downSide) {
+      s.oneSided = true;
+      s.change = upSide ? (high.results[r] - centre.results[r]) * width / input.upper
+                        : (centre.results[r] - low.results[r]) * width / input.lower;
+    } else {
+      s.available = false;
+      s.failure = !low.evaluated ? low.failure : high.failure;
+      if (cornerFailure.empty()) {
+        cornerFailure = "the effect of " + input.name + " is unknown: " + s.failure;
+      }
     }
-    out.firstOrderStandardDeviation = std::sqrt(variance);
-    std::stable_sort(out.sensitivities.begin(), out.sensitivities.end(),
-                     [](const Sensitivity& a, const Sensitivity& b) {
-                       return std::fabs(a.change) > std::fabs(b.change);
-                     });
-    if (!cornerFailure.empty()) {
-      corners[2 * r].failure = corners[2 * r + 1].failure = cornerFailure;
-      corners[2 * r].inputs.clear();  // not evaluated: nothing to calculate below
-      corners[2 * r + 1].inputs.clear();
+    if (s.available) {
+      const long double term = s.change * SigmaPerWidth(input);  // dF/dx * sigma
+      s.varianceShare = term * term;
+      variance += s.varianceShare;
+      if (s.change != 0) {
+        const long double down = input.nominal - input.lower, up = input.nominal + input.upper;
+        lowest.inputs[j] = s.change > 0 ? down : up;
+        highest.inputs[j] = s.change > 0 ? up : down;
+      }
     }
+    out.sensitivities.push_back(std::move(s));
   }
+  for (Sensitivity& s : out.sensitivities) {
+    s.varianceShare = variance > 0 ? s.varianceShare / variance : 0.0L;
+  }
+  out.firstOrderStandardDeviation = std::sqrt(variance);
+  std::stable_sort(out.sensitivities.begin(), out.sensitivities.end(),
+                   [](const Sensitivity& a, const Sensitivity& b) {
+                     return std::fabs(a.change) > std::fabs(b.change);
+                   });
+  if (!cornerFailure.empty()) {
+    lowest.failure = highest.failure = cornerFailure;
+    lowest.inputs.clear();  // not evaluated: nothing to calculate
+    highest.inputs.clear();
+  }
+}
 
+// Calculates the corners that have no failure yet, all in one parallel run.
+void EvaluateCorners(const TolerancePlan& plan, const SampleFunction& function,
+                     std::vector<Point>& corners) {
   std::vector<Point> toEvaluate;
   std::vector<std::size_t> evaluatedCorner;
   for (std::size_t c = 0; c < corners.size(); ++c) {
@@ -458,15 +450,53 @@ ToleranceReport SummariseTolerance(const TolerancePlan& plan, const SampleFuncti
   for (std::size_t e = 0; e < toEvaluate.size(); ++e) {
     corners[evaluatedCorner[e]] = std::move(toEvaluate[e]);
   }
+}
+
+void StoreCorner(Point& p, std::size_t r, Corner& corner) {
+  corner.evaluated = p.evaluated;
+  corner.failure = std::move(p.failure);
+  corner.value = p.evaluated ? p.results[r] : 0.0L;
+  corner.inputs = std::move(p.inputs);
+}
+
+}  // namespace
+
+ToleranceReport SummariseTolerance(const TolerancePlan& plan, const SampleFunction& function,
+                                   const SampleBlock& block) {
+  CheckPlan(plan);
+  CheckBlockFitsPlan(plan, block);
+  ToleranceReport report;
+  report.seed = plan.seed;
+  report.samples = block.count;
+  report.failedSamples = FailedSamples(block);
+  CountFailures(block, report);
+
+  const std::size_t resultCount = plan.resultNames.size();
+  report.results.resize(resultCount);
   for (std::size_t r = 0; r < resultCount; ++r) {
-    for (const bool highest : {false, true}) {
-      Point& p = corners[2 * r + (highest ? 1 : 0)];
-      Corner& corner = highest ? report.results[r].highest : report.results[r].lowest;
-      corner.evaluated = p.evaluated;
-      corner.failure = std::move(p.failure);
-      corner.value = p.evaluated ? p.results[r] : 0.0L;
-      corner.inputs = std::move(p.inputs);
-    }
+    report.results[r].name = plan.resultNames[r];
+    SummariseSamples(block, r, plan.histogramBins, report.results[r]);
+  }
+
+  const std::vector<long double> nominal = Nominals(plan);
+  std::vector<Point> points = NominalAndEnds(plan, nominal);
+  EvaluatePoints(plan, function, points);
+  const Point& centre = points[0];
+  report.nominalEvaluated = centre.evaluated;
+  report.nominalFailure = centre.failure;
+
+  // Each result's lowest and highest corner: corners 2 r and 2 r + 1.
+  std::vector<Point> corners(2 * resultCount);
+  for (std::size_t r = 0; r < resultCount; ++r) {
+    report.results[r].nominal = centre.results[r];
+    corners[2 * r].inputs = nominal;
+    corners[2 * r + 1].inputs = nominal;
+    Sensitivities(plan, points, r, report.results[r], corners[2 * r], corners[2 * r + 1]);
+  }
+  EvaluateCorners(plan, function, corners);
+  for (std::size_t r = 0; r < resultCount; ++r) {
+    StoreCorner(corners[2 * r], r, report.results[r].lowest);
+    StoreCorner(corners[2 * r + 1], r, report.results[r].highest);
   }
   return report;
 }
