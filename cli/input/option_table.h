@@ -1,0 +1,438 @@
+// Every option of tovirel-cli's commands, once: its name, the value it takes, the commands that
+// take it, what it excludes or needs, how it is read and its line in --help. The reading of the
+// arguments, the check that they fit the command and the option lists of --help (and so the bash
+// completion and the manual page, which are written from --help) all come from this table.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "cli/input/option_readers.h"
+#include "cli/input/options.h"
+#include "core/inputs.h"
+
+namespace cli {
+
+// A set of commands, one bit each.
+using CommandMask = unsigned;
+constexpr CommandMask Mask(Command command) {
+  return 1u << static_cast<unsigned>(command);
+}
+inline constexpr CommandMask kPoint = Mask(Command::kPoint), kSweep = Mask(Command::kSweep),
+                             kMap = Mask(Command::kMap), kBatch = Mask(Command::kBatch),
+                             kSolve = Mask(Command::kSolve), kTolerance = Mask(Command::kTolerance);
+inline constexpr CommandMask kEveryCommand = kPoint | kSweep | kMap | kBatch | kSolve | kTolerance;
+
+struct OptionSpec {
+  std::string_view name;  // without "--"
+  // The value as --help shows it ("N", "FILE.svg|FILE.png"; an input's initial value); empty
+  // for an option that takes none.
+  std::string_view value;
+  CommandMask commands;  // the commands that take it
+  // Why the other commands refuse it, after "option --NAME "; empty for an input that a command
+  // sets itself (then the command says so).
+  std::string_view refusal;
+  readers::Reader read;
+  // The options that cannot be given beside it (names separated by spaces), and the message,
+  // in which "{}" stands for the other option's name.
+  std::string_view excludes = {};
+  std::string_view exclusion = {};
+  // An option without which it means nothing, and the message after "option --NAME ".
+  std::string_view needs = {};
+  std::string_view needless = {};
+  // Its line in the list of inputs of --help; empty for the options that the usage names.
+  std::string_view inputHelp = {};
+
+  constexpr bool TakesValue() const { return !value.empty(); }
+};
+
+inline constexpr CommandMask kAllButBatch = kEveryCommand & ~kBatch;
+inline constexpr std::string_view kToleranceOnly = "applies to tolerance only";
+inline constexpr std::string_view kSolveOnly = "applies to solve only";
+inline constexpr std::string_view kBothTemperatures =
+    "options --T and --{} exclude each other: --T sets both magnets";
+inline constexpr std::string_view kBothMaterials =
+    "options --material and --{} exclude each other: --material sets both magnets";
+
+// In the order in which a command line's first fault among them is reported; the inputs in the
+// order of --help's list.
+inline constexpr std::array kOptions = std::to_array<OptionSpec>({
+    {"format", "text|json|csv", kPoint | kTolerance,
+     "applies to point and tolerance only: sweep, map, solve and batch write CSV",
+     readers::ReadFormat},
+    {"plot", "FILE.svg|FILE.png", kSweep | kMap | kTolerance,
+     "applies to sweep, map and tolerance only", readers::ReadPlotFile},
+    {"threads", "N", kEveryCommand & ~kPoint,
+     "applies to the commands that calculate many points: sweep, map, solve, batch and tolerance",
+     readers::ReadThreads},
+    {"T-range", "T1..T2", kTolerance, kToleranceOnly, readers::ReadTemperatureRange, "T T1 T2",
+     "option --T-range takes both magnets through its temperatures: give it without --T, --T1 "
+     "and --T2"},
+    {"distribution", "uniform|normal", kTolerance, kToleranceOnly, readers::ReadDistribution},
+    {"fixed-rules", "", kTolerance, kToleranceOnly, readers::SetFixedRules, "exact",
+     "options --exact and --fixed-rules exclude each other: tolerance takes the exact physics "
+     "unless --fixed-rules is given"},
+    {"limit", "FORCE", kTolerance, kToleranceOnly, readers::ReadForceLimit},
+    {"samples", "N", kTolerance, kToleranceOnly, readers::ReadSamples},
+    {"seed", "S", kTolerance, kToleranceOnly, readers::ReadSeed},
+    {"tol", "LENGTH", kTolerance, kToleranceOnly, readers::ReadCommonTolerance},
+    {"tol-Br1", "BR", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"tol-Br2", "BR", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"tol-D11", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"tol-D12", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"tol-D21", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"tol-D22", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"tol-dZ", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"tol-h1", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"tol-h2", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"tol-s", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
+    {"demag", "", kPoint | kSweep, "applies to point and sweep only", readers::SetDemagnetisation},
+    {"size",
+     "WxH",
+     kSweep | kMap | kTolerance,
+     "sizes the picture of --plot, which is not given",
+     readers::ReadPictureSize,
+     {},
+     {},
+     "plot",
+     "sizes the picture of --plot, which is not given"},
+    {"D11",
+     "0.01",
+     kAllButBatch,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "hole diameter of magnet 1 (0: a solid cylinder)"},
+    {"D12",
+     "0.03",
+     kAllButBatch,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "outer diameter of magnet 1"},
+    {"h1", "0.02", kAllButBatch, {}, readers::StoreInput, {}, {}, {}, {}, "height of magnet 1"},
+    {"Br1",
+     "0.9",
+     kAllButBatch,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "remanent induction of magnet 1"},
+    {"orient1",
+     "up",
+     kAllButBatch,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "north pole of magnet 1 up or down (magnet 2's is always up)"},
+    {"D21",
+     "0.01",
+     kAllButBatch,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "hole diameter of magnet 2"},
+    {"D22",
+     "0.03",
+     kAllButBatch,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "outer diameter of magnet 2"},
+    {"h2", "0.02", kAllButBatch, {}, readers::StoreInput, {}, {}, {}, {}, "height of magnet 2"},
+    {"Br2",
+     "0.9",
+     kAllButBatch,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "remanent induction of magnet 2"},
+    {"s",
+     "0",
+     kAllButBatch & ~kSolve,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "gap from the top face of magnet 1 to the bottom face of magnet 2, or"},
+    {"dZ",
+     "DZ",
+     kAllButBatch & ~kSolve,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "distance between the magnets' centres (give one of --s and --dZ)"},
+    {"x",
+     "0",
+     kAllButBatch & ~kMap,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "radius of the field point"},
+    {"z",
+     "0",
+     kAllButBatch & ~kMap,
+     {},
+     readers::StoreInput,
+     {},
+     {},
+     {},
+     {},
+     "height of the field point, from midway between the facing faces"},
+    {"material1",
+     "M",
+     kAllButBatch,
+     {},
+     readers::StoreMaterial,
+     {},
+     {},
+     {},
+     {},
+     "material of magnet 1, in place of --Br1: a grade or KEY=VALUE facts (below)"},
+    {"material2",
+     "M",
+     kAllButBatch,
+     {},
+     readers::StoreMaterial,
+     {},
+     {},
+     {},
+     {},
+     "material of magnet 2"},
+    {"material",
+     "M",
+     kAllButBatch,
+     {},
+     readers::StoreMaterial,
+     "material1 material2",
+     kBothMaterials,
+     {},
+     {},
+     "material of both magnets"},
+    {"T1",
+     "20C",
+     kAllButBatch,
+     {},
+     readers::StoreTemperature,
+     {},
+     {},
+     {},
+     {},
+     "temperature of magnet 1 (needs a grade for --Br1 or a --material1)"},
+    {"T2",
+     "20C",
+     kAllButBatch,
+     {},
+     readers::StoreTemperature,
+     {},
+     {},
+     {},
+     {},
+     "temperature of magnet 2"},
+    {"T",
+     "20C",
+     kAllButBatch,
+     {},
+     readers::StoreTemperature,
+     "T1 T2",
+     kBothTemperatures,
+     {},
+     {},
+     "temperature of both magnets"},
+    {"F12", "TARGET", kSolve, kSolveOnly, readers::ReadTarget},
+    {"peak", "", kSolve, kSolveOnly, readers::SetPeak},
+    {"float", "", kSolve, kSolveOnly, readers::SetFloat},
+    {"load", "MASS|FORCE", kSolve, kSolveOnly, readers::ReadLoad},  // with --float: see CheckSolve
+    {"from", "A", kSolve, kSolveOnly, readers::ReadFrom},
+    {"to", "B", kSolve, kSolveOnly, readers::ReadTo},
+    {"steps", "N", kSolve, kSolveOnly, readers::ReadSteps},
+    {"exact", "", kEveryCommand, {}, readers::SetExact},
+    {"units", "si|mm", kEveryCommand, {}, readers::ReadUnits},
+    {"lang", "en|ru", kEveryCommand, {}, readers::ReadLanguage},
+    {"quiet", "", kEveryCommand, {}, readers::SetQuiet},
+});
+
+// A value that some of the commands that take its option refuse.
+struct RefusedValue {
+  std::string_view option, value;
+  CommandMask commands;      // the commands that refuse it
+  std::string_view message;  // after "option --OPTION: "
+};
+inline constexpr std::array kRefusedValues = std::to_array<RefusedValue>({
+    {"format", "csv", kTolerance, "tolerance writes text or json"},
+});
+
+// The options that stand alone, in place of a command, wherever they are given.
+inline constexpr std::string_view kHelpOption = "help", kVersionOption = "version";
+
+// The forms of the usage in --help: the command, its arguments, then its options: "--NAME" one it
+// needs, "[--NAME]" one it may take, each followed by its value; "[INPUTS]" the list of inputs.
+struct UsageForm {
+  std::string_view command;  // empty for a standalone option
+  std::string_view words;
+};
+inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
+    {"point", "[INPUTS] [--format] [--exact] [--demag] [--units]"},
+    {"sweep", "VAR FROM TO N [INPUTS] [--plot] [--size] [--exact] [--demag] [--units] [--threads]"},
+    {"solve", "VAR --F12 --from --to [INPUTS] [--steps] [--exact] [--units] [--threads]"},
+    {"solve", "VAR --peak --from --to [INPUTS] [--steps] [--exact] [--units] [--threads]"},
+    {"solve",
+     "VAR --float [--load] --from --to [INPUTS] [--steps] [--exact] [--units] [--threads]"},
+    {"map", "XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot] [--size] [--exact] [--units] [--threads]"},
+    {"batch", "FILE.csv|- [--exact] [--units] [--threads]"},
+    {"tolerance",
+     "[INPUTS] [--samples] [--seed] [--threads] [--format] [--tol] [--tol-D11] [--tol-D12] "
+     "[--tol-h1] [--tol-D21] [--tol-D22] [--tol-h2] [--tol-s] [--tol-dZ] [--tol-Br1] [--tol-Br2] "
+     "[--T-range] [--distribution] [--exact] [--fixed-rules] [--limit] [--plot] [--size] "
+     "[--units]"},
+    {"", "--help"},
+    {"", "--version"},
+});
+
+// The command named `name`, if any.
+constexpr std::optional<Command> FindCommand(std::string_view name) {
+  constexpr std::pair<std::string_view, Command> kNames[] = {
+      {"point", Command::kPoint}, {"sweep", Command::kSweep}, {"map", Command::kMap},
+      {"batch", Command::kBatch}, {"solve", Command::kSolve}, {"tolerance", Command::kTolerance}};
+  for (const auto& [commandName, command] : kNames) {
+    if (name == commandName) {
+      return command;
+    }
+  }
+  return std::nullopt;
+}
+
+// The option named `name` (without "--"), or nullptr.
+constexpr const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// Calls `f` with each word of a list separated by single spaces.
+template <typename F>
+constexpr void ForEachWord(std::string_view list, F f) {
+  while (!list.empty()) {
+    const std::size_t space = list.find(' ');
+    f(list.substr(0, space));
+    list = space == std::string_view::npos ? std::string_view() : list.substr(space + 1);
+  }
+}
+
+// The table's own consistency, checked as it is compiled.
+namespace option_table_checks {
+
+constexpr bool NamesAreUnique() {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    for (std::size_t j = i + 1; j < kOptions.size(); ++j) {
+      if (kOptions[i].name == kOptions[j].name) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Each input of the configuration is an option that stores its text, and each --tol-NAME names
+// one of the inputs that vary.
+constexpr bool InputsAreOptions() {
+  for (const core::InputInfo& input : core::kInputInfo) {
+    const OptionSpec* option = FindOption(input.name);
+    if (option == nullptr || option->read != readers::StoreInput || option->inputHelp.empty()) {
+      return false;
+    }
+  }
+  for (const OptionSpec& option : kOptions) {
+    if (option.read == readers::ReadInputTolerance) {
+      const std::string_view input = option.name.substr(4);
+      if (!option.name.starts_with("tol-") || input == "orient1" || input == "x" || input == "z" ||
+          FindOption(input) == nullptr || FindOption(input)->read != readers::StoreInput) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// What a row excludes or needs, and what a refused value belongs to, are options of the table.
+constexpr bool ReferencesAreOptions() {
+  bool known = true;
+  for (const OptionSpec& option : kOptions) {
+    ForEachWord(option.excludes,
+                [&](std::string_view other) { known &= FindOption(other) != nullptr; });
+    known &= option.excludes.empty() == option.exclusion.empty();
+    known &= option.needs.empty() == option.needless.empty();
+    known &= option.needs.empty() || FindOption(option.needs) != nullptr;
+  }
+  for (const RefusedValue& refused : kRefusedValues) {
+    const OptionSpec* option = FindOption(refused.option);
+    known &= option != nullptr && option->value.find(refused.value) != std::string_view::npos;
+  }
+  return known;
+}
+
+// Every option of a usage form is one that its command takes.
+constexpr bool UsageFormsFitTheirCommands() {
+  bool fit = true;
+  for (const UsageForm& form : kUsageForms) {
+    const std::optional<Command> command = FindCommand(form.command);
+    ForEachWord(form.words, [&](std::string_view word) {
+      if (word.starts_with('[') && word.ends_with(']')) {
+        word = word.substr(1, word.size() - 2);
+      }
+      if (!word.starts_with("--")) {
+        return;
+      }
+      if (!command) {
+        fit &= word.substr(2) == kHelpOption || word.substr(2) == kVersionOption;
+        return;
+      }
+      const OptionSpec* option = FindOption(word.substr(2));
+      fit &= option != nullptr && (option->commands & Mask(*command)) != 0;
+    });
+  }
+  return fit;
+}
+
+static_assert(NamesAreUnique());
+static_assert(InputsAreOptions());
+static_assert(ReferencesAreOptions());
+static_assert(UsageFormsFitTheirCommands());
+
+}  // namespace option_table_checks
+
+}  // namespace cli
