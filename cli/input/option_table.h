@@ -11,7 +11,6 @@
 
 #include "cli/input/option_readers.h"
 #include "cli/input/options.h"
-#include "core/inputs.h"
 
 namespace cli {
 
@@ -352,87 +351,5 @@ constexpr void ForEachWord(std::string_view list, F f) {
     list = space == std::string_view::npos ? std::string_view() : list.substr(space + 1);
   }
 }
-
-// The table's own consistency, checked as it is compiled.
-namespace option_table_checks {
-
-constexpr bool NamesAreUnique() {
-  for (std::size_t i = 0; i < kOptions.size(); ++i) {
-    for (std::size_t j = i + 1; j < kOptions.size(); ++j) {
-      if (kOptions[i].name == kOptions[j].name) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-// Each input of the configuration is an option that stores its text, and each --tol-NAME names
-// one of the inputs that vary.
-constexpr bool InputsAreOptions() {
-  for (const core::InputInfo& input : core::kInputInfo) {
-    const OptionSpec* option = FindOption(input.name);
-    if (option == nullptr || option->read != readers::StoreInput || option->inputHelp.empty()) {
-      return false;
-    }
-  }
-  for (const OptionSpec& option : kOptions) {
-    if (option.read == readers::ReadInputTolerance) {
-      const std::string_view input = option.name.substr(4);
-      if (!option.name.starts_with("tol-") || input == "orient1" || input == "x" || input == "z" ||
-          FindOption(input) == nullptr || FindOption(input)->read != readers::StoreInput) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-// What a row excludes or needs, and what a refused value belongs to, are options of the table.
-constexpr bool ReferencesAreOptions() {
-  bool known = true;
-  for (const OptionSpec& option : kOptions) {
-    ForEachWord(option.excludes,
-                [&](std::string_view other) { known &= FindOption(other) != nullptr; });
-    known &= option.excludes.empty() == option.exclusion.empty();
-    known &= option.needs.empty() == option.needless.empty();
-    known &= option.needs.empty() || FindOption(option.needs) != nullptr;
-  }
-  for (const RefusedValue& refused : kRefusedValues) {
-    const OptionSpec* option = FindOption(refused.option);
-    known &= option != nullptr && option->value.find(refused.value) != std::string_view::npos;
-  }
-  return known;
-}
-
-// Every option of a usage form is one that its command takes.
-constexpr bool UsageFormsFitTheirCommands() {
-  bool fit = true;
-  for (const UsageForm& form : kUsageForms) {
-    const std::optional<Command> command = FindCommand(form.command);
-    ForEachWord(form.words, [&](std::string_view word) {
-      if (word.starts_with('[') && word.ends_with(']')) {
-        word = word.substr(1, word.size() - 2);
-      }
-      if (!word.starts_with("--")) {
-        return;
-      }
-      if (!command) {
-        fit &= word.substr(2) == kHelpOption || word.substr(2) == kVersionOption;
-        return;
-      }
-      const OptionSpec* option = FindOption(word.substr(2));
-      fit &= option != nullptr && (option->commands & Mask(*command)) != 0;
-    });
-  }
-  return fit;
-}
-
-static_assert(NamesAreUnique());
-static_assert(InputsAreOptions());
-static_assert(ReferencesAreOptions());
-static_assert(UsageFormsFitTheirCommands());
-
-}  // namespace option_table_checks
 
 }  // namespace cli

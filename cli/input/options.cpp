@@ -185,8 +185,8 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     OptionArgument argument = SplitOption(args[i]);
     const OptionSpec& spec = KnownOption(argument.name);
     const std::string option = "--" + argument.name;
-    const auto [place, first_time] = given.emplace(argument.name, std::string());
-    if (!first_time) {
+    const auto [place, firstTime] = given.emplace(argument.name, std::string());
+    if (!firstTime) {
       throw UsageError("option " + option + " is given twice");
     }
     place->second = TakeValue(spec, option, std::move(argument.value), args, i);
