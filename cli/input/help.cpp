@@ -1,6 +1,8 @@
-// The text of --help; the README's "Command line" section shows the same examples.
+// The text of --help; the README's "Command line" section shows the same examples. Its option
+// lists come from the option table (usage_text.h).
 #include <string>
 
+#include "cli/input/usage_text.h"
 #include "cli/run.h"
 #include "core/accuracy.h"
 #include "core/grades.h"
@@ -9,54 +11,20 @@
 namespace cli {
 namespace {
 
-const char* kHelpBeforeGrades =
+const char* kHelpBeforeUsage =
     R"(tovirel-cli: the two-magnet calculator of Tovirel for scripts: single points, sweeps with
 stiffness and charts, batch runs, tolerance studies, and the exact physics beside the fixed
 rules.
 
 Usage:
-  tovirel-cli point [INPUTS] [--format text|json|csv] [--exact] [--demag] [--units si|mm]
-  tovirel-cli sweep VAR FROM TO N [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH] [--exact]
-      [--demag] [--units si|mm] [--threads N]
-  tovirel-cli solve VAR --F12 TARGET --from A --to B [INPUTS] [--steps N] [--exact]
-      [--units si|mm] [--threads N]
-  tovirel-cli solve VAR --peak --from A --to B [INPUTS] [--steps N] [--exact] [--units si|mm]
-      [--threads N]
-  tovirel-cli solve VAR --float [--load MASS|FORCE] --from A --to B [INPUTS] [--steps N]
-      [--exact] [--units si|mm] [--threads N]
-  tovirel-cli map XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot FILE.svg|FILE.png] [--size WxH]
-      [--exact] [--units si|mm] [--threads N]
-  tovirel-cli batch FILE.csv|- [--exact] [--units si|mm] [--threads N]
-  tovirel-cli tolerance [INPUTS] [--samples N] [--seed S] [--threads N] [--format text|json]
-      [--tol LENGTH] [--tol-D11 LENGTH] [--tol-D12 LENGTH] [--tol-h1 LENGTH]
-      [--tol-D21 LENGTH] [--tol-D22 LENGTH] [--tol-h2 LENGTH] [--tol-s LENGTH]
-      [--tol-dZ LENGTH] [--tol-Br1 BR] [--tol-Br2 BR] [--T-range T1..T2]
-      [--distribution uniform|normal] [--exact] [--fixed-rules] [--limit FORCE]
-      [--plot FILE.svg|FILE.png] [--size WxH] [--units si|mm]
-  tovirel-cli --help
-  tovirel-cli --version
+)";
 
+const char* kHelpBeforeInputs = R"(
 Inputs, in metres and tesla; each defaults to the window's initial value:
-  --D11 0.01     hole diameter of magnet 1 (0: a solid cylinder)
-  --D12 0.03     outer diameter of magnet 1
-  --h1 0.02      height of magnet 1
-  --Br1 0.9      remanent induction of magnet 1
-  --orient1 up   north pole of magnet 1 up or down (magnet 2's is always up)
-  --D21 0.01     hole diameter of magnet 2
-  --D22 0.03     outer diameter of magnet 2
-  --h2 0.02      height of magnet 2
-  --Br2 0.9      remanent induction of magnet 2
-  --s 0          gap from the top face of magnet 1 to the bottom face of magnet 2, or
-  --dZ DZ        distance between the magnets' centres (give one of --s and --dZ)
-  --x 0          radius of the field point
-  --z 0          height of the field point, from midway between the facing faces
-  --material1 M  material of magnet 1, in place of --Br1: a grade or KEY=VALUE facts (below)
-  --material2 M  material of magnet 2
-  --material M   material of both magnets
-  --T1 20C       temperature of magnet 1 (needs a grade for --Br1 or a --material1)
-  --T2 20C       temperature of magnet 2
-  --T 20C        temperature of both magnets
-Numbers are read like the window's fields, always with "." as the decimal separator, in metres
+)";
+
+const char* kHelpAfterInputs =
+    R"(Numbers are read like the window's fields, always with "." as the decimal separator, in metres
 and tesla unless a unit follows. Lengths (and sweep FROM, TO) take m, cm, mm, um, in, as in
 --D12 30mm or --s "0.5 mm"; remanences take T, mT, G, kG, as in --Br1 1300mT, or a grade
 (below). The unit scales the decimal text before it is read: 30mm gives exactly the bits of
@@ -313,7 +281,8 @@ std::string AccuracyHelp() {
 }  // namespace
 
 const char* HelpText() {
-  static const std::string text = std::string(kHelpBeforeGrades) + "\n" + core::GradeHelp() +
+  static const std::string text = std::string(kHelpBeforeUsage) + UsageLines() + kHelpBeforeInputs +
+                                  InputLines() + kHelpAfterInputs + "\n" + core::GradeHelp() +
                                   kHelpAfterGrades + AccuracyHelp() + kHelpAfterAccuracy;
   return text.c_str();
 }
