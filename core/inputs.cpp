@@ -44,18 +44,10 @@ std::optional<Material> ReadMagnetMaterial(const MagnetMaterial& magnet,
     if (text->find('\0') != std::string::npos) {
       throw InputError(label + ": '" + numeric::EchoText(*text) + "' holds a NUL byte");
     }
-    try {
-      return ReadMaterial(*text);
-    } catch (const MaterialTextError& error) {
-      throw InputError(label + ": " + error.what());
-    }
+    return Labelled(label, [&] { return ReadMaterial(*text); });
   }
   if (const auto* facts = std::get_if<std::vector<MaterialFact>>(&magnet.material)) {
-    try {
-      return ReadMaterial(*facts);
-    } catch (const MaterialTextError& error) {
-      throw InputError(label + ": " + error.what());
-    }
+    return Labelled(label, [&] { return ReadMaterial(*facts); });
   }
   if (const auto* text = std::get_if<std::string>(&remanence)) {
     if (const std::optional<GradeRemanence> grade = FindGrade(*text)) {
@@ -88,11 +80,7 @@ long double ReadMagnetTemperature(const MagnetMaterial& magnet, bool hasMaterial
   if (text.find('\0') != std::string::npos) {
     throw InputError(label + ": '" + numeric::EchoText(text) + "' holds a NUL byte");
   }
-  try {
-    return ReadTemperature(text);
-  } catch (const MaterialTextError& error) {
-    throw InputError(label + ": " + error.what());
-  }
+  return Labelled(label, [&] { return ReadTemperature(text); });
 }
 
 }  // namespace
@@ -211,10 +199,11 @@ long double ReadInputNumber(Input input, const std::string& text, std::string_vi
         text, remanence ? numeric::Quantity::kInduction : numeric::Quantity::kLength);
   } catch (const numeric::NumberTextError& error) {
     if (remanence && LooksLikeGrade(text)) {
-      throw InputError(label + ": '" + numeric::EchoText(numeric::TrimFieldText(text)) +
-                       "' is neither a number nor a known grade (see --help for the grades)");
+      throw InputError(label, "'" + numeric::EchoText(numeric::TrimFieldText(text)) +
+                                  "' is neither a number nor a known grade (see --help for the "
+                                  "grades)");
     }
-    throw InputError(label + ": " + error.what());
+    throw InputError(label, error.what());
   }
 }
 
@@ -339,15 +328,12 @@ class ConfigurationReader {
                                   ? Label(magnet.remanence)
                                   : std::string(prefix_) + magnet.materialName;
     const std::string temperatureLabel = std::string(prefix_) + magnet.temperatureName;
-    long double Br = 0;
-    try {
-      if (const std::optional<std::string> refusal = TemperatureRefusal(*material, T)) {
-        throw InputError(temperatureLabel + ": " + *refusal);
-      }
-      Br = RemanenceAt(*material, T);
-    } catch (const MaterialError& error) {
-      throw InputError(temperatureLabel + ": " + error.what());
+    const std::optional<std::string> refusal =
+        Labelled(temperatureLabel, [&] { return TemperatureRefusal(*material, T); });
+    if (refusal) {
+      throw InputError(temperatureLabel, *refusal);
     }
+    const long double Br = Labelled(temperatureLabel, [&] { return RemanenceAt(*material, T); });
     TellOnce(c_.notes, RemanenceNote(named, material->grade, T, Br));
     for (const auto& warning : {BelowCoefficientsWarning(temperatureLabel, *material, T),
                                 AboveWorkingWarning(temperatureLabel, *material, T)}) {

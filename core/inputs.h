@@ -14,6 +14,7 @@
 #include "core/calculation.h"
 #include "core/materials.h"
 #include "model/model.h"
+#include "numeric/reason_error.h"
 
 namespace core {
 
@@ -111,11 +112,35 @@ struct MaterialInputs {
 };
 
 // A text that cannot be read: the message names its input, written as `prefix` + name (the
-// command line names options "--D11", a batch file names columns "D11").
+// command line names options "--D11", a batch file names columns "D11"). Made from a subject and
+// a reason, what() is "subject: reason", and the front end may name the subject its own way.
 class InputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  InputError(const std::string& subject, const std::string& reason)
+      : std::runtime_error(subject + ": " + reason), subject_(subject), reason_(reason) {}
+  // Empty for an error made from a whole message.
+  const std::string& Subject() const { return subject_; }
+  const std::string& Reason() const { return reason_; }
+  // The same reason for another name of the subject ("--T1" for "T1").
+  InputError Relabelled(const std::string& subject) const {
+    return reason_.empty() ? *this : InputError(subject, reason_);
+  }
+
+ private:
+  std::string subject_, reason_;
 };
+
+// `read()`'s value, or its reason (numeric::ReasonError) as an Error (InputError or one derived
+// from it) naming `subject`.
+template <class Error = InputError, class Read>
+decltype(auto) Labelled(const std::string& subject, Read&& read) {
+  try {
+    return read();
+  } catch (const numeric::ReasonError& error) {
+    throw Error(subject, error.what());
+  }
+}
 
 // Reads the values in the window's order (D11, D12, h1, Br1, orient1, D21, D22, h2, Br2, s or dZ,
 // x, z): texts with the fields' number rules, a unit allowed after each number

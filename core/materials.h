@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "numeric/reason_error.h"
+
 namespace core {
 
 // The reference temperature of datasheet values and of the reversible coefficients (degC).
@@ -41,9 +43,9 @@ struct Material {
 
 // A material that lacks the fact a calculation needs, or a temperature it cannot take. what()
 // names the fact ("the material gives no aBr") but not the magnet.
-class MaterialError : public std::runtime_error {
+class MaterialError : public numeric::ReasonError {
  public:
-  using std::runtime_error::runtime_error;
+  using ReasonError::ReasonError;
 };
 
 // Br(T) = Br20 * (1 + aBr / 100 * (T - 20)), evaluated in that order in long double, so that at
@@ -57,9 +59,9 @@ long double Density(const Material& material);
 
 // A material's or temperature's text that cannot be read; what() says why without naming the
 // input, as numeric::NumberTextError does.
-class MaterialTextError : public std::runtime_error {
+class MaterialTextError : public numeric::ReasonError {
  public:
-  using std::runtime_error::runtime_error;
+  using ReasonError::ReasonError;
 };
 
 // A temperature with its unit: "80C", "80 C", "80°C", "353.15K", the unit's letter in either case

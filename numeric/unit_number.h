@@ -8,14 +8,15 @@
 #include <string_view>
 
 #include "numeric/quantity.h"
+#include "numeric/reason_error.h"
 
 namespace numeric {
 
 // A text that is neither a number nor a number with a unit of its quantity. what() says why,
 // quoting the text (shortened when long), without naming the input.
-class NumberTextError : public std::runtime_error {
+class NumberTextError : public ReasonError {
  public:
-  using std::runtime_error::runtime_error;
+  using ReasonError::ReasonError;
 };
 
 // Lengths take m, cm, mm, um (also µm) and in; inductions T, mT, G and kG; forces N and kN; masses

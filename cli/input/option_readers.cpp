@@ -60,11 +60,7 @@ T ReadChoice(const std::string& option, const std::string& value,
 }  // namespace
 
 long double ReadQuantity(const std::string& what, const std::string& text, Quantity q) {
-  try {
-    return numeric::ReadNumberWithUnit(text, q);
-  } catch (const numeric::NumberTextError& error) {
-    throw UsageError(what + ": " + error.what());
-  }
+  return core::Labelled<UsageError>(what, [&] { return numeric::ReadNumberWithUnit(text, q); });
 }
 
 std::size_t ReadCount(const std::string& what, const std::string& text, std::size_t largest,
@@ -192,11 +188,8 @@ void ReadTarget(const std::string& option, std::string value, CommandLine& line)
 }
 
 void ReadLoad(const std::string& option, std::string value, CommandLine& line) {
-  try {
-    line.load = studies::ReadLoad(value);
-  } catch (const numeric::NumberTextError& error) {
-    throw UsageError("option " + option + ": " + std::string(error.what()));
-  }
+  line.load =
+      core::Labelled<UsageError>("option " + option, [&] { return studies::ReadLoad(value); });
 }
 
 void ReadFrom(const std::string& option, std::string value, CommandLine& line) {
@@ -239,11 +232,8 @@ void ReadTemperatureRange(const std::string& option, std::string value, CommandL
       throw UsageError("option " + option + ": '" + numeric::EchoText(value) +
                        "' holds a NUL byte");
     }
-    try {
-      return core::ReadTemperature(text);
-    } catch (const core::MaterialTextError& error) {
-      throw UsageError("option " + option + ": " + std::string(error.what()));
-    }
+    return core::Labelled<UsageError>("option " + option,
+                                      [&] { return core::ReadTemperature(text); });
   };
   if (dots == std::string::npos) {
     const long double t = read(value);

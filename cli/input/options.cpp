@@ -35,11 +35,8 @@ SweepVariable ReadSweepVariable(const std::string& text) {
 
 long double ReadSweepEnd(const char* what, const std::string& text, SweepVariable variable) {
   if (IsTemperature(variable)) {
-    try {
-      return core::ReadTemperature(text);
-    } catch (const core::MaterialTextError& error) {
-      throw UsageError(std::string("sweep ") + what + ": " + error.what());
-    }
+    return core::Labelled<UsageError>(std::string("sweep ") + what,
+                                      [&] { return core::ReadTemperature(text); });
   }
   return ReadQuantity(std::string("sweep ") + what, text, Quantity::kLength);
 }

@@ -87,10 +87,11 @@ struct CommandLine {
   std::optional<long double> forceLimit;
 };
 
-// A command line that cannot be run; the message is one line naming the culprit.
-class UsageError : public std::runtime_error {
+// A command line that cannot be run; the message is one line naming the culprit. An input error
+// of the command line itself, so that one catch takes both.
+class UsageError : public core::InputError {
  public:
-  using std::runtime_error::runtime_error;
+  using core::InputError::InputError;
 };
 
 // `args` without the program's name. Options take their value as the next argument or after
