@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/checks.h"
 #include "core/parallel.h"
 #include "numeric/echo_text.h"
 #include "numeric/fp_environment.h"
@@ -13,6 +12,7 @@
 #include "studies/distance_roots.h"
 
 namespace studies {
+
 Load ReadLoad(std::string_view text) {
   const std::string trimmed = numeric::TrimFieldText(text);
   const auto endsWith = [&](std::string_view unit) {
@@ -31,34 +31,6 @@ Load ReadLoad(std::string_view text) {
   }
   throw numeric::NumberTextError("'" + numeric::EchoText(trimmed) +
                                  "' is not a mass (g, kg) or a force (N, kN) with its unit");
-}
-
-namespace {
-
-// `value` of the system the configuration describes, once its distances are derived and its
-// checks pass.
-template <class Value>
-std::optional<long double> OfCheckedSystem(const core::Configuration& c, Value value) {
-  model::MagnetSystem m = c.m;
-  try {
-    core::calculation::StoreDistance(m, c.mode, c.entered);
-  } catch (const numeric::ArithmeticFault&) {
-    return std::nullopt;
-  }
-  if (core::FindFailedCheck(m, c.mode)) {
-    return std::nullopt;
-  }
-  return value(m);
-}
-
-}  // namespace
-
-std::optional<long double> ForceOf(const core::Configuration& c, Physics physics) {
-  return OfCheckedSystem(c, [&](const model::MagnetSystem& m) { return ForceBy(physics, m); });
-}
-
-std::optional<long double> StiffnessOf(const core::Configuration& c, Physics physics) {
-  return OfCheckedSystem(c, [&](const model::MagnetSystem& m) { return StiffnessBy(physics, m); });
 }
 
 Balances FloatingBalances(const core::Configuration& base, long double mass2,

@@ -30,12 +30,6 @@ struct Load {
 // a text without one of these units, or a negative mass.
 Load ReadLoad(std::string_view text);
 
-// F12 of the configuration (its distance entered, the other one derived) by the physics (ForceBy);
-// nothing when the distance cannot be derived, a check fails, or the force is lost or not a number.
-std::optional<long double> ForceOf(const core::Configuration& c, Physics physics);
-// The same for the physics' own stiffness -dF12/ds (StiffnessBy); nothing for the fixed rules.
-std::optional<long double> StiffnessOf(const core::Configuration& c, Physics physics);
-
 // Where to look: the variable (the gap or the centre distance) from `from` to `to`, on a grid of
 // `steps` steps first.
 struct BalanceSearch {
@@ -69,7 +63,7 @@ struct Balances {
   std::optional<long double> largestForce;
 };
 
-// Every balance F12 = weight in the range (core/distance_roots.h finds them), for magnet 2 of
+// Every balance F12 = weight in the range (studies/distance_roots.h finds them), for magnet 2 of
 // mass `mass2` (kg).
 Balances FloatingBalances(const core::Configuration& base, long double mass2,
                           const BalanceSearch& search, Physics physics);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/checks.h"
 #include "core/result_values.h"
+#include "numeric/fp_environment.h"
 #include "studies/exact_values.h"
 
 namespace studies {
@@ -10,6 +12,22 @@ namespace {
 
 std::optional<long double> NumberOrNothing(std::optional<long double> value) {
   return value && !std::isnan(*value) ? value : std::nullopt;
+}
+
+// `value` of the system the configuration describes, once its distances are derived and its
+// checks pass.
+template <class Value>
+std::optional<long double> OfCheckedSystem(const core::Configuration& c, Value value) {
+  model::MagnetSystem m = c.m;
+  try {
+    core::calculation::StoreDistance(m, c.mode, c.entered);
+  } catch (const numeric::ArithmeticFault&) {
+    return std::nullopt;
+  }
+  if (core::FindFailedCheck(m, c.mode)) {
+    return std::nullopt;
+  }
+  return value(m);
 }
 
 }  // namespace
@@ -42,6 +60,14 @@ std::optional<long double> StiffnessBy(Physics physics, const model::MagnetSyste
       return NumberOrNothing(ExactStiffness(m));
   }
   return std::nullopt;
+}
+
+std::optional<long double> ForceOf(const core::Configuration& c, Physics physics) {
+  return OfCheckedSystem(c, [&](const model::MagnetSystem& m) { return ForceBy(physics, m); });
+}
+
+std::optional<long double> StiffnessOf(const core::Configuration& c, Physics physics) {
+  return OfCheckedSystem(c, [&](const model::MagnetSystem& m) { return StiffnessBy(physics, m); });
 }
 
 }  // namespace studies

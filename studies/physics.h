@@ -1,9 +1,12 @@
-// Which physics a calculation takes, and the force law each one has: the only place where a
-// physics is turned into functions, so that adding one is a change here and in its values.
+// Which physics a calculation takes, and the force law each one has: ForceBy and StiffnessBy are
+// the one place where a physics becomes functions of the force. A new physics adds its cases
+// here, and its field beside the exact one where a point's values are made (studies/evaluation,
+// the tolerance study's sample function).
 #pragma once
 
 #include <optional>
 
+#include "core/inputs.h"
 #include "model/model.h"
 
 namespace studies {
@@ -21,5 +24,11 @@ std::optional<long double> ForceBy(Physics physics, const model::MagnetSystem& m
 bool HasStiffness(Physics physics);
 // k = -dF12/ds (N/m) by the physics, as ForceBy; nothing for a physics without one.
 std::optional<long double> StiffnessBy(Physics physics, const model::MagnetSystem& m);
+
+// F12 of the configuration (its distance entered, the other one derived) by the physics (ForceBy);
+// nothing when the distance cannot be derived, a check fails, or the force is lost or not a number.
+std::optional<long double> ForceOf(const core::Configuration& c, Physics physics);
+// The same for the physics' own stiffness -dF12/ds (StiffnessBy); nothing for the fixed rules.
+std::optional<long double> StiffnessOf(const core::Configuration& c, Physics physics);
 
 }  // namespace studies

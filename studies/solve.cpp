@@ -6,12 +6,11 @@
 #include "core/parallel.h"
 #include "numeric/fp_environment.h"
 #include "studies/distance_roots.h"
-#include "studies/levitation.h"
 
 namespace studies {
 namespace {
 
-// The force at one value of the variable, calculated as a single point; none when it fails.
+// The force at one value of the variable by the solver's physics; none when it fails.
 struct Sample {
   long double value = 0;
   std::optional<long double> force;

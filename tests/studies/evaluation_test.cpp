@@ -10,7 +10,6 @@
 #include "numeric/fp_environment.h"
 #include "studies/evaluation.h"
 #include "studies/exact_values.h"
-#include "studies/levitation.h"
 #include "studies/physics.h"
 #include "tests/support/magnet_systems.h"
 
