@@ -21,22 +21,21 @@
 namespace studies {
 
 using core::calculation::Result;
-using numeric::Quantity;
+using core::kResultCount;
 
 // The five results in the window's order, each with its column name and quantity.
-using core::kResultCount;
 struct ResultInfo {
   Result which;
   const char* name;
-  Quantity quantity;
+  numeric::Quantity quantity;
   bool hasExact;  // the ideal magnets' value exists
 };
 inline constexpr std::array<ResultInfo, kResultCount> kResultInfo = {{
-    {Result::kB12x, "B12x", Quantity::kInduction, true},
-    {Result::kB12z, "B12z", Quantity::kInduction, true},
-    {Result::kB12, "B12", Quantity::kInduction, true},
-    {Result::kFi12, "Fi12", Quantity::kAngle, true},
-    {Result::kF12, "F12", Quantity::kForce, true},
+    {Result::kB12x, "B12x", numeric::Quantity::kInduction, true},
+    {Result::kB12z, "B12z", numeric::Quantity::kInduction, true},
+    {Result::kB12, "B12", numeric::Quantity::kInduction, true},
+    {Result::kFi12, "Fi12", numeric::Quantity::kAngle, true},
+    {Result::kF12, "F12", numeric::Quantity::kForce, true},
 }};
 static_assert(
     [] {
