@@ -91,7 +91,8 @@ void SweepPoints(benchmark::State& state, bool exact) {
   for (auto _ : state) {
     for (const long double s : grid) {
       const cli::PointResult r =
-          cli::Evaluate(cli::AtSweepValue(base, cli::SweepVariable::kS, s), exact, {});
+          cli::Evaluate(cli::AtSweepValue(base, cli::SweepVariable::kS, s),
+                        exact ? cli::Physics::kExact : cli::Physics::kFixedRules, {});
       benchmark::DoNotOptimize(r.values);
     }
   }

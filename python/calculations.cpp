@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <mutex>
 
 #include "core/messages.h"
 #include "core/parallel.h"
 #include "core/result_values.h"
-#include "exact/exact.h"
 #include "numeric/fp_environment.h"
 #include "python/accuracy.h"
+#include "studies/exact_values.h"
 
 namespace package {
 namespace {
@@ -50,28 +49,6 @@ class FirstRefusal {
   std::mutex mutex_;
   std::optional<IndexedRefusal> first_;
 };
-
-// The exact values as the command line gives them: NaN where Boost cannot evaluate them.
-void ExactField(const model::MagnetSystem& m, long double x, long double z, long double& bx,
-                long double& bz, long double& b, long double& fi) {
-  try {
-    bx = exact::ExactB12x(m, x, z);
-    bz = exact::ExactB12z(m, x, z);
-    b = std::hypot(bx, bz);
-    // ExactFi12 gives 360, as the model does, where there is no field: no direction, NaN.
-    fi = bx == 0 && bz == 0 ? kNaN : exact::ExactFi12(bx, bz);
-  } catch (const std::exception&) {
-    bx = bz = b = fi = kNaN;
-  }
-}
-
-long double ExactForce(const model::MagnetSystem& m) {
-  try {
-    return exact::ExactF12(m);
-  } catch (const std::exception&) {
-    return kNaN;
-  }
-}
 
 }  // namespace
 
@@ -111,8 +88,13 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
           return;
         }
         if (out.exactB12x != nullptr) {
-          ExactField(m, m.x0, m.z0, out.exactB12x[i], out.exactB12z[i], out.exactB12[i],
-                     out.exactFi12[i]);
+          // As the command line gives them: NaN where Boost cannot evaluate them.
+          const studies::ExactField f = studies::ExactFieldAt(m, m.x0, m.z0)
+                                            .value_or(studies::ExactField{kNaN, kNaN, kNaN, kNaN});
+          out.exactB12x[i] = f.B12x;
+          out.exactB12z[i] = f.B12z;
+          out.exactB12[i] = f.B12;
+          out.exactFi12[i] = f.Fi12;
         }
       },
       threads);
@@ -122,7 +104,7 @@ std::optional<IndexedRefusal> FieldAtPoints(const CheckedSystem& system, const l
 long double Force(const CheckedSystem& system, long double* exact) {
   const long double force = numeric::CalculationStep([&] { return model::F12(system.m); });
   if (exact != nullptr) {
-    *exact = ExactForce(system.m);
+    *exact = studies::ExactForce(system.m).value_or(kNaN);
   }
   return force;
 }

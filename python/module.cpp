@@ -446,8 +446,7 @@ py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance,
     const CalculationEnvironment environment;
     const py::gil_scoped_release released;
     found = studies::FloatingBalances(
-        base, mass2, search,
-        exact ? studies::ForceLaw{exact::ExactF12, exact::ExactK12} : studies::ForceLaw{});
+        base, mass2, search, exact ? studies::Physics::kExact : studies::Physics::kFixedRules);
   }
   const auto count = static_cast<py::ssize_t>(found.balances.size());
   LongDoubles value(count), other(count), force(count), k(count), f(count);

@@ -189,7 +189,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
   }
   t.length = length;
   t.distribution = normal ? studies::Distribution::kNormal : studies::Distribution::kUniform;
-  t.physics = exact ? studies::TolerancePhysics::kExact : studies::TolerancePhysics::kFixedRules;
+  t.physics = exact ? studies::Physics::kExact : studies::Physics::kFixedRules;
   t.field = field;
   core::Configuration c = ConfigurationOf(system, centreDistance, x, z);
   constexpr std::size_t kFacts = 9;

@@ -30,6 +30,14 @@ long double Bisect(const ForceAlong& force, ForceSample a, ForceSample b, long d
 
 }  // namespace
 
+core::Configuration AtDistance(const core::Configuration& base,
+                               core::calculation::DistanceMode variable, long double value) {
+  core::Configuration c = base;
+  c.mode = variable;
+  c.entered = value;
+  return c;
+}
+
 long double GridValue(long double from, long double to, std::size_t count, std::size_t i) {
   // A weighted mean rather than from + i * step: the last value is `to` itself, and no
   // difference of two huge ends can overflow.

@@ -8,7 +8,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/inputs.h"
+
 namespace studies {
+
+// The configuration with `variable` (the gap or the centre distance) entered as `value`.
+core::Configuration AtDistance(const core::Configuration& base,
+                               core::calculation::DistanceMode variable, long double value);
 
 // The force at one value of the distance; nothing where it cannot be calculated.
 using ForceAlong = std::function<std::optional<long double>(long double value)>;

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/checks.h"
 #include "core/parallel.h"
-#include "core/result_values.h"
 #include "numeric/echo_text.h"
 #include "numeric/fp_environment.h"
 #include "numeric/number_text.h"
@@ -14,17 +12,6 @@
 #include "studies/distance_roots.h"
 
 namespace studies {
-namespace {
-
-core::Configuration AtValue(const core::Configuration& base,
-                            core::calculation::DistanceMode variable, long double value) {
-  core::Configuration c = base;
-  c.mode = variable;
-  c.entered = value;
-  return c;
-}
-
-}  // namespace
 
 Load ReadLoad(std::string_view text) {
   const std::string trimmed = numeric::TrimFieldText(text);
@@ -46,38 +33,13 @@ Load ReadLoad(std::string_view text) {
                                  "' is not a mass (g, kg) or a force (N, kN) with its unit");
 }
 
-std::optional<long double> ForceOf(const core::Configuration& c, const ForceLaw& law) {
-  model::MagnetSystem m = c.m;
-  try {
-    core::calculation::StoreDistance(m, c.mode, c.entered);
-  } catch (const numeric::ArithmeticFault&) {
-    return std::nullopt;
-  }
-  if (core::FindFailedCheck(m, c.mode)) {
-    return std::nullopt;
-  }
-  if (!law.force) {
-    const core::ResultValues values = core::ComputeResultValues(m, true);
-    if (values.Lost(core::Result::kF12)) {
-      return std::nullopt;
-    }
-    return values[core::Result::kF12];
-  }
-  try {
-    const long double force = law.force(m);
-    return std::isnan(force) ? std::nullopt : std::optional<long double>(force);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
 Balances FloatingBalances(const core::Configuration& base, long double mass2,
-                          const BalanceSearch& search, const ForceLaw& law) {
+                          const BalanceSearch& search, Physics physics) {
   Balances out;
   out.mass = mass2 + search.load.mass;
   out.weight = out.mass * kStandardGravity + search.load.force;
   const ForceAlong force = [&](long double value) {
-    return ForceOf(AtValue(base, search.variable, value), law);
+    return ForceOf(AtDistance(base, search.variable, value), physics);
   };
   const std::vector<ForceSample> grid =
       ForceGrid(force, search.from, search.to, search.steps, search.threads);
@@ -99,22 +61,15 @@ Balances FloatingBalances(const core::Configuration& base, long double mass2,
       values.size(),
       [&](std::size_t i) {
         Balance& b = out.balances[i];
-        const core::Configuration c = AtValue(base, search.variable, values[i]);
+        const core::Configuration c = AtDistance(base, search.variable, values[i]);
         model::MagnetSystem m = c.m;
         core::calculation::StoreDistance(m, c.mode,
                                          c.entered);  // derived before, at the same value
         b.value = values[i];
         b.other = core::calculation::OtherDistance(m, c.mode);
-        b.force = *ForceOf(c, law);
-        if (law.stiffness) {
-          try {
-            const long double k = law.stiffness(m);
-            b.stiffness = std::isnan(k) ? std::nullopt : std::optional<long double>(k);
-          } catch (const std::exception&) {
-          }
-        } else {
-          b.stiffness = CentralStiffness(force, values[i], h);
-        }
+        b.force = *ForceOf(c, physics);
+        b.stiffness =
+            HasStiffness(physics) ? StiffnessBy(physics, m) : CentralStiffness(force, values[i], h);
         if (b.stiffness && *b.stiffness > 0 && out.mass > 0) {
           const long double f =
               std::sqrt(*b.stiffness / out.mass) / (2 * std::numbers::pi_v<long double>);

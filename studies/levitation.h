@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "core/calculation.h"
 #include "core/inputs.h"
 #include "model/model.h"
+#include "studies/physics.h"
 
 namespace studies {
 
@@ -30,18 +30,6 @@ struct Load {
 // a text without one of these units, or a negative mass.
 Load ReadLoad(std::string_view text);
 
-// How the force and the stiffness are calculated: empty functions for the fixed rules (the force
-// as Calculate gives it, the stiffness by central differences), or another law, as the exact
-// physics of the ideal magnets. A law's functions may throw for inputs they cannot take.
-struct ForceLaw {
-  std::function<long double(const model::MagnetSystem&)> force;
-  std::function<long double(const model::MagnetSystem&)> stiffness;  // -dF12/ds
-};
-
-// F12 of the configuration (its distance entered, the other one derived) by the law; nothing when
-// the distance cannot be derived, a check fails, or the force is lost or not a number.
-std::optional<long double> ForceOf(const core::Configuration& c, const ForceLaw& law);
-
 // Where to look: the variable (the gap or the centre distance) from `from` to `to`, on a grid of
 // `steps` steps first.
 struct BalanceSearch {
@@ -56,8 +44,8 @@ struct Balance {
   long double value = 0;  // of the variable
   long double other = 0;  // the other distance
   long double force = 0;  // F12 there (N)
-  // k = -dF12/ds (N/m): the law's stiffness, or for the fixed rules the central difference over
-  // a tenth of a grid step either side; nothing where it cannot be calculated.
+  // k = -dF12/ds (N/m): the physics' own stiffness, or for the fixed rules the central difference
+  // over a tenth of a grid step either side; nothing where it cannot be calculated.
   std::optional<long double> stiffness;
   // sqrt(k / mass) / (2 pi) (Hz), true pi, only where k > 0: the balance is stable.
   std::optional<long double> frequency;
@@ -75,9 +63,9 @@ struct Balances {
   std::optional<long double> largestForce;
 };
 
-// Every balance F12 = weight in the range (core/distance_roots.h finds them), for magnet 2 of
+// Every balance F12 = weight in the range (studies/distance_roots.h finds them), for magnet 2 of
 // mass `mass2` (kg).
 Balances FloatingBalances(const core::Configuration& base, long double mass2,
-                          const BalanceSearch& search, const ForceLaw& law);
+                          const BalanceSearch& search, Physics physics);
 
 }  // namespace studies

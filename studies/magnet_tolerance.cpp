@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "core/calculation.h"
 #include "core/checks.h"
 #include "core/materials.h"
 #include "core/result_values.h"
 #include "core/temperature_range.h"
-#include "exact/exact.h"
 #include "numeric/fp_environment.h"
+#include "studies/exact_values.h"
 
 namespace studies {
 namespace {
@@ -199,7 +198,7 @@ MagnetToleranceStudy PlanMagnetTolerance(const core::Configuration& c, const Mag
       failure = CheckReason(failed->check);
       return false;
     }
-    if (t.physics == TolerancePhysics::kFixedRules) {
+    if (t.physics == Physics::kFixedRules) {
       const core::ResultValues values = core::ComputeResultValues(m, true);
       const std::array<core::calculation::Result, 4> order = {
           core::calculation::Result::kF12, core::calculation::Result::kB12x,
@@ -212,18 +211,19 @@ MagnetToleranceStudy PlanMagnetTolerance(const core::Configuration& c, const Mag
       }
       return true;
     }
-    try {
-      results[0] = exact::ExactF12(m);
-      if (t.field) {
-        results[1] = exact::ExactB12x(m, m.x0, m.z0);
-        results[2] = exact::ExactB12z(m, m.x0, m.z0);
-        results[3] = std::hypot(results[1], results[2]);
-      }
-    } catch (const numeric::ArithmeticFault&) {
-      throw;
-    } catch (const std::exception& error) {
-      failure = std::string("the exact physics cannot take these inputs: ") + error.what();
+    std::string why;
+    const std::optional<long double> force = ExactForce(m, &why);
+    const std::optional<ExactField> field =
+        force && t.field ? ExactFieldAt(m, m.x0, m.z0, &why) : std::nullopt;
+    if (!force || (t.field && !field)) {
+      failure = "the exact physics cannot take these inputs: " + why;
       return false;
+    }
+    results[0] = *force;
+    if (field) {
+      results[1] = field->B12x;
+      results[2] = field->B12z;
+      results[3] = field->B12;
     }
     return true;
   };

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/inputs.h"
+#include "studies/physics.h"
 #include "studies/tolerance.h"
 
 namespace studies {
 
-// What the samples are calculated with: the exact physics of the ideal magnets, or the model's
-// fixed rules (60 nodes, 50 slices, pi = 3.1415926).
-enum class TolerancePhysics { kExact, kFixedRules };
+// The name the option reader gives the samples' physics (studies/physics.h).
+using TolerancePhysics = Physics;
 
 // The deviation taken for every length (D11, D12, h1, D21, D22, h2 and the separation) that is
 // not given its own: +-0.1 mm.
@@ -34,8 +34,8 @@ struct MagnetTolerances {
   // How messages name the range, after the prefix: "T-range" (the command line's --T-range).
   std::string temperatureName = "T-range";
   Distribution distribution = Distribution::kUniform;
-  TolerancePhysics physics = TolerancePhysics::kExact;
-  bool field = false;  // the field at (x, z) beside the force
+  Physics physics = Physics::kExact;  // what the samples are calculated with
+  bool field = false;                 // the field at (x, z) beside the force
 };
 
 // The results of a study, in this order: F12, then B12x, B12z and B12 when the field is asked.

@@ -1,102 +1,23 @@
-// One configuration calculated as the window's Calculate command does it, optionally with the
-// exact values of the ideal magnets beside the fixed rules' ones.
+// The evaluation of a point (studies/evaluation.h) by the command line's names, and how far the
+// fixed rules' values are from the exact ones, as the command line shows it.
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string>
-
-#include "cli/calculation/shared_force.h"
 #include "cli/output/output_units.h"
 #include "core/accuracy.h"
-#include "core/calculation.h"
-#include "core/inputs.h"
-#include "core/messages.h"
-#include "core/result_values.h"
-#include "model/model.h"
-#include "studies/demagnetisation_check.h"
+#include "studies/evaluation.h"
 
 namespace cli {
 
 using core::calculation::Result;
-
-// The five results in the window's order, each with its column name and quantity.
-inline constexpr std::size_t kResultCount = 5;
-struct ResultInfo {
-  Result which;
-  const char* name;
-  Quantity quantity;
-  bool hasExact;  // the ideal magnets' value exists
-};
-inline constexpr std::array<ResultInfo, kResultCount> kResultInfo = {{
-    {Result::kB12x, "B12x", Quantity::kInduction, true},
-    {Result::kB12z, "B12z", Quantity::kInduction, true},
-    {Result::kB12, "B12", Quantity::kInduction, true},
-    {Result::kFi12, "Fi12", Quantity::kAngle, true},
-    {Result::kF12, "F12", Quantity::kForce, true},
-}};
-static_assert(
-    [] {
-      for (std::size_t i = 0; i < kResultCount; ++i) {
-        if (static_cast<std::size_t>(kResultInfo[i].which) != i) {
-          return false;
-        }
-      }
-      return true;
-    }(),
-    "kResultInfo follows calculation::Result");
-constexpr const ResultInfo& InfoOf(Result which) {
-  return kResultInfo[static_cast<std::size_t>(which)];
-}
-
-// The exact values of the ideal magnets: B12x and B12 infinite on a magnet's rim, the angle with
-// the true pi (NaN for a field of 0, which has no direction). Otherwise NaN only where Boost
-// refused the inputs.
-struct ExactValues {
-  long double B12x = 0, B12z = 0, B12 = 0, Fi12 = 0, F12 = 0;
-  // The exact stiffness -dF12/ds (N/m); not computed for the points of a field sweep, which
-  // share one force.
-  std::optional<long double> K12;
-  // Nothing for a result without one (ResultInfo::hasExact).
-  std::optional<long double> Of(Result which) const;
-};
-
-struct PointResult {
-  // The system as calculated, with both distances once they have been derived.
-  model::MagnetSystem m;
-  bool distancesKnown = false;
-  // A failed check's message, or a floating-point fault's that lost every result; then there
-  // are no results.
-  std::optional<std::string> error;
-  bool fault = false;  // the error is a floating-point fault, not a failed check
-  // Each result kept or lost on its own (NaN where lost, and for the angle of a field of 0).
-  core::ResultValues values;
-  std::string verdict;               // empty when the force is lost
-  std::optional<ExactValues> exact;  // only on request, and only when there are results
-  // Only on request, and only when the checks passed.
-  std::optional<studies::PairDemagnetisationCheck> demagnetisation;
-
-  long double Value(Result which) const { return values[which]; }
-  // As the window shows it, formatted on request: most outputs need only the values.
-  std::string Text(Result which) const { return core::ResultText(values, which, "."); }
-  bool Lost(Result which) const { return values.Lost(which); }
-  bool NoDirection() const { return values.NoDirection(); }
-  // "B12x: Floating point overflow; ..." for the lost results, or the error; "" for neither.
-  // The force's only when `withForce`.
-  std::string Problems(bool withForce = true) const;
-  // The exact value of a result, when there is one.
-  std::optional<long double> Exact(Result which) const {
-    return exact ? exact->Of(which) : std::nullopt;
-  }
-};
-
-// Derives the second distance, runs the checks, computes each result and the verdict with the
-// window's bits, in the calling thread's floating-point environment. A fault loses the results
-// that depend on it and no others; faults and failed checks never throw. Points
-// of one system that differ only in the field point may share their forces through `shared`.
-// `withDemagnetisation` adds the demagnetisation check of both magnets (tens of milliseconds).
-PointResult Evaluate(const core::Configuration& c, bool withExact, const core::MessageStyle& style,
-                     SharedForce* shared = nullptr, bool withDemagnetisation = false);
+using studies::Evaluate;
+using studies::ExactValues;
+using studies::InfoOf;
+using studies::kResultCount;
+using studies::kResultInfo;
+using studies::Physics;
+using studies::PointResult;
+using studies::ResultInfo;
+using studies::SharedForce;
 
 // How far a fixed-rule value is from the exact one, relative to the exact one; 0 when equal, -1
 // for a finite value where the exact one is infinite.

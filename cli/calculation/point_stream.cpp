@@ -18,7 +18,7 @@ void CalculatePoints(const PointStream& stream) {
   core::RunInOrder({.take = [&](std::size_t i) { return i < stream.count; },
                     .run =
                         [&](std::size_t i) {
-                          slots[i % kWindow] = Evaluate(stream.at(i), stream.exact, stream.style,
+                          slots[i % kWindow] = Evaluate(stream.at(i), stream.physics, stream.style,
                                                         stream.sharedForce, stream.demagnetisation);
                         },
                     .finish = [&](std::size_t i) { stream.use(i, slots[i % kWindow]); },

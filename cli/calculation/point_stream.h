@@ -12,9 +12,10 @@ namespace cli {
 
 struct PointStream {
   std::size_t count = 0;
-  std::function<core::Configuration(std::size_t i)>
-      at;  // point i's configuration; called on a worker
-  bool exact = false;
+  // Point i's configuration; called on a worker.
+  std::function<core::Configuration(std::size_t i)> at;
+  // Physics::kExact: the exact values beside the fixed rules'.
+  Physics physics = Physics::kFixedRules;
   core::MessageStyle style;      // of the points' messages
   bool demagnetisation = false;  // the demagnetisation check of each point
   // When the points differ only in the field point: their force (and exact force), computed once.

@@ -213,7 +213,7 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
                             Slot& slot = slots[i % kWindow];
                             if (slot.row.configuration) {
                               slot.result =
-                                  Evaluate(*slot.row.configuration, line.exact, line.style);
+                                  Evaluate(*slot.row.configuration, PhysicsOf(line), line.style);
                             } else {
                               slot.result = PointResult{};
                               slot.result.error = slot.row.error;

@@ -18,6 +18,11 @@
 
 namespace cli {
 
+// The physics that --exact asks for beside the fixed rules (for solve: instead of them).
+inline Physics PhysicsOf(const CommandLine& line) {
+  return line.exact ? Physics::kExact : Physics::kFixedRules;
+}
+
 class CommandRun {
  public:
   // `command` and `unit` name the run in its messages: "sweep", "points"; "batch", "rows".

@@ -147,7 +147,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
   }
   // The magnets' checks do not depend on the field point: a failed one refuses the whole map.
   SharedForce shared;
-  const PointResult first = Evaluate(at(0), false, line.style, &shared);
+  const PointResult first = Evaluate(at(0), Physics::kFixedRules, line.style, &shared);
   if (first.error && !first.fault) {
     err << "tovirel-cli: " << *first.error << '\n';
     return kExitRefused;
@@ -164,7 +164,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
   CsvRowBuffer row;
   CalculatePoints({.count = grid.Count(),
                    .at = at,
-                   .exact = line.exact,
+                   .physics = PhysicsOf(line),
                    .style = line.style,
                    .sharedForce = &shared,
                    .use =

@@ -297,7 +297,7 @@ void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool e
 int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   CommandRun run(line, err, "point");
   const core::Configuration c = run.ReadInputs();
-  const PointResult r = Evaluate(c, line.exact, line.style, nullptr, line.demagnetisation);
+  const PointResult r = Evaluate(c, PhysicsOf(line), line.style, nullptr, line.demagnetisation);
   if (r.error) {
     err << "tovirel-cli: " << *r.error << '\n';
     return r.fault ? kExitFault : kExitRefused;

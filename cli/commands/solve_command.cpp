@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "cli/calculation/point_notices.h"
-#include "cli/calculation/solve.h"
 #include "cli/calculation/sweep.h"
 #include "cli/commands/command_run.h"
 #include "cli/commands/commands.h"
@@ -12,9 +11,9 @@
 #include "cli/output/full_number.h"
 #include "core/accuracy.h"
 #include "core/mass.h"
-#include "exact/exact.h"
 #include "numeric/number_text.h"
 #include "studies/levitation.h"
+#include "studies/solve.h"
 
 namespace cli {
 namespace {
@@ -42,8 +41,8 @@ void WriteHeader(const CommandLine& line, core::calculation::DistanceMode mode,
   out << CsvRow(header);
 }
 
-void WriteRow(const CommandLine& line, const Solution& s, core::calculation::DistanceMode mode,
-              const OutputUnits& units, std::ostream& out) {
+void WriteRow(const CommandLine& line, const studies::Solution& s,
+              core::calculation::DistanceMode mode, const OutputUnits& units, std::ostream& out) {
   std::vector<std::string> row;
   if (line.peak) {
     row.push_back(s.peak);
@@ -107,9 +106,7 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
   }
   const studies::BalanceSearch search{mode,       line.from, line.to,
                                       line.count, line.load, line.threads};
-  const studies::Balances found = studies::FloatingBalances(
-      base, *mass2, search,
-      line.exact ? studies::ForceLaw{exact::ExactF12, exact::ExactK12} : studies::ForceLaw{});
+  const studies::Balances found = studies::FloatingBalances(base, *mass2, search, PhysicsOf(line));
   if (!std::isfinite(found.weight)) {
     // An overflow: no force can balance it, and "balances INF N" would read as an answer.
     err << "tovirel-cli: solve --float: the weight to balance, magnet 2 ("
@@ -122,8 +119,8 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
   const std::string variable = SweepVariableName(line.variable);
   // The first failing grid point, named by its value, with its reason.
   const auto firstFailure = [&] {
-    const PointResult first =
-        Evaluate(AtSweepValue(base, line.variable, *found.firstFailure), false, line.style);
+    const PointResult first = Evaluate(AtSweepValue(base, line.variable, *found.firstFailure),
+                                       Physics::kFixedRules, line.style);
     return "the first (" + units.Equation(variable, Quantity::kLength, *found.firstFailure) +
            ") with: " + (first.Problems().empty() ? "no exact force" : first.Problems());
   };
@@ -192,10 +189,10 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (line.floating) {
     return RunFloat(line, base, units, mode, out, err);
   }
-  const SolveRange range{line.variable, line.from, line.to, line.count, line.threads};
-  const SolveOutcome outcome =
-      line.peak ? SolveForPeaks(base, range, line.exact, line.style)
-                : SolveForForce(base, range, *line.target, line.exact, line.style);
+  const studies::SolveRange range{mode, line.from, line.to, line.count, line.threads};
+  const studies::SolveOutcome outcome =
+      line.peak ? studies::SolveForPeaks(base, range, PhysicsOf(line), line.style)
+                : studies::SolveForForce(base, range, *line.target, PhysicsOf(line), line.style);
   // The first failing grid point, named by its value.
   const auto firstFailure = [&] {
     const PointResult& first = *outcome.firstFailure;
@@ -212,7 +209,7 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   }
 
   WriteHeader(line, mode, units, out);
-  for (const Solution& s : outcome.solutions) {
+  for (const studies::Solution& s : outcome.solutions) {
     WriteRow(line, s, mode, units, out);
     run.Add(s.point);
   }

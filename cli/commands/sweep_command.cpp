@@ -505,7 +505,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   CalculatePoints({
       .count = line.count,
       .at = [&](std::size_t i) { return AtSweepValue(base, line.variable, value(i)); },
-      .exact = line.exact,
+      .physics = PhysicsOf(line),
       .style = line.style,
       .demagnetisation = line.demagnetisation,
       // Moving the field point leaves the force as it is: computed once.

@@ -61,8 +61,8 @@ struct Writer {
   }
 };
 
-const char* PhysicsText(studies::TolerancePhysics physics) {
-  return physics == studies::TolerancePhysics::kExact
+const char* PhysicsText(studies::Physics physics) {
+  return physics == studies::Physics::kExact
              ? "the exact physics of the ideal magnets"
              : "the fixed rules (60 nodes, 50 slices, pi = 3.1415926)";
 }
@@ -222,7 +222,7 @@ void WriteJson(const CommandLine& line, const studies::TolerancePlan& plan,
   out << "{\n  \"samples\": " << report.samples << ",\n  \"seed\": " << report.seed
       << ",\n  \"failed_samples\": " << report.failedSamples << ",\n  \"distribution\": \""
       << (uniform ? "uniform" : "normal") << "\",\n  \"physics\": \""
-      << (line.tolerances.physics == studies::TolerancePhysics::kExact ? "exact" : "fixed rules")
+      << (line.tolerances.physics == studies::Physics::kExact ? "exact" : "fixed rules")
       << "\",\n  \"magnets\": [";
   for (std::size_t k = 0; k < 2; ++k) {
     const studies::MagnetTemperature& t = extras.temperatures[k];
@@ -305,8 +305,7 @@ std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
   const bool gap = c.mode == core::calculation::DistanceMode::kGap;
   std::string title =
       "Tolerance of F12: " + std::to_string(report.samples) + " samples, " +
-      (line.tolerances.physics == studies::TolerancePhysics::kExact ? "exact physics"
-                                                                    : "fixed rules") +
+      (line.tolerances.physics == studies::Physics::kExact ? "exact physics" : "fixed rules") +
       (line.tolerances.distribution == studies::Distribution::kUniform ? ", uniform" : ", normal") +
       ", " + w.units.Equation(gap ? "s" : "dZ", Quantity::kLength, c.entered) + "\n" +
       MagnetLines(c.m, w.units, c.grade1, c.grade2) + "\n";

@@ -33,7 +33,7 @@ long double ForceAt(const std::vector<std::string>& inputs, const std::string& v
   const cli::PointResult r = cli::Evaluate(
       cli::AtSweepValue(base, variable == "s" ? cli::SweepVariable::kS : cli::SweepVariable::kDZ,
                         value),
-      false, {});
+      cli::Physics::kFixedRules, {});
   return r.error ? std::nanl("") : r.Value(cli::Result::kF12);
 }
 

@@ -125,7 +125,7 @@ std::vector<cli::PointResult> CalculateSweep(const core::Configuration& base,
   cli::CalculatePoints(
       {.count = grid.size(),
        .at = [&](std::size_t i) { return cli::AtSweepValue(base, variable, grid[i]); },
-       .exact = true,
+       .physics = cli::Physics::kExact,
        .style = {},
        .sharedForce = variable == cli::SweepVariable::kX || variable == cli::SweepVariable::kZ
                           ? &shared
@@ -190,8 +190,8 @@ TEST(Sweep, WorkersLoadTheCalculationsFloatingPointSettings) {
   numeric::InitFloatingPointEnvironment();
   std::vector<cli::PointResult> single;
   for (const long double s : grid) {
-    single.push_back(
-        cli::Evaluate(cli::AtSweepValue(SweptSystem(), cli::SweepVariable::kS, s), true, {}));
+    single.push_back(cli::Evaluate(cli::AtSweepValue(SweptSystem(), cli::SweepVariable::kS, s),
+                                   cli::Physics::kExact, {}));
   }
   const std::uint16_t doublePrecision = 0x027F;
   __asm__ __volatile__("fldcw %0" : : "m"(doublePrecision) : "memory");
@@ -238,7 +238,7 @@ TEST_P(FieldSweep, SharedForceEqualsEachPointsOwn) {
   for (std::size_t i = 0; i < grid.size(); ++i) {
     SCOPED_TRACE(i);
     const cli::PointResult alone =
-        cli::Evaluate(cli::AtSweepValue(base, c.variable, grid[i]), true, {});
+        cli::Evaluate(cli::AtSweepValue(base, c.variable, grid[i]), cli::Physics::kExact, {});
     const cli::PointResult& shared = sweep[i];
     EXPECT_EQ(shared.error, alone.error);
     EXPECT_EQ(shared.fault, alone.fault);

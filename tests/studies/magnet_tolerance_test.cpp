@@ -106,8 +106,7 @@ TEST(MagnetTolerance, SmallTolerancesGiveTheFirstOrderStandardDeviation) {
   numeric::InitFloatingPointEnvironment();
   const core::Configuration c = core::ReadConfiguration(
       Texts({{Input::kS, "3mm"}, {Input::kX, "5mm"}, {Input::kZ, "1mm"}}), "--");
-  for (const auto physics :
-       {studies::TolerancePhysics::kExact, studies::TolerancePhysics::kFixedRules}) {
+  for (const auto physics : {studies::Physics::kExact, studies::Physics::kFixedRules}) {
     for (const auto distribution :
          {studies::Distribution::kUniform, studies::Distribution::kNormal}) {
       studies::MagnetTolerances t;

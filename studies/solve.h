@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/calculation/evaluation.h"
-#include "cli/input/options.h"
 #include "core/inputs.h"
+#include "studies/evaluation.h"
+#include "studies/physics.h"
 
-namespace cli {
+namespace studies {
 
 struct SolveRange {
-  SweepVariable variable;  // s or dZ
+  core::calculation::DistanceMode variable;  // the gap s or the centre distance dZ
   long double from, to;
   std::size_t steps;     // of the grid on which sign changes and peaks are first looked for
   unsigned threads = 0;  // as for ParallelFor
@@ -39,17 +39,17 @@ struct SolveOutcome {
 // neighbouring grid points with a force is narrowed by bisection until its ends are neighbouring
 // extended reals, and the end whose force is nearer the target is taken; a grid point or a
 // midpoint whose force equals the target exactly is a solution itself. Two crossings within one
-// grid step can cancel out and be missed. With `exact`, these are the roots of the exact force
-// (exact::ExactF12), narrowed the same way, with the exact stiffness (exact::ExactK12); the
+// grid step can cancel out and be missed. With Physics::kExact, these are the roots of the exact
+// force (exact::ExactF12), narrowed the same way, with the exact stiffness (exact::ExactK12); the
 // solutions' points carry both forces.
 SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& range,
-                           long double target, bool exact, const core::MessageStyle& style);
+                           long double target, Physics physics, const core::MessageStyle& style);
 
 // The strongest attraction and the strongest repulsion in the range (as the verdict judges them
 // from the signs of F12 and dZ): the grid's best point, refined by golden-section search between
-// its neighbours. A kind that does not occur in the range has no solution. With `exact`, the
-// peaks of the exact force.
-SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact,
-                           const core::MessageStyle& style);
+// its neighbours. A kind that does not occur in the range has no solution. With Physics::kExact,
+// the peaks of the exact force, to the last bit where its exact stiffness changes sign.
+SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range,
+                           Physics physics, const core::MessageStyle& style);
 
-}  // namespace cli
+}  // namespace studies

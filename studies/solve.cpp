@@ -1,19 +1,16 @@
-#include "cli/calculation/solve.h"
+#include "studies/solve.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cli/calculation/sweep.h"
 #include "core/parallel.h"
-#include "exact/exact.h"
 #include "numeric/fp_environment.h"
 #include "studies/distance_roots.h"
-#include "studies/levitation.h"
 
-namespace cli {
+namespace studies {
 namespace {
 
-// The force at one value of the variable, calculated as a single point; none when it fails.
+// The force at one value of the variable by the solver's physics; none when it fails.
 struct Sample {
   long double value = 0;
   std::optional<long double> force;
@@ -28,48 +25,40 @@ std::optional<long double> Attraction(const Sample& s) {
   return s.dZ > 0 ? -*s.force : *s.force;
 }
 
-// The exact physics of the ideal magnets as a law of force.
-const studies::ForceLaw kExactLaw{exact::ExactF12, exact::ExactK12};
-
 class Solver {
  public:
-  // `exact`: the roots and peaks are those of the exact force.
-  Solver(const core::Configuration& base, const SolveRange& range, bool exact,
+  // The roots and peaks are those of the force by `physics`.
+  Solver(const core::Configuration& base, const SolveRange& range, Physics physics,
          const core::MessageStyle& style)
-      : base_(base), range_(range), exact_(exact), style_(style) {}
+      : base_(base), range_(range), physics_(physics), style_(style) {}
 
-  PointResult At(long double value, bool exact) const {
-    return Evaluate(AtSweepValue(base_, range_.variable, value), exact, style_);
+  PointResult At(long double value, Physics physics) const {
+    return Evaluate(AtDistance(base_, range_.variable, value), physics, style_);
   }
 
   Sample SampleAt(long double value) const {
-    if (exact_) {
-      const core::Configuration c = AtSweepValue(base_, range_.variable, value);
-      Sample s{value, studies::ForceOf(c, kExactLaw), 0};
-      model::MagnetSystem m = c.m;
-      try {
-        core::calculation::StoreDistance(m, c.mode, c.entered);
-        s.dZ = m.dZ;
-      } catch (const numeric::ArithmeticFault&) {
-        s.force = std::nullopt;
-      }
-      return s;
-    }
-    const PointResult r = At(value, false);
-    Sample s{value, std::nullopt, r.m.dZ};
-    if (!r.error && !r.Lost(Result::kF12)) {
-      s.force = r.Value(Result::kF12);
+    const core::Configuration c = AtDistance(base_, range_.variable, value);
+    Sample s{value, ForceOf(c, physics_), 0};
+    model::MagnetSystem m = c.m;
+    try {
+      core::calculation::StoreDistance(m, c.mode, c.entered);
+      s.dZ = m.dZ;
+    } catch (const numeric::ArithmeticFault&) {
+      s.force = std::nullopt;
     }
     return s;
   }
 
-  studies::ForceAlong Force() const {
+  ForceAlong Force() const {
     return [this](long double value) { return SampleAt(value).force; };
   }
 
   // The grid, calculated on every core; failures counted in `outcome`.
   std::vector<Sample> Grid(SolveOutcome& outcome) const {
-    const std::vector<long double> values = SweepGrid(range_.from, range_.to, range_.steps + 1);
+    std::vector<long double> values(range_.steps + 1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      values[i] = GridValue(range_.from, range_.to, values.size(), i);
+    }
     std::vector<Sample> samples(values.size());
     core::ParallelFor(
         values.size(), [&](std::size_t i) { samples[i] = SampleAt(values[i]); }, range_.threads);
@@ -78,40 +67,39 @@ class Solver {
       if (!s.force) {
         ++outcome.failedPoints;
         if (!outcome.firstFailure) {
-          outcome.firstFailure = At(s.value, false);  // again, for its message
+          outcome.firstFailure = At(s.value, Physics::kFixedRules);  // again, for its message
         }
       }
     }
     return samples;
   }
 
-  // The exact stiffness for the exact force; else central differences over a tenth of the
-  // grid's step.
+  // The physics' own stiffness (the exact one, as the point has it); else central differences
+  // over a tenth of the grid's step.
   std::optional<long double> StiffnessAt(long double value, const PointResult& point) const {
-    if (exact_) {
+    if (HasStiffness(physics_)) {
       const std::optional<long double> k = point.exact ? point.exact->K12 : std::nullopt;
       return k && !std::isnan(*k) ? k : std::nullopt;
     }
     const long double h = (range_.to - range_.from) / static_cast<long double>(range_.steps) / 10;
-    return studies::CentralStiffness(Force(), value, h);
+    return CentralStiffness(Force(), value, h);
   }
 
-  // The exact force's peak to the last bit: where its exact stiffness changes sign between lo
-  // and hi, bisected to neighbouring extended reals. The golden section's `best` when there is
-  // no single sign change: at the range's ends, or where the force has a kink.
-  long double ExactPeak(const Sample& best, long double lo, long double hi) const {
+  // The peak to the last bit, for a physics with a stiffness of its own: where the stiffness
+  // changes sign between lo and hi, bisected to neighbouring extended reals. The golden
+  // section's `best` when there is no single sign change: at the range's ends, or where the
+  // force has a kink.
+  long double StiffnessPeak(const Sample& best, long double lo, long double hi) const {
     // The stiffness in place of the force: its root is the force's peak.
-    const studies::ForceLaw stiffness{exact::ExactK12, {}};
-    const studies::ForceAlong k = [&](long double value) {
-      return studies::ForceOf(AtSweepValue(base_, range_.variable, value), stiffness);
+    const ForceAlong k = [&](long double value) {
+      return StiffnessOf(AtDistance(base_, range_.variable, value), physics_);
     };
-    const std::vector<long double> roots =
-        studies::ForceCrossings(k, {{lo, k(lo)}, {hi, k(hi)}}, 0);
+    const std::vector<long double> roots = ForceCrossings(k, {{lo, k(lo)}, {hi, k(hi)}}, 0);
     return roots.size() == 1 && SampleAt(roots[0]).force ? roots[0] : best.value;
   }
 
   Solution Finish(std::string peak, long double value) const {
-    PointResult point = At(value, exact_);
+    PointResult point = At(value, physics_);
     std::optional<long double> k = StiffnessAt(value, point);
     return Solution{std::move(peak), value, std::move(point), k};
   }
@@ -119,7 +107,7 @@ class Solver {
  private:
   const core::Configuration& base_;
   SolveRange range_;
-  bool exact_;
+  Physics physics_;
   const core::MessageStyle& style_;
 };
 
@@ -161,16 +149,16 @@ Sample Refine(const Solver& solver, Sample best, long double lo, long double hi,
 }  // namespace
 
 SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& range,
-                           long double target, bool exact, const core::MessageStyle& style) {
-  const Solver solver(base, range, exact, style);
+                           long double target, Physics physics, const core::MessageStyle& style) {
+  const Solver solver(base, range, physics, style);
   SolveOutcome outcome;
   const std::vector<Sample> samples = solver.Grid(outcome);
-  std::vector<studies::ForceSample> grid;
+  std::vector<ForceSample> grid;
   for (const Sample& s : samples) {
     grid.push_back({s.value, s.force});
   }
   const std::vector<long double> values =
-      studies::ForceCrossings(solver.Force(), grid, target, range.threads);
+      ForceCrossings(solver.Force(), grid, target, range.threads);
   outcome.solutions.resize(values.size());
   core::ParallelFor(
       values.size(), [&](std::size_t i) { outcome.solutions[i] = solver.Finish("", values[i]); },
@@ -178,9 +166,9 @@ SolveOutcome SolveForForce(const core::Configuration& base, const SolveRange& ra
   return outcome;
 }
 
-SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range, bool exact,
-                           const core::MessageStyle& style) {
-  const Solver solver(base, range, exact, style);
+SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& range,
+                           Physics physics, const core::MessageStyle& style) {
+  const Solver solver(base, range, physics, style);
   SolveOutcome outcome;
   const std::vector<Sample> grid = solver.Grid(outcome);
 
@@ -201,7 +189,7 @@ SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& ra
     const long double hi = i + 1 < grid.size() ? grid[i + 1].value : grid[i].value;
     const Sample peak = Refine(solver, grid[i], lo, hi, sign);
     found.emplace_back(sign > 0 ? "attraction" : "repulsion",
-                       exact ? solver.ExactPeak(peak, lo, hi) : peak.value);
+                       HasStiffness(physics) ? solver.StiffnessPeak(peak, lo, hi) : peak.value);
   }
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -211,4 +199,4 @@ SolveOutcome SolveForPeaks(const core::Configuration& base, const SolveRange& ra
   return outcome;
 }
 
-}  // namespace cli
+}  // namespace studies

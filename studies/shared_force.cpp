@@ -1,10 +1,8 @@
-#include "cli/calculation/shared_force.h"
+#include "studies/shared_force.h"
 
-#include <exception>
+#include "studies/exact_values.h"
 
-#include "exact/exact.h"
-
-namespace cli {
+namespace studies {
 
 long double SharedForce::Fixed(const model::MagnetSystem& m) {
   std::call_once(fixedOnce_, [&] {
@@ -21,14 +19,8 @@ long double SharedForce::Fixed(const model::MagnetSystem& m) {
 }
 
 std::optional<long double> SharedForce::Exact(const model::MagnetSystem& m) {
-  std::call_once(exactOnce_, [&] {
-    try {
-      exact_ = exact::ExactF12(m);
-    } catch (const std::exception&) {
-      // Boost reports inputs beyond its range by exceptions: no exact value.
-    }
-  });
+  std::call_once(exactOnce_, [&] { exact_ = ExactForce(m); });
   return exact_;
 }
 
-}  // namespace cli
+}  // namespace studies

@@ -8,7 +8,7 @@
 #include "model/model.h"
 #include "numeric/fp_environment.h"
 
-namespace cli {
+namespace studies {
 
 // For the points of one system that differ only in the field point. Threads may share it: the
 // first point that needs a value computes it, in its own thread's floating-point environment
@@ -27,4 +27,4 @@ class SharedForce {
   std::optional<long double> exact_;
 };
 
-}  // namespace cli
+}  // namespace studies
