@@ -15,9 +15,6 @@
 
 namespace studies {
 
-// The name the option reader gives the samples' physics (studies/physics.h).
-using TolerancePhysics = Physics;
-
 // The deviation taken for every length (D11, D12, h1, D21, D22, h2 and the separation) that is
 // not given its own: +-0.1 mm.
 inline constexpr long double kDefaultLengthTolerance = 0.0001L;

@@ -128,7 +128,7 @@ void SetFloat(const std::string&, std::string, CommandLine& line) {
   line.floating = true;
 }
 void SetFixedRules(const std::string&, std::string, CommandLine& line) {
-  line.tolerances.physics = studies::TolerancePhysics::kFixedRules;
+  line.tolerances.physics = studies::Physics::kFixedRules;
 }
 
 void ReadFormat(const std::string& option, std::string value, CommandLine& line) {
