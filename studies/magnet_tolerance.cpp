@@ -14,11 +14,27 @@
 namespace studies {
 namespace {
 
-// The varied inputs in the plan's order; the separation's place holds s or dZ.
+// The varied inputs in the plan's order; the separation's place holds s or dZ, and a
+// temperature range adds the temperature after them.
 constexpr std::array<core::Input, 9> kVaried = {
     core::Input::kD11, core::Input::kD12, core::Input::kH1,  core::Input::kBr1, core::Input::kD21,
     core::Input::kD22, core::Input::kH2,  core::Input::kBr2, core::Input::kS};
-constexpr std::size_t kBr1Place = 3, kBr2Place = 7, kSeparationPlace = 8, kTemperaturePlace = 9;
+constexpr std::size_t PlaceOf(core::Input input) {
+  for (std::size_t i = 0; i < kVaried.size(); ++i) {
+    if (kVaried[i] == input) {
+      return i;
+    }
+  }
+  return kVaried.size();
+}
+constexpr std::size_t kD11Place = PlaceOf(core::Input::kD11),
+                      kD12Place = PlaceOf(core::Input::kD12), kH1Place = PlaceOf(core::Input::kH1),
+                      kBr1Place = PlaceOf(core::Input::kBr1),
+                      kD21Place = PlaceOf(core::Input::kD21),
+                      kD22Place = PlaceOf(core::Input::kD22), kH2Place = PlaceOf(core::Input::kH2),
+                      kBr2Place = PlaceOf(core::Input::kBr2),
+                      kSeparationPlace = PlaceOf(core::Input::kS),
+                      kTemperaturePlace = kVaried.size();
 
 long double Nominal(const core::Configuration& c, core::Input input) {
   const model::MagnetSystem& m = c.m;
@@ -86,147 +102,171 @@ std::string CheckReason(core::Check check) {
 
 }  // namespace
 
+namespace {
+
+void RefuseBadDeviation(bool bad, const std::string& option) {
+  if (bad) {
+    throw core::InputError(option, "the deviation must be a finite number, 0 or more");
+  }
+}
+
+// One varied input of the plan: its own deviation, else a remanence's grade range or the length
+// deviation, limited where the input cannot go below 0.
+ToleranceInput VariedInput(const core::Configuration& c, const MagnetTolerances& t,
+                           core::Input input, const std::string& prefix) {
+  const bool gap = c.mode == core::calculation::DistanceMode::kGap;
+  const std::size_t index =
+      static_cast<std::size_t>(input == core::Input::kS && !gap ? core::Input::kDZ : input);
+  const std::string name = core::kInputInfo[index].name;
+  const std::optional<long double>& given = t.plusMinus[index];
+  RefuseBadDeviation(given && !(*given >= 0 && std::isfinite(*given)), prefix + "tol-" + name);
+  ToleranceInput v{.name = name, .nominal = Nominal(c, input), .distribution = t.distribution};
+  const bool remanence = input == core::Input::kBr1 || input == core::Input::kBr2;
+  const std::optional<core::Material>& material =
+      input == core::Input::kBr1 ? c.material1 : c.material2;
+  if (given) {
+    v.lower = v.upper = *given;
+  } else if (remanence) {
+    if (material) {
+      v.lower = material->Br - material->BrMin;
+      v.upper = material->BrMax - material->Br;
+    }
+  } else {
+    v.lower = v.upper = t.length;
+  }
+  if (!remanence && v.nominal == 0 && input != core::Input::kS) {
+    v.lower = v.upper = 0;  // a solid magnet has no hole to vary
+  }
+  if (input == core::Input::kS || input == core::Input::kD11 || input == core::Input::kD21) {
+    // A gap cannot close beyond touching, nor a hole shrink below none: the interval stops at 0.
+    if (v.nominal >= 0 && v.lower > v.nominal && (input != core::Input::kS || gap)) {
+      v.lower = v.nominal;
+    }
+  }
+  return v;
+}
+
+// The temperature range as the plan's last input, both magnets judged at its ends: refused where
+// a material cannot take it, warned where it leaves the datasheets' range.
+ToleranceInput TemperatureInput(const core::Configuration& c, const MagnetTolerances& t,
+                                const std::string& prefix, std::vector<std::string>& warnings) {
+  const auto [from, to] = *t.temperature;
+  const std::string label = prefix + t.temperatureName;
+  if (!(from <= to) || !std::isfinite(from) || !std::isfinite(to) || !(from > -273.15L)) {
+    throw core::InputError(label,
+                           "the range must go from a lower temperature to a higher one, both "
+                           "above absolute zero");
+  }
+  for (const auto* material : {&c.material1, &c.material2}) {
+    const char* magnet = material == &c.material1 ? "1" : "2";
+    if (!*material || !(*material)->aBr) {
+      throw core::InputError(label,
+                             std::string("magnet ") + magnet +
+                                 (*material ? "'s material gives no temperature coefficient aBr"
+                                            : " has no material: give a grade for its remanence"));
+    }
+    // Linear in T: the ends bound the whole range.
+    for (const long double T : {from, to}) {
+      if (const std::optional<std::string> refusal = core::TemperatureRefusal(**material, T)) {
+        throw core::InputError(label, *refusal);
+      }
+    }
+    for (const auto& warning :
+         {core::BelowCoefficientsWarning(label + " down to", **material, from),
+          core::AboveWorkingWarning(label + " up to", **material, to)}) {
+      if (warning && std::find(warnings.begin(), warnings.end(), *warning) == warnings.end()) {
+        warnings.push_back(*warning);
+      }
+    }
+  }
+  const long double middle = from + (to - from) / 2;
+  return {.name = "T",
+          .nominal = middle,
+          .lower = middle - from,
+          .upper = to - middle,
+          .distribution = t.distribution};
+}
+
+// One sample: the magnets of the sampled inputs at the sampled temperature, checked, then the
+// force (and the field) by the study's physics.
+SampleFunction MagnetSample(const core::Configuration& c, const MagnetTolerances& t) {
+  return
+      [c, t](std::span<const long double> v, std::span<long double> results, std::string& failure) {
+        model::MagnetSystem m = c.m;
+        m.D11 = v[kD11Place];
+        m.D12 = v[kD12Place];
+        m.h1 = v[kH1Place];
+        m.D21 = v[kD21Place];
+        m.D22 = v[kD22Place];
+        m.h2 = v[kH2Place];
+        const long double T1 = t.temperature ? v[kTemperaturePlace] : c.T1;
+        const long double T2 = t.temperature ? v[kTemperaturePlace] : c.T2;
+        try {
+          m.Br1 = RemanenceOf(c.material1, v[kBr1Place], T1);
+          m.Br2 = RemanenceOf(c.material2, v[kBr2Place], T2);
+        } catch (const core::MaterialError& error) {
+          failure = error.what();
+          return false;
+        }
+        if (m.Br1 < 0 || m.Br2 < 0) {
+          failure = "a remanence below 0";
+          return false;
+        }
+        core::calculation::StoreDistance(m, c.mode, v[kSeparationPlace]);
+        if (const std::optional<core::FailedCheck> failed = core::FindFailedCheck(m, c.mode)) {
+          failure = CheckReason(failed->check);
+          return false;
+        }
+        if (t.physics == Physics::kFixedRules) {
+          const core::ResultValues values = core::ComputeResultValues(m, true);
+          const std::array<core::calculation::Result, 4> order = {
+              core::calculation::Result::kF12, core::calculation::Result::kB12x,
+              core::calculation::Result::kB12z, core::calculation::Result::kB12};
+          for (std::size_t r = 0; r < results.size(); ++r) {
+            if (values.Lost(order[r])) {
+              throw numeric::ArithmeticFault(*values.fault[core::ResultValues::Index(order[r])]);
+            }
+            results[r] = values[order[r]];
+          }
+          return true;
+        }
+        std::string why;
+        const std::optional<long double> force = ExactForce(m, &why);
+        const std::optional<ExactField> field =
+            force && t.field ? ExactFieldAt(m, m.x0, m.z0, &why) : std::nullopt;
+        if (!force || (t.field && !field)) {
+          failure = "the exact physics cannot take these inputs: " + why;
+          return false;
+        }
+        results[0] = *force;
+        if (field) {
+          results[1] = field->B12x;
+          results[2] = field->B12z;
+          results[3] = field->B12;
+        }
+        return true;
+      };
+}
+
+}  // namespace
+
 MagnetToleranceStudy PlanMagnetTolerance(const core::Configuration& c, const MagnetTolerances& t,
                                          const std::string& prefix) {
   MagnetToleranceStudy study;
-  if (!(t.length >= 0 && std::isfinite(t.length))) {
-    throw core::InputError(prefix + (prefix.empty() ? "length" : "tol") +
-                           ": the deviation must be a finite number, 0 or more");
-  }
-  const bool gap = c.mode == core::calculation::DistanceMode::kGap;
+  RefuseBadDeviation(!(t.length >= 0 && std::isfinite(t.length)),
+                     prefix + (prefix.empty() ? "length" : "tol"));
   for (core::Input input : kVaried) {
-    const std::size_t index =
-        static_cast<std::size_t>(input == core::Input::kS && !gap ? core::Input::kDZ : input);
-    const std::string name = core::kInputInfo[index].name;
-    const std::optional<long double>& given = t.plusMinus[index];
-    if (given && !(*given >= 0 && std::isfinite(*given))) {
-      throw core::InputError(prefix + "tol-" + name +
-                             ": the deviation must be a finite number, 0 or more");
-    }
-    ToleranceInput v{.name = name, .nominal = Nominal(c, input), .distribution = t.distribution};
-    const bool remanence = input == core::Input::kBr1 || input == core::Input::kBr2;
-    const std::optional<core::Material>& material =
-        input == core::Input::kBr1 ? c.material1 : c.material2;
-    if (given) {
-      v.lower = v.upper = *given;
-    } else if (remanence) {
-      if (material) {
-        v.lower = material->Br - material->BrMin;
-        v.upper = material->BrMax - material->Br;
-      }
-    } else {
-      v.lower = v.upper = t.length;
-    }
-    if (!remanence && v.nominal == 0 && input != core::Input::kS) {
-      v.lower = v.upper = 0;  // a solid magnet has no hole to vary
-    }
-    if (input == core::Input::kS || input == core::Input::kD11 || input == core::Input::kD21) {
-      // A gap cannot close beyond touching, nor a hole shrink below none: the interval stops at 0.
-      if (v.nominal >= 0 && v.lower > v.nominal && (input != core::Input::kS || gap)) {
-        v.lower = v.nominal;
-      }
-    }
-    study.plan.inputs.push_back(std::move(v));
+    study.plan.inputs.push_back(VariedInput(c, t, input, prefix));
   }
   if (t.temperature) {
-    const auto [from, to] = *t.temperature;
-    const std::string label = prefix + t.temperatureName;
-    if (!(from <= to) || !std::isfinite(from) || !std::isfinite(to) || !(from > -273.15L)) {
-      throw core::InputError(label +
-                             ": the range must go from a lower temperature to a higher "
-                             "one, both above absolute zero");
-    }
-    for (const auto* material : {&c.material1, &c.material2}) {
-      const char* magnet = material == &c.material1 ? "1" : "2";
-      if (!*material || !(*material)->aBr) {
-        throw core::InputError(label + ": magnet " + magnet +
-                               (*material ? "'s material gives no temperature coefficient aBr"
-                                          : " has no material: give a grade for its remanence"));
-      }
-      // Linear in T: the ends bound the whole range.
-      for (const long double T : {from, to}) {
-        if (const std::optional<std::string> refusal = core::TemperatureRefusal(**material, T)) {
-          throw core::InputError(label + ": " + *refusal);
-        }
-      }
-      for (const auto& warning :
-           {core::BelowCoefficientsWarning(label + " down to", **material, from),
-            core::AboveWorkingWarning(label + " up to", **material, to)}) {
-        if (warning && std::find(study.warnings.begin(), study.warnings.end(), *warning) ==
-                           study.warnings.end()) {
-          study.warnings.push_back(*warning);
-        }
-      }
-    }
-    const long double middle = from + (to - from) / 2;
-    study.plan.inputs.push_back({.name = "T",
-                                 .nominal = middle,
-                                 .lower = middle - from,
-                                 .upper = to - middle,
-                                 .distribution = t.distribution});
+    study.plan.inputs.push_back(TemperatureInput(c, t, prefix, study.warnings));
   }
   study.plan.resultNames.push_back(kToleranceForce);
   if (t.field) {
     study.plan.resultNames.insert(study.plan.resultNames.end(), kToleranceField.begin(),
                                   kToleranceField.end());
   }
-
-  study.function = [c, t](std::span<const long double> v, std::span<long double> results,
-                          std::string& failure) {
-    model::MagnetSystem m = c.m;
-    m.D11 = v[0];
-    m.D12 = v[1];
-    m.h1 = v[2];
-    m.D21 = v[4];
-    m.D22 = v[5];
-    m.h2 = v[6];
-    const long double T1 = t.temperature ? v[kTemperaturePlace] : c.T1;
-    const long double T2 = t.temperature ? v[kTemperaturePlace] : c.T2;
-    try {
-      m.Br1 = RemanenceOf(c.material1, v[kBr1Place], T1);
-      m.Br2 = RemanenceOf(c.material2, v[kBr2Place], T2);
-    } catch (const core::MaterialError& error) {
-      failure = error.what();
-      return false;
-    }
-    if (m.Br1 < 0 || m.Br2 < 0) {
-      failure = "a remanence below 0";
-      return false;
-    }
-    core::calculation::StoreDistance(m, c.mode, v[kSeparationPlace]);
-    if (const std::optional<core::FailedCheck> failed = core::FindFailedCheck(m, c.mode)) {
-      failure = CheckReason(failed->check);
-      return false;
-    }
-    if (t.physics == Physics::kFixedRules) {
-      const core::ResultValues values = core::ComputeResultValues(m, true);
-      const std::array<core::calculation::Result, 4> order = {
-          core::calculation::Result::kF12, core::calculation::Result::kB12x,
-          core::calculation::Result::kB12z, core::calculation::Result::kB12};
-      for (std::size_t r = 0; r < results.size(); ++r) {
-        if (values.Lost(order[r])) {
-          throw numeric::ArithmeticFault(*values.fault[core::ResultValues::Index(order[r])]);
-        }
-        results[r] = values[order[r]];
-      }
-      return true;
-    }
-    std::string why;
-    const std::optional<long double> force = ExactForce(m, &why);
-    const std::optional<ExactField> field =
-        force && t.field ? ExactFieldAt(m, m.x0, m.z0, &why) : std::nullopt;
-    if (!force || (t.field && !field)) {
-      failure = "the exact physics cannot take these inputs: " + why;
-      return false;
-    }
-    results[0] = *force;
-    if (field) {
-      results[1] = field->B12x;
-      results[2] = field->B12z;
-      results[3] = field->B12;
-    }
-    return true;
-  };
+  study.function = MagnetSample(c, t);
   return study;
 }
 
