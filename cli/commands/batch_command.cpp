@@ -131,113 +131,163 @@ class StoppableInput : public std::streambuf {
 
 }  // namespace
 
+namespace {
+
+// The rows on their way, each in slot line % kWindow with its result and how far the file had
+// been read when it was taken.
+struct Slot {
+  BatchRow row;
+  PointResult result;
+  double fraction = NAN;
+};
+
+// Opens the named file (or takes standard input) and reads its header; throws InputError.
+void OpenBatch(const std::string& name, std::ifstream& file, std::istream& input,
+               std::optional<std::uintmax_t>& size, std::optional<BatchReader>& reader) {
+  if (name != "-") {
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) {
+      throw core::InputError("it is a directory, not a CSV file");
+    }
+    file.open(name, std::ios::binary);
+    if (!file) {
+      throw core::InputError(std::string("cannot open it: ") + std::strerror(errno));
+    }
+  }
+  size = FileSize(name);
+  Reading([&] { reader.emplace(name == "-" ? input : file, size); });
+}
+
+// The rows of an open batch, read, calculated on the workers and written in their order.
+class BatchRows {
+ public:
+  BatchRows(const CommandLine& line, BatchReader& reader, std::istream& input,
+            std::optional<std::uintmax_t> size, std::atomic<bool>& outputFailed, std::ostream& out,
+            std::ostream& err)
+      : line_(line),
+        reader_(reader),
+        input_(input),
+        size_(size),
+        outputFailed_(outputFailed),
+        out_(out),
+        units_(line.units),
+        live_(out, line.progress ? &err : nullptr, 0, "rows"),
+        run_(line, err, "batch", "rows"),
+        slots_(kWindow) {}
+
+  // Throws InputError for a row that cannot be read; the rows before it stay written.
+  void Run() {
+    try {
+      core::RunInOrder(
+          {.take = [&](std::size_t i) { return Take(i); },
+           .run = [&](std::size_t i) { Calculate(i); },
+           .finish = [&](std::size_t i) { Write(i); },
+           .idle = [&] { Watching([&] { live_.Idle(); }); },
+           // A regular file never keeps a reader waiting; a pipe may, once its
+           // buffered input is read.
+           .takeIsReady = [&] { return size_.has_value() || input_.rdbuf()->in_avail() > 0; }},
+          kWindow, line_.threads);
+    } catch (const core::InputError&) {
+      live_.End();
+      throw;
+    }
+    live_.End();
+  }
+
+  int Finish() { return run_.Finish(); }
+
+ private:
+  bool Take(std::size_t i) {
+    std::optional<BatchRow> row = Reading([&] { return reader_.Next(); });
+    if (!row) {
+      return false;
+    }
+    Slot& slot = slots_[i % kWindow];
+    slot.row = std::move(*row);
+    if (size_) {
+      slot.fraction = static_cast<double>(reader_.BytesRead()) / static_cast<double>(*size_);
+    }
+    return true;
+  }
+
+  void Calculate(std::size_t i) {
+    Slot& slot = slots_[i % kWindow];
+    if (slot.row.configuration) {
+      slot.result = Evaluate(*slot.row.configuration, PhysicsOf(line_), line_.style);
+    } else {
+      slot.result = PointResult{};
+      slot.result.error = slot.row.error;
+    }
+  }
+
+  void Write(std::size_t i) {
+    const Slot& slot = slots_[i % kWindow];
+    if (slot.row.configuration) {
+      run_.TellNotes(*slot.row.configuration, &live_);
+    }
+    WriteRow(slot.row, slot.result, line_.exact, units_, csvRow_, out_);
+    run_.Add(slot.result, "line " + std::to_string(slot.row.line));
+    Watching([&] { live_.RowWritten(slot.fraction); });
+  }
+
+  // Tells the reader of standard input to stop waiting once the output has failed.
+  template <class Use>
+  void Watching(const Use& use) {
+    try {
+      use();
+    } catch (const OutputError&) {
+      outputFailed_ = true;
+      throw;
+    }
+  }
+
+  const CommandLine& line_;
+  BatchReader& reader_;
+  std::istream& input_;
+  const std::optional<std::uintmax_t> size_;
+  std::atomic<bool>& outputFailed_;
+  std::ostream& out_;
+  const OutputUnits units_;
+  LiveOutput live_;
+  CommandRun run_;
+  std::vector<Slot> slots_;
+  CsvRowBuffer csvRow_;
+};
+
+}  // namespace
+
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
   const std::string& name = line.batchFile;
+  const auto refuse = [&](const core::InputError& error) {
+    err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << error.what()
+        << '\n';
+    return kExitRefused;
+  };
   std::ifstream file;
   std::atomic<bool> outputFailed = false;
   StoppableInput standardInput(STDIN_FILENO, outputFailed);
   std::istream standardStream(&standardInput);
   // The program's own standard input is read through `standardInput`; a stream handed in by a
   // caller is read as it is.
-  std::istream& input = &in == &std::cin ? standardStream : in;
+  std::istream& given = &in == &std::cin ? standardStream : in;
   std::optional<BatchReader> reader;
   std::optional<std::uintmax_t> size;
-  const auto refuse = [&](const core::InputError& error) {
-    err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << error.what()
-        << '\n';
-    return kExitRefused;
-  };
   try {
-    if (name != "-") {
-      std::error_code error;
-      if (std::filesystem::is_directory(name, error)) {
-        throw core::InputError("it is a directory, not a CSV file");
-      }
-      file.open(name, std::ios::binary);
-      if (!file) {
-        throw core::InputError(std::string("cannot open it: ") + std::strerror(errno));
-      }
-    }
-    size = FileSize(name);
-    Reading([&] { reader.emplace(name == "-" ? input : file, size); });
+    OpenBatch(name, file, given, size, reader);
   } catch (const core::InputError& error) {
     return refuse(error);
   }
-
-  const OutputUnits units(line.units);
   for (const std::string& warning : reader->Warnings()) {
     err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << warning << '\n';
   }
-  WriteHeader(reader->ExtraColumns(), line.exact, units, out);
-  LiveOutput live(out, line.progress ? &err : nullptr, 0, "rows");
-  CommandRun run(line, err, "batch", "rows");
-  // The rows on their way, each in slot line % kWindow with its result and how far the file had
-  // been read when it was taken.
-  struct Slot {
-    BatchRow row;
-    PointResult result;
-    double fraction = NAN;
-  };
-  std::vector<Slot> slots(kWindow);
-  CsvRowBuffer csvRow;
-  // A regular file never keeps a reader waiting; a pipe may, once its buffered input is read.
-  const auto takeIsReady = [&] {
-    return size.has_value() || (name == "-" ? input : file).rdbuf()->in_avail() > 0;
-  };
-  // Tells the reader of standard input to stop waiting once the output has failed.
-  const auto watching = [&](const auto& use) {
-    try {
-      use();
-    } catch (const OutputError&) {
-      outputFailed = true;
-      throw;
-    }
-  };
+  WriteHeader(reader->ExtraColumns(), line.exact, OutputUnits(line.units), out);
+  BatchRows rows(line, *reader, name == "-" ? given : file, size, outputFailed, out, err);
   try {
-    core::RunInOrder({.take =
-                          [&](std::size_t i) {
-                            std::optional<BatchRow> row = Reading([&] { return reader->Next(); });
-                            if (!row) {
-                              return false;
-                            }
-                            Slot& slot = slots[i % kWindow];
-                            slot.row = std::move(*row);
-                            if (size) {
-                              slot.fraction = static_cast<double>(reader->BytesRead()) /
-                                              static_cast<double>(*size);
-                            }
-                            return true;
-                          },
-                      .run =
-                          [&](std::size_t i) {
-                            Slot& slot = slots[i % kWindow];
-                            if (slot.row.configuration) {
-                              slot.result =
-                                  Evaluate(*slot.row.configuration, PhysicsOf(line), line.style);
-                            } else {
-                              slot.result = PointResult{};
-                              slot.result.error = slot.row.error;
-                            }
-                          },
-                      .finish =
-                          [&](std::size_t i) {
-                            const Slot& slot = slots[i % kWindow];
-                            if (slot.row.configuration) {
-                              run.TellNotes(*slot.row.configuration, &live);
-                            }
-                            WriteRow(slot.row, slot.result, line.exact, units, csvRow, out);
-                            run.Add(slot.result, "line " + std::to_string(slot.row.line));
-                            watching([&] { live.RowWritten(slot.fraction); });
-                          },
-                      .idle = [&] { watching([&] { live.Idle(); }); },
-                      .takeIsReady = takeIsReady},
-                     kWindow, line.threads);
+    rows.Run();
   } catch (const core::InputError& error) {
-    live.End();  // the rows before the failed read stay written
     return refuse(error);
   }
-  live.End();
-  return run.Finish();
+  return rows.Finish();
 }
 
 }  // namespace cli
