@@ -460,19 +460,91 @@ class PastHcjWarnings {
 
 }  // namespace
 
-int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
-             std::ostream& err) {
-  CommandRun run(line, err, "sweep");
-  const core::Configuration base = run.ReadInputs();
+namespace {
+
+// Writes the sweep's rows in order. A sweep that moves magnet 2 gives each row the stiffness
+// from the forces of the points beside it, so a row waits for its next neighbour: the newest
+// point and the one before it are kept.
+class SweepRows {
+ public:
+  SweepRows(const CommandLine& line, core::calculation::DistanceMode mode, const OutputUnits& units,
+            std::optional<SweepChart>& chart, LiveOutput& live, std::ostream& out)
+      : line_(line),
+        mode_(mode),
+        stiffness_(MovesMagnet2(line.variable)),
+        units_(units),
+        chart_(chart),
+        live_(live),
+        out_(out) {}
+
+  void Add(long double value, PointResult&& p) {
+    kept_.push_back(MakeSweepPoint(value, std::move(p)));
+    if (!stiffness_) {
+      Write(nullptr, kept_.back(), nullptr);
+      kept_.pop_front();
+      return;
+    }
+    if (kept_.size() >= 2) {
+      const std::size_t n = kept_.size();
+      Write(n == 3 ? &kept_[0] : nullptr, kept_[n - 2], &kept_[n - 1]);
+    }
+    if (kept_.size() == 3) {
+      kept_.pop_front();
+    }
+  }
+
+  // The last row, which has no next neighbour.
+  void End() {
+    if (!kept_.empty()) {
+      Write(kept_.size() == 2 ? &kept_[0] : nullptr, kept_.back(), nullptr);
+    }
+  }
+
+ private:
+  // The row of `at`, its stiffness from the points beside it (nullptr at an end).
+  void Write(const SweepPoint* before, const SweepPoint& at, const SweepPoint* after) {
+    const Value gridK = stiffness_
+                            ? StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
+                                          after != nullptr ? &after->force : nullptr)
+                            : std::nullopt;
+    WriteRow(at, line_.variable, gridK, mode_, line_.exact, line_.demagnetisation, units_, row_,
+             out_);
+    live_.RowWritten();
+    if (chart_) {
+      chart_->Add(at.force.v, at.p, gridK);
+    }
+  }
+
+  const CommandLine& line_;
+  const core::calculation::DistanceMode mode_;
+  const bool stiffness_;
+  const OutputUnits& units_;
+  std::optional<SweepChart>& chart_;
+  LiveOutput& live_;
+  std::ostream& out_;
+  std::deque<SweepPoint> kept_;
+  CsvRowBuffer row_;
+};
+
+void WarnOfTemperatureRange(const CommandLine& line, const core::Configuration& base,
+                            std::ostream& err) {
   if (IsTemperature(line.variable)) {
     for (const std::string& warning :
          CheckTemperatureSweep(base, line.variable, line.from, line.to)) {
       err << "tovirel-cli: warning: " << warning << '\n';
     }
   }
+}
+
+}  // namespace
+
+int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+             std::ostream& err) {
+  CommandRun run(line, err, "sweep");
+  const core::Configuration base = run.ReadInputs();
+  WarnOfTemperatureRange(line, base, err);
   const core::calculation::DistanceMode mode =
       MovesMagnet2(line.variable) ? AtSweepValue(base, line.variable, 0).mode : base.mode;
-  const bool stiffness = MovesMagnet2(line.variable);
   const auto value = [&](std::size_t i) { return GridValue(line.from, line.to, line.count, i); };
   const OutputUnits units(line.units);
   std::optional<SweepChart> chart;
@@ -486,22 +558,8 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   WriteHeader(line.variable, mode, line.exact, line.demagnetisation, units, out);
   LiveOutput live(out, line.progress ? &err : nullptr, line.count, "points");
   PastHcjWarnings pastHcj;
-  // The points whose rows wait for a neighbour's force: the newest and the one before it.
-  std::deque<SweepPoint> kept;
   SharedForce shared;
-  CsvRowBuffer row;
-  // The row of `at`, its stiffness from the points beside it (nullptr at an end).
-  const auto write = [&](const SweepPoint* before, const SweepPoint& at, const SweepPoint* after) {
-    const Value gridK = stiffness
-                            ? StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
-                                          after != nullptr ? &after->force : nullptr)
-                            : std::nullopt;
-    WriteRow(at, line.variable, gridK, mode, line.exact, line.demagnetisation, units, row, out);
-    live.RowWritten();
-    if (chart) {
-      chart->Add(at.force.v, at.p, gridK);
-    }
-  };
+  SweepRows rows(line, mode, units, chart, live, out);
   CalculatePoints({
       .count = line.count,
       .at = [&](std::size_t i) { return AtSweepValue(base, line.variable, value(i)); },
@@ -525,26 +583,12 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
             if (p.demagnetisation) {
               pastHcj.Add(p, where());
             }
-            kept.push_back(MakeSweepPoint(value(i), std::move(p)));
-            if (!stiffness) {
-              write(nullptr, kept.back(), nullptr);
-              kept.pop_front();
-              return;
-            }
-            if (kept.size() >= 2) {
-              const std::size_t n = kept.size();
-              write(n == 3 ? &kept[0] : nullptr, kept[n - 2], &kept[n - 1]);
-            }
-            if (kept.size() == 3) {
-              kept.pop_front();
-            }
+            rows.Add(value(i), std::move(p));
           },
       .idle = [&] { live.Idle(); },
       .threads = line.threads,
   });
-  if (!kept.empty()) {
-    write(kept.size() == 2 ? &kept[0] : nullptr, kept.back(), nullptr);
-  }
+  rows.End();
   live.End();
 
   for (const std::string& warning : pastHcj.Lines(line.count)) {
