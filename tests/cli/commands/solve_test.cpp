@@ -8,7 +8,7 @@
 
 #include "cli/calculation/evaluation.h"
 #include "cli/calculation/sweep.h"
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {

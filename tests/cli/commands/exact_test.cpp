@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/calculation/evaluation.h"
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 #include "exact/exact.h"
 #include "model/model.h"
 #include "tests/support/magnet_systems.h"

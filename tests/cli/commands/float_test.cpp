@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/calculation/sweep.h"
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 #include "core/calculation.h"
 #include "core/inputs.h"
 #include "exact/exact.h"

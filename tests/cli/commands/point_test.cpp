@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 #include "core/calculation.h"
 #include "model/model.h"
 #include "numeric/fp_environment.h"

@@ -15,7 +15,7 @@
 #include "cli/calculation/evaluation.h"
 #include "cli/calculation/point_stream.h"
 #include "cli/calculation/sweep.h"
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 #include "numeric/fp_environment.h"
 
 namespace cli_test {

@@ -26,7 +26,7 @@
 
 #include "cli/input/csv.h"
 #include "cli/output/live_output.h"
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 
 extern char** environ;
 

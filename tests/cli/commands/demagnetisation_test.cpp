@@ -11,7 +11,7 @@
 
 #include "cli/input/options.h"
 #include "cli/output/full_number.h"
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 #include "core/calculation.h"
 #include "core/inputs.h"
 #include "exact/demagnetisation.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/output/output_units.h"
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 #include "numeric/number_text.h"
 #include "numeric/unit_number.h"
 

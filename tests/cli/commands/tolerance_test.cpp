@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/output/full_number.h"
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/run.h"
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 #include "core/accuracy.h"
 #include "model/constants.h"
 

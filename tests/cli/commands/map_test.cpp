@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 #include "core/accuracy.h"
 #include "exact/exact.h"
 #include "model/model.h"

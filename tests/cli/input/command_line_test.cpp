@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli_harness.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {
