@@ -1,25 +1,61 @@
 // Time of the exact physics beside the fixed rules it measures, at the same systems and points:
-// the exact force (tanh-sinh quadrature of the exact radial induction over magnet 2) against
-// model::F12, and the exact field at a point (both components) against the fixed rules' one.
-// Compare the pairs: BM_ExactF12 / BM_FixedF12 and BM_ExactField / BM_FixedField.
+// the exact force and stiffness against their bare closed forms (the 16 face-pair terms, which
+// far apart lose digits and are timed there only for their cost) and the fixed rules' model::F12,
+// and the exact field at a point (both components) against the fixed rules' one. Compare
+// BM_ExactF12/s / BM_ClosedFormF12/s at each gap s in micrometres (1 mm, 0.3 m, 1 m), likewise
+// for K12, and BM_ExactField / BM_FixedField.
 #include <benchmark/benchmark.h>
 
 #include "exact/exact.h"
+#include "exact/face_pair_force.h"
 #include "model/model.h"
 #include "tests/support/magnet_systems.h"
 
 namespace {
 
-// The model's default case: two equal rings touching, both north pole up. Their rims of equal
-// radius meet, so the exact force's integrand has its logarithmic singularity at an end.
-void BM_ExactF12(benchmark::State& state) {
-  const model::MagnetSystem m = test_systems::TouchingRings();
+// The window's rings at the gap state.range(0) micrometres.
+model::MagnetSystem RingsApart(const benchmark::State& state) {
+  return test_systems::TouchingRings(state.range(0) * 1e-6L);
+}
+
+template <long double (*Force)(const model::MagnetSystem&)>
+void ForceAt(benchmark::State& state) {
+  const model::MagnetSystem m = RingsApart(state);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(exact::ExactF12(m));
+    benchmark::DoNotOptimize(Force(m));
   }
 }
-BENCHMARK(BM_ExactF12)->Unit(benchmark::kMicrosecond);
 
+constexpr int kGaps[] = {1000, 300000, 1000000};  // 1 mm, 0.3 m, 1 m
+
+void Gaps(benchmark::internal::Benchmark* b) {
+  for (const int gap : kGaps) {
+    b->Arg(gap);
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+
+void BM_ExactF12(benchmark::State& state) {
+  ForceAt<exact::ExactF12>(state);
+}
+BENCHMARK(BM_ExactF12)->Apply(Gaps);
+
+void BM_ClosedFormF12(benchmark::State& state) {
+  ForceAt<exact::ClosedFormF12>(state);
+}
+BENCHMARK(BM_ClosedFormF12)->Apply(Gaps);
+
+void BM_ExactK12(benchmark::State& state) {
+  ForceAt<exact::ExactK12>(state);
+}
+BENCHMARK(BM_ExactK12)->Apply(Gaps);
+
+void BM_ClosedFormK12(benchmark::State& state) {
+  ForceAt<exact::ClosedFormK12>(state);
+}
+BENCHMARK(BM_ClosedFormK12)->Apply(Gaps);
+
+// Touching: rims of equal radius meet.
 void BM_FixedF12(benchmark::State& state) {
   const model::MagnetSystem m = test_systems::TouchingRings();
   for (auto _ : state) {
@@ -28,14 +64,13 @@ void BM_FixedF12(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedF12)->Unit(benchmark::kMicrosecond);
 
-// A stiffness is two evaluations of the force's integrand.
-void BM_ExactK12(benchmark::State& state) {
-  const model::MagnetSystem m = test_systems::TouchingRings(0.005L);
+void BM_ExactF12Touching(benchmark::State& state) {
+  const model::MagnetSystem m = test_systems::TouchingRings();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(exact::ExactK12(m));
+    benchmark::DoNotOptimize(exact::ExactF12(m));
   }
 }
-BENCHMARK(BM_ExactK12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExactF12Touching)->Unit(benchmark::kMicrosecond);
 
 // Points over the default pair: in the hole, in the material, beside, above and on the axis.
 constexpr long double kPoints[][2] = {{0.003L, 0.01L},  {0.012L, -0.005L}, {0.02L, 0.013L},
