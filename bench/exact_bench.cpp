@@ -2,9 +2,11 @@
 // the exact force and stiffness against their bare closed forms (the 16 face-pair terms, which
 // far apart lose digits and are timed there only for their cost) and the fixed rules' model::F12,
 // and the exact field at a point (both components) against the fixed rules' one. Compare
-// BM_ExactF12/s / BM_ClosedFormF12/s at each gap s in micrometres (1 mm, 0.3 m, 1 m), likewise
-// for K12, and BM_ExactField / BM_FixedField.
+// BM_ExactF12/s / BM_ClosedFormF12/s at each gap s in micrometres (1 mm, 0.1 m, 0.3 m, 1 m),
+// likewise for K12, and BM_ExactField / BM_FixedField.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "exact/exact.h"
 #include "exact/face_pair_force.h"
@@ -26,7 +28,8 @@ void ForceAt(benchmark::State& state) {
   }
 }
 
-constexpr int kGaps[] = {1000, 300000, 1000000};  // 1 mm, 0.3 m, 1 m
+// 1 mm; 0.1 m, just past the switch to the series, where it needs the most orders; 0.3 m, 1 m.
+constexpr int kGaps[] = {1000, 100000, 300000, 1000000};
 
 void Gaps(benchmark::internal::Benchmark* b) {
   for (const int gap : kGaps) {
@@ -54,6 +57,42 @@ void BM_ClosedFormK12(benchmark::State& state) {
   ForceAt<exact::ClosedFormK12>(state);
 }
 BENCHMARK(BM_ClosedFormK12)->Apply(Gaps);
+
+// The two side by side in one loop, in alternating blocks, so that a busy machine slows both
+// alike: the counters give each one's time per call and their ratio.
+template <long double (*Exact)(const model::MagnetSystem&),
+          long double (*ClosedForm)(const model::MagnetSystem&)>
+void Interleaved(benchmark::State& state) {
+  const model::MagnetSystem m = RingsApart(state);
+  constexpr int kBlock = 64;
+  std::chrono::duration<double, std::micro> exact{0}, closedForm{0};
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      benchmark::DoNotOptimize(Exact(m));
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      benchmark::DoNotOptimize(ClosedForm(m));
+    }
+    closedForm += std::chrono::steady_clock::now() - t1;
+    exact += t1 - t0;
+  }
+  const double calls = static_cast<double>(state.iterations()) * kBlock;
+  state.counters["exact_us"] = exact.count() / calls;
+  state.counters["closed_form_us"] = closedForm.count() / calls;
+  state.counters["ratio"] = exact.count() / closedForm.count();
+}
+
+void BM_F12AgainstClosedForm(benchmark::State& state) {
+  Interleaved<exact::ExactF12, exact::ClosedFormF12>(state);
+}
+BENCHMARK(BM_F12AgainstClosedForm)->Apply(Gaps);
+
+void BM_K12AgainstClosedForm(benchmark::State& state) {
+  Interleaved<exact::ExactK12, exact::ClosedFormK12>(state);
+}
+BENCHMARK(BM_K12AgainstClosedForm)->Apply(Gaps);
 
 // Touching: rims of equal radius meet.
 void BM_FixedF12(benchmark::State& state) {
