@@ -113,11 +113,15 @@ void ScaledMoments(long double u, long double o, long double i, int maxOrder,
 
 bool IsFarPair(const model::MagnetSystem& m) {
   const long double spheres = EnclosingRadius(m.D12, m.h1) + EnclosingRadius(m.D22, m.h2);
-  return CentreDistance(m) > kFarPairSpheres * spheres;
+  return std::fabs(CentreDistance(m)) > kFarPairSpheres * spheres;
 }
 
 FarForce FarPairForce(const model::MagnetSystem& m) {
-  const long double d = CentreDistance(m);
+  // Magnet 2 below magnet 1 is the mirror image of the pair at the distance -d: each magnet is
+  // symmetric about its centre, and a mirror turns both magnetisations, so the force changes
+  // sign and the stiffness does not.
+  const long double centres = CentreDistance(m);
+  const long double d = std::fabs(centres);
   const long double t = (EnclosingRadius(m.D12, m.h1) + EnclosingRadius(m.D22, m.h2)) / d;
 
   // Order N's terms are at most (N + 1) N (N - 1) / 6 t^(N-2) of the dipoles' term: a moment is
@@ -149,7 +153,8 @@ FarForce FarPairForce(const model::MagnetSystem& m) {
     stiffness += factorial * (N + 2) * sum;
   }
   const long double P = m.Orient1 * m.Br1 * m.Br2 / kMu0;
-  return {-P * kPi * d * d * force, -P * kPi * d * stiffness};
+  const long double side = centres < 0 ? -1 : 1;
+  return {-side * P * kPi * d * d * force, -P * kPi * d * stiffness};
 }
 
 }  // namespace exact

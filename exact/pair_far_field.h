@@ -7,8 +7,8 @@
 
 namespace exact {
 
-// True where the centres are more than kFarPairSpheres times the sum of the radii of the two
-// smallest spheres about them that hold the magnets apart.
+// True where the centres are more than kFarPairSpheres (3) times the sum of the radii of the
+// two smallest spheres about them that hold the magnets apart, magnet 2 above or below.
 bool IsFarPair(const model::MagnetSystem& m);
 
 struct FarForce {

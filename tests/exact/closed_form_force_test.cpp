@@ -112,6 +112,10 @@ std::vector<Row> Rows() {
       {"unlike poles 1e4 sizes apart", Flipped(TouchingRings(300))},
       {"thin discs 25 sizes apart", At(thinDiscs, 0.5L)},
       {"micrometre rings 100 sizes apart", Scaled(TouchingRings(3), 1e-6L)},
+      // Magnet 2 below magnet 1 (s < -h1 - h2): the force changes sign, the series holds.
+      {"magnet 2 just below magnet 1", TouchingRings(-0.041L)},
+      {"magnet 2 100 sizes below", TouchingRings(-3.04L)},
+      {"unlike poles, magnet 2 1e4 sizes below", Flipped(TouchingRings(-300))},
   };
 }
 
