@@ -19,6 +19,11 @@
 // The derivative dPhi/du = -R1 R2 integral of cos(phi) / w is -2 pi R2 times the radial rim
 // term of rim_terms.h, itself a cel without cancellation. Only ratios of lengths enter the
 // cels, so the terms are the same at any scale.
+//
+// For a thin magnet the four terms of a pair of cylinders are nearly equal two by two; the
+// differences Phi(u + h) - Phi(u) over the thin height are then integrated from the slope
+// instead, which leaves one cancellation (of the thick magnet's height over the distance)
+// where the plain sum has two.
 #include "exact/face_pair_force.h"
 
 #include <cmath>
@@ -35,6 +40,11 @@ namespace {
 
 constexpr long double kPi = boost::math::constants::pi<long double>();
 constexpr long double kMu0 = 4e-7L * kPi;
+
+// A rise of a face-pair term over a height at most this part of its distance from the term's
+// singularities is integrated from the slope (Gauss-Legendre) rather than taken as the
+// difference of two terms, which for thin magnets agree in all but their last digits.
+constexpr long double kShortRise = 0.05L;
 
 // The rim distances of a pair of cylinders, each with its sign in the sum.
 struct RimGap {
@@ -80,11 +90,64 @@ long double FacePairSlope(long double R1, long double R2, long double u) {
   return -2 * kPi * R2 * RadialRimTerm(R1, R2, std::fabs(u));
 }
 
-long double ClosedFormF12(const model::MagnetSystem& m) {
+namespace {
+
+bool IsShortRise(long double R1, long double R2, long double from, long double height) {
+  // The slope is analytic but at u = +-i (R1 - R2) (and at u = 0 for equal radii).
+  const long double to = from + height;
+  const long double gap = from >= 0 ? from : (to <= 0 ? -to : 0);
+  return height <= kShortRise * Distance(gap, R1 - R2);
+}
+
+long double FacePairRise(long double R1, long double R2, long double from, long double height) {
+  if (!IsShortRise(R1, R2, from, height)) {
+    return FacePairForce(R1, R2, from + height) - FacePairForce(R1, R2, from);
+  }
+  // Gauss-Legendre with 6 nodes: its error is about (height / (4 distance))^12, below 1e-23.
+  constexpr long double kNodes[] = {0.2386191860831969086305017216807119L,
+                                    0.6612093864662645136613995950199053L,
+                                    0.9324695142031520278123015544939946L};
+  constexpr long double kWeights[] = {0.4679139345726910473898703439895510L,
+                                      0.3607615730481386075698335138377161L,
+                                      0.1713244923791703450402961021246944L};
+  const long double half = height / 2;
+  const long double middle = from + half;
   long double sum = 0;
-  ForEachFacePair(m, [&](long double R1, long double R2, long double u, long double sign) {
-    sum += sign * FacePairForce(R1, R2, u);
-  });
+  for (int i = 0; i < 3; ++i) {
+    sum += kWeights[i] * (FacePairSlope(R1, R2, middle - half * kNodes[i]) +
+                          FacePairSlope(R1, R2, middle + half * kNodes[i]));
+  }
+  return half * sum;
+}
+
+}  // namespace
+
+long double ClosedFormF12(const model::MagnetSystem& m) {
+  const bool secondThinner = m.h2 <= m.h1;
+  const long double thin = secondThinner ? m.h2 : m.h1;
+  const long double thick = secondThinner ? m.h1 : m.h2;
+  long double sum = 0;
+  for (const auto& [R1, sign1] : {std::pair{m.D12 / 2, 1.0L}, {m.D11 / 2, -1.0L}}) {
+    for (const auto& [R2, sign2] : {std::pair{m.D22 / 2, 1.0L}, {m.D21 / 2, -1.0L}}) {
+      if (!(R1 > 0 && R2 > 0)) {
+        continue;
+      }
+      // The four terms as two rises over the thinner magnet's height, s .. s + thin and
+      // s + thick .. s + thick + thin, where that height is short beside the distance to the
+      // slope's singularities: there the terms differ only in their last digits.
+      const long double sign = sign1 * sign2;
+      const long double first = m.s;
+      const long double second = m.s + thick;
+      if (IsShortRise(R1, R2, first, thin) || IsShortRise(R1, R2, second, thin)) {
+        sum += sign * (FacePairRise(R1, R2, first, thin) - FacePairRise(R1, R2, second, thin));
+        continue;
+      }
+      sum += sign * FacePairForce(R1, R2, m.s + m.h2);
+      sum -= sign * FacePairForce(R1, R2, m.s);
+      sum -= sign * FacePairForce(R1, R2, (m.s + m.h1) + m.h2);
+      sum += sign * FacePairForce(R1, R2, m.s + m.h1);
+    }
+  }
   return PairFactor(m) * sum;
 }
 

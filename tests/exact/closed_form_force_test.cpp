@@ -101,6 +101,11 @@ std::vector<Row> Rows() {
       {"thin discs 0.1 mm apart", thinDiscs},
       {"thin discs 20 mm apart", At(thinDiscs, 0.02L)},
       {"thin discs at the switch to the series", At(thinDiscs, 0.0599L)},
+      // A thousandth and a ten-thousandth of their diameter: the force's terms agree to 1e-12
+      // and less.
+      {"discs 20 um thick, 20 mm apart", Cylinders(0.02L, 2e-5L, 0.02L, 2e-5L, 0.02L)},
+      {"discs 20 um thick, 55 mm apart", Cylinders(0.02L, 2e-5L, 0.02L, 2e-5L, 0.055L)},
+      {"a foil 2 um thick over a ring", Cylinders(0.02L, 2e-6L, 0.03L, 0.02L, 0.01L)},
       {"long rods 1 mm apart", rods},
       {"long rods at the switch to the series", At(rods, 0.1002L - 0.05L)},
       {"unequal solid cylinders", Cylinders(0.02L, 0.01L, 0.012L, 0.04L, 0.005L)},
