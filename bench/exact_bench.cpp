@@ -44,7 +44,7 @@ void BM_ExactF12(benchmark::State& state) {
 BENCHMARK(BM_ExactF12)->Apply(Gaps);
 
 void BM_ClosedFormF12(benchmark::State& state) {
-  ForceAt<exact::ClosedFormF12>(state);
+  ForceAt<exact::FaceTermSumF12>(state);
 }
 BENCHMARK(BM_ClosedFormF12)->Apply(Gaps);
 
@@ -85,7 +85,7 @@ void Interleaved(benchmark::State& state) {
 }
 
 void BM_F12AgainstClosedForm(benchmark::State& state) {
-  Interleaved<exact::ExactF12, exact::ClosedFormF12>(state);
+  Interleaved<exact::ExactF12, exact::FaceTermSumF12>(state);
 }
 BENCHMARK(BM_F12AgainstClosedForm)->Apply(Gaps);
 

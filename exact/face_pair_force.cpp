@@ -96,7 +96,8 @@ bool IsShortRise(long double R1, long double R2, long double from, long double h
   // The slope is analytic but at u = +-i (R1 - R2) (and at u = 0 for equal radii).
   const long double to = from + height;
   const long double gap = from >= 0 ? from : (to <= 0 ? -to : 0);
-  return height <= kShortRise * Distance(gap, R1 - R2);
+  const long double apart = R1 - R2;
+  return height * height <= (kShortRise * kShortRise) * (gap * gap + apart * apart);
 }
 
 long double FacePairRise(long double R1, long double R2, long double from, long double height) {
@@ -148,6 +149,14 @@ long double ClosedFormF12(const model::MagnetSystem& m) {
       sum += sign * FacePairForce(R1, R2, m.s + m.h1);
     }
   }
+  return PairFactor(m) * sum;
+}
+
+long double FaceTermSumF12(const model::MagnetSystem& m) {
+  long double sum = 0;
+  ForEachFacePair(m, [&](long double R1, long double R2, long double u, long double sign) {
+    sum += sign * FacePairForce(R1, R2, u);
+  });
   return PairFactor(m) * sum;
 }
 

@@ -20,8 +20,13 @@ long double FacePairForce(long double R1, long double R2, long double u);
 long double FacePairSlope(long double R1, long double R2, long double u);
 
 // The sums above at every distance; far apart their terms cancel and lose digits (see
-// pair_far_field.h for the series that takes over there).
+// pair_far_field.h for the series that takes over there). For the force of a thin magnet each
+// difference of two terms over its height is integrated from the slope where that height is
+// short beside the distance to the slope's singularities.
 long double ClosedFormF12(const model::MagnetSystem& m);
 long double ClosedFormK12(const model::MagnetSystem& m);
+
+// The 16 terms summed as they stand: the bare closed form, for the benchmarks.
+long double FaceTermSumF12(const model::MagnetSystem& m);
 
 }  // namespace exact
