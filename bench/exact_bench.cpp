@@ -1,25 +1,100 @@
 // Time of the exact physics beside the fixed rules it measures, at the same systems and points:
-// the exact force (tanh-sinh quadrature of the exact radial induction over magnet 2) against
-// model::F12, and the exact field at a point (both components) against the fixed rules' one.
-// Compare the pairs: BM_ExactF12 / BM_FixedF12 and BM_ExactField / BM_FixedField.
+// the exact force and stiffness against their bare closed forms (the 16 face-pair terms, which
+// far apart lose digits and are timed there only for their cost) and the fixed rules' model::F12,
+// and the exact field at a point (both components) against the fixed rules' one. Compare
+// BM_ExactF12/s / BM_ClosedFormF12/s at each gap s in micrometres (1 mm, 0.1 m, 0.3 m, 1 m),
+// likewise for K12, and BM_ExactField / BM_FixedField.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "exact/exact.h"
+#include "exact/face_pair_force.h"
 #include "model/model.h"
 #include "tests/support/magnet_systems.h"
 
 namespace {
 
-// The model's default case: two equal rings touching, both north pole up. Their rims of equal
-// radius meet, so the exact force's integrand has its logarithmic singularity at an end.
-void BM_ExactF12(benchmark::State& state) {
-  const model::MagnetSystem m = test_systems::TouchingRings();
+// The window's rings at the gap state.range(0) micrometres.
+model::MagnetSystem RingsApart(const benchmark::State& state) {
+  return test_systems::TouchingRings(state.range(0) * 1e-6L);
+}
+
+template <long double (*Force)(const model::MagnetSystem&)>
+void ForceAt(benchmark::State& state) {
+  const model::MagnetSystem m = RingsApart(state);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(exact::ExactF12(m));
+    benchmark::DoNotOptimize(Force(m));
   }
 }
-BENCHMARK(BM_ExactF12)->Unit(benchmark::kMicrosecond);
 
+// 1 mm; 0.1 m, just past the switch to the series, where it needs the most orders; 0.3 m, 1 m.
+constexpr int kGaps[] = {1000, 100000, 300000, 1000000};
+
+void Gaps(benchmark::internal::Benchmark* b) {
+  for (const int gap : kGaps) {
+    b->Arg(gap);
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+
+void BM_ExactF12(benchmark::State& state) {
+  ForceAt<exact::ExactF12>(state);
+}
+BENCHMARK(BM_ExactF12)->Apply(Gaps);
+
+void BM_ClosedFormF12(benchmark::State& state) {
+  ForceAt<exact::FaceTermSumF12>(state);
+}
+BENCHMARK(BM_ClosedFormF12)->Apply(Gaps);
+
+void BM_ExactK12(benchmark::State& state) {
+  ForceAt<exact::ExactK12>(state);
+}
+BENCHMARK(BM_ExactK12)->Apply(Gaps);
+
+void BM_ClosedFormK12(benchmark::State& state) {
+  ForceAt<exact::ClosedFormK12>(state);
+}
+BENCHMARK(BM_ClosedFormK12)->Apply(Gaps);
+
+// The two side by side in one loop, in alternating blocks, so that a busy machine slows both
+// alike: the counters give each one's time per call and their ratio.
+template <long double (*Exact)(const model::MagnetSystem&),
+          long double (*ClosedForm)(const model::MagnetSystem&)>
+void Interleaved(benchmark::State& state) {
+  const model::MagnetSystem m = RingsApart(state);
+  constexpr int kBlock = 64;
+  std::chrono::duration<double, std::micro> exact{0}, closedForm{0};
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      benchmark::DoNotOptimize(Exact(m));
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      benchmark::DoNotOptimize(ClosedForm(m));
+    }
+    closedForm += std::chrono::steady_clock::now() - t1;
+    exact += t1 - t0;
+  }
+  const double calls = static_cast<double>(state.iterations()) * kBlock;
+  state.counters["exact_us"] = exact.count() / calls;
+  state.counters["closed_form_us"] = closedForm.count() / calls;
+  state.counters["ratio"] = exact.count() / closedForm.count();
+}
+
+void BM_F12AgainstClosedForm(benchmark::State& state) {
+  Interleaved<exact::ExactF12, exact::FaceTermSumF12>(state);
+}
+BENCHMARK(BM_F12AgainstClosedForm)->Apply(Gaps);
+
+void BM_K12AgainstClosedForm(benchmark::State& state) {
+  Interleaved<exact::ExactK12, exact::ClosedFormK12>(state);
+}
+BENCHMARK(BM_K12AgainstClosedForm)->Apply(Gaps);
+
+// Touching: rims of equal radius meet.
 void BM_FixedF12(benchmark::State& state) {
   const model::MagnetSystem m = test_systems::TouchingRings();
   for (auto _ : state) {
@@ -28,14 +103,13 @@ void BM_FixedF12(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedF12)->Unit(benchmark::kMicrosecond);
 
-// A stiffness is two evaluations of the force's integrand.
-void BM_ExactK12(benchmark::State& state) {
-  const model::MagnetSystem m = test_systems::TouchingRings(0.005L);
+void BM_ExactF12Touching(benchmark::State& state) {
+  const model::MagnetSystem m = test_systems::TouchingRings();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(exact::ExactK12(m));
+    benchmark::DoNotOptimize(exact::ExactF12(m));
   }
 }
-BENCHMARK(BM_ExactK12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExactF12Touching)->Unit(benchmark::kMicrosecond);
 
 // Points over the default pair: in the hole, in the material, beside, above and on the axis.
 constexpr long double kPoints[][2] = {{0.003L, 0.01L},  {0.012L, -0.005L}, {0.02L, 0.013L},

@@ -39,12 +39,16 @@ long double ExactB12z(const model::MagnetSystem& m, long double x, long double z
 // degrees with the true pi: -180 .. 180, -180 straight down the axis, 360 when both are 0.
 long double ExactFi12(long double X, long double Z);
 
-// Axial force of magnet 1 on magnet 2 (N), positive upward.
+// Axial force of magnet 1 on magnet 2 (N), positive upward: in closed form, a sum over the pairs
+// of the magnets' faces (face_pair_force.h), or far apart a multipole series (pair_far_field.h);
+// good to about 1e-15 of itself or better (magnets down to 1e-4 of their diameter thick), in a
+// few microseconds at any distance.
 long double ExactF12(const model::MagnetSystem& m);
 
-// Stiffness k = -dF12/ds (N/m), the derivative of the exact force as magnet 2 moves up: the
-// force's integrand at magnet 2's two faces. Infinite where a rim of magnet 2 touches one of
-// magnet 1 of the same radius, where the force has an s log s term.
+// Stiffness k = -dF12/ds (N/m), the derivative of the exact force as magnet 2 moves up, in
+// closed form the same way, good to 1e-12 for magnets down to 1e-3 of their diameter thick (foils
+// of 1e-4 lose to about 1e-11). Infinite where a rim of magnet 2 touches one of magnet 1 of the
+// same radius, where the force has an s log s term.
 long double ExactK12(const model::MagnetSystem& m);
 
 }  // namespace exact

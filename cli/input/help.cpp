@@ -164,8 +164,8 @@ Commands:
          to 4000 high (an SVG in the same proportions). Lettering and lines grow with the
          picture and the axes keep their ticks apart; without it a chart is 900 pixels wide
          and a map takes the plane's proportions.
-  --exact  Adds the exact values of the ideal magnets (complete elliptic integrals, adaptive
-         quadrature, true pi), Fi12 included, and the fixed rules' differences from them:
+  --exact  Adds the exact values of the ideal magnets (complete elliptic integrals, the force
+         in closed form, true pi), Fi12 included, and the fixed rules' differences from them:
          relative, or absolute where the exact value is 0 (and for Fi12, in degrees). Sweeps
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
