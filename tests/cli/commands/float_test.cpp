@@ -1,7 +1,7 @@
-// solve with --exact: the roots and peaks of the exact force itself, checked against a fine sweep
-// of the exact force and the points beside each root; solve --float: the floating height of a
-// levitated magnet against the far-field dipole formula, its frequency against a central
-// difference of the exact force, unstable balances, loads and the errors.
+// solve with --exact: the peaks of the exact force itself, checked against a fine sweep of the
+// exact force (its roots are checked beside the fixed rules' in solve_test.cpp); solve --float: the
+// floating height of a levitated magnet against the far-field dipole formula, its frequency against
+// a central difference of the exact force, unstable balances, loads and the errors.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/calculation/sweep.h"
-#include "tests/cli/cli_harness.h"
 #include "core/calculation.h"
 #include "core/inputs.h"
 #include "exact/exact.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {
@@ -53,64 +53,6 @@ long double ExactForceAt(const std::vector<std::string>& inputs, const std::stri
                          long double value) {
   return exact::ExactF12(SystemAt(inputs, variable, value));
 }
-
-struct ExactRootCase {
-  const char* name;
-  std::vector<std::string> inputs;
-  std::string variable;
-  std::string from, to, target;
-  std::size_t roots;
-};
-
-class ExactRoots : public testing::TestWithParam<ExactRootCase> {};
-
-TEST_P(ExactRoots, EveryCrossingOfAFineExactSweepNarrowedToNeighbouringValues) {
-  const ExactRootCase& c = GetParam();
-  const Outcome o = RunInProcess(
-      With({"solve", c.variable, "--F12", c.target, "--from", c.from, "--to", c.to, "--exact"},
-           c.inputs));
-  ASSERT_EQ(o.status, 0) << o.err;
-  const Table solved = ParseCsv(o.out);
-  ASSERT_EQ(solved.rows.size(), c.roots) << o.out;
-
-  const Outcome sweep =
-      RunInProcess(With({"sweep", c.variable, c.from, c.to, "1201", "--exact"}, c.inputs));
-  ASSERT_EQ(sweep.status, 0) << sweep.err;
-  const Table fine = ParseCsv(sweep.out);
-  const long double target = Full(c.target);
-  const std::string var = c.variable + " [m]";
-  const auto crossings = Crossings(fine, var, "exact F12 [N]", target);
-  ASSERT_EQ(crossings.size(), c.roots);
-  for (std::size_t r = 0; r < c.roots; ++r) {
-    SCOPED_TRACE(r);
-    const long double root = Full(solved.rows[r].at(var));
-    EXPECT_GE(root, crossings[r].first);
-    EXPECT_LE(root, crossings[r].second);
-    // The exact force written is the root's own, with the exact stiffness; one neighbouring
-    // extended real lies across the target (or the root hits it exactly).
-    const long double here = ExactForceAt(c.inputs, c.variable, root);
-    EXPECT_EQ(Full(solved.rows[r].at("exact F12 [N]")), here);
-    EXPECT_EQ(Full(solved.rows[r].at("exact k [N/m]")),
-              exact::ExactK12(SystemAt(c.inputs, c.variable, root)));
-    const long double below = ExactForceAt(c.inputs, c.variable, std::nextafterl(root, -INFINITY));
-    const long double above = ExactForceAt(c.inputs, c.variable, std::nextafterl(root, INFINITY));
-    const bool crossesBelow = (below < target) != (here < target);
-    const bool crossesAbove = (above < target) != (here < target);
-    EXPECT_TRUE(here == target || crossesBelow || crossesAbove)
-        << below << " " << here << " " << above;
-    // The fixed rules' force there, and its difference from the exact one.
-    const long double fixed = Full(solved.rows[r].at("F12 [N]"));
-    EXPECT_NEAR(fixed, here, 0.05L * std::fabs(here) + 1e-12L);
-    EXPECT_EQ(Full(solved.rows[r].at("F12 difference [N]")), fixed - here);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExactRoots,
-    testing::Values(ExactRootCase{"WindowRingsPulledWith50N", {}, "s", "0", "0.02", "-50", 1},
-                    ExactRootCase{"NestedMagnetsPushedWith5N", kNested, "dZ", "-30mm", "30mm", "5",
-                                  2}),
-    [](const testing::TestParamInfo<ExactRootCase>& info) { return info.param.name; });
 
 TEST(SolveExact, ExactPeaksAreAtLeastAsStrongAsAnyPointOfAFineExactSweep) {
   const Outcome o = RunInProcess(

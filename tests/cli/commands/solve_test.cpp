@@ -1,5 +1,6 @@
-// solve: every root of F12 = TARGET in the range to the last bit, checked against a fine sweep
-// and against the points beside each root; the peaks; and the runs without an answer.
+// solve: every root of F12 = TARGET in the range to the last bit, of the fixed rules' force and
+// of the exact one, checked against a fine sweep and against the points beside each root; the
+// peaks; and the runs without an answer.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 
 #include "cli/calculation/evaluation.h"
 #include "cli/calculation/sweep.h"
+#include "core/calculation.h"
+#include "core/inputs.h"
+#include "exact/exact.h"
 #include "tests/cli/cli_harness.h"
 
 namespace cli_test {
@@ -22,23 +26,34 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
-// F12 at one value of the variable, as a point run computes it; NaN where it fails.
-long double ForceAt(const std::vector<std::string>& inputs, const std::string& variable,
-                    long double value) {
-  cli::CommandLine line;
+// The magnets of the inputs with the distance `variable` at `value`, both distances derived.
+core::Configuration ConfigurationAt(const std::vector<std::string>& inputs,
+                                    const std::string& variable, long double value) {
+  core::InputTexts texts;
   for (std::size_t i = 0; i + 1 < inputs.size(); i += 2) {
-    line.inputs[static_cast<std::size_t>(*core::FindInput(inputs[i].substr(2)))] = inputs[i + 1];
+    texts[static_cast<std::size_t>(*core::FindInput(inputs[i].substr(2)))] = inputs[i + 1];
   }
-  const core::Configuration base = core::ReadConfiguration(line.inputs, "--");
-  const cli::PointResult r = cli::Evaluate(
-      cli::AtSweepValue(base, variable == "s" ? cli::SweepVariable::kS : cli::SweepVariable::kDZ,
-                        value),
-      cli::Physics::kFixedRules, {});
-  return r.error ? std::nanl("") : r.Value(cli::Result::kF12);
+  return cli::AtSweepValue(core::ReadConfiguration(texts, "--"),
+                           variable == "s" ? cli::SweepVariable::kS : cli::SweepVariable::kDZ,
+                           value);
+}
+
+// F12 at one value of the variable by the physics, as a point run computes it; NaN where it
+// fails.
+long double ForceAt(const std::vector<std::string>& inputs, const std::string& variable,
+                    long double value, bool exact) {
+  const cli::PointResult r =
+      cli::Evaluate(ConfigurationAt(inputs, variable, value),
+                    exact ? cli::Physics::kExact : cli::Physics::kFixedRules, {});
+  if (r.error) {
+    return std::nanl("");
+  }
+  return exact ? r.exact->F12 : r.Value(cli::Result::kF12);
 }
 
 struct RootCase {
   const char* name;
+  bool exact;  // the exact force's roots, else the fixed rules'
   std::vector<std::string> inputs;
   std::string variable;
   std::string from, to, target;
@@ -47,47 +62,68 @@ struct RootCase {
 
 class Roots : public testing::TestWithParam<RootCase> {};
 
+// The roots of either physics, each inside one crossing of a fine sweep of the same force and
+// narrowed to a neighbouring extended real of the target's crossing; the force written is the
+// root's own, and with the exact force its stiffness and the fixed rules' force beside it.
 TEST_P(Roots, EveryCrossingOfAFineSweepNarrowedToNeighbouringValues) {
   const RootCase& c = GetParam();
-  const Outcome o = RunInProcess(
-      With({"solve", c.variable, "--F12", c.target, "--from", c.from, "--to", c.to}, c.inputs));
+  std::vector<std::string> solve = {"solve",  c.variable, "--F12", c.target,
+                                    "--from", c.from,     "--to",  c.to};
+  std::vector<std::string> sweep = {"sweep", c.variable, c.from, c.to, c.exact ? "1201" : "2001"};
+  if (c.exact) {
+    solve.push_back("--exact");
+    sweep.push_back("--exact");
+  }
+  const Outcome o = RunInProcess(With(solve, c.inputs));
   ASSERT_EQ(o.status, 0) << o.err;
   const Table solved = ParseCsv(o.out);
   ASSERT_EQ(solved.rows.size(), c.roots) << o.out;
 
-  // The fine sweep's crossings: each holds exactly one root.
-  const Outcome sweep = RunInProcess(With({"sweep", c.variable, c.from, c.to, "2001"}, c.inputs));
-  ASSERT_EQ(sweep.status, 0) << sweep.err;
-  const Table fine = ParseCsv(sweep.out);
+  const Outcome fineRun = RunInProcess(With(sweep, c.inputs));
+  ASSERT_EQ(fineRun.status, 0) << fineRun.err;
+  const Table fine = ParseCsv(fineRun.out);
   const long double target = Full(c.target);
   const std::string var = c.variable + " [m]";
-  const auto crossings = Crossings(fine, var, "F12 [N]", target);
+  const std::string force = c.exact ? "exact F12 [N]" : "F12 [N]";
+  const auto crossings = Crossings(fine, var, force, target);
   ASSERT_EQ(crossings.size(), c.roots);
+  const auto at = [&](long double value) { return ForceAt(c.inputs, c.variable, value, c.exact); };
   for (std::size_t r = 0; r < c.roots; ++r) {
     SCOPED_TRACE(r);
     const long double root = Full(solved.rows[r].at(var));
     EXPECT_GE(root, crossings[r].first);
     EXPECT_LE(root, crossings[r].second);
-    // The force written is the point's own, and one neighbouring extended real lies across the
-    // target (or the root hits it exactly).
-    const long double here = ForceAt(c.inputs, c.variable, root);
-    EXPECT_EQ(Full(solved.rows[r].at("F12 [N]")), here);
-    const long double below = ForceAt(c.inputs, c.variable, std::nextafterl(root, -INFINITY));
-    const long double above = ForceAt(c.inputs, c.variable, std::nextafterl(root, INFINITY));
+    const long double here = at(root);
+    EXPECT_EQ(Full(solved.rows[r].at(force)), here);
+    const long double below = at(std::nextafterl(root, -INFINITY));
+    const long double above = at(std::nextafterl(root, INFINITY));
     const bool crossesBelow = (below < target) != (here < target);
     const bool crossesAbove = (above < target) != (here < target);
     EXPECT_TRUE(here == target || crossesBelow || crossesAbove)
         << below << " " << here << " " << above;
-    EXPECT_LE(std::fabs(here - target), std::fabs((crossesBelow ? below : above) - target));
+    if (!c.exact) {
+      EXPECT_LE(std::fabs(here - target), std::fabs((crossesBelow ? below : above) - target));
+      continue;
+    }
+    const core::Configuration atRoot = ConfigurationAt(c.inputs, c.variable, root);
+    model::MagnetSystem m = atRoot.m;
+    core::calculation::StoreDistance(m, atRoot.mode, atRoot.entered);
+    EXPECT_EQ(Full(solved.rows[r].at("exact k [N/m]")), exact::ExactK12(m));
+    const long double fixed = Full(solved.rows[r].at("F12 [N]"));
+    EXPECT_NEAR(fixed, here, 0.05L * std::fabs(here) + 1e-12L);
+    EXPECT_EQ(Full(solved.rows[r].at("F12 difference [N]")), fixed - here);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Roots,
     testing::Values(
-        RootCase{"WindowRingsPulledWith50N", {}, "s", "0", "0.02", "-50", 1},
-        RootCase{"NestedMagnetsThreeEquilibria", kNested, "dZ", "-0.03", "0.03", "0", 3},
-        RootCase{"NestedMagnetsPushedWith5NInMillimetres", kNested, "dZ", "-30mm", "30mm", "5", 2}),
+        RootCase{"WindowRingsPulledWith50N", false, {}, "s", "0", "0.02", "-50", 1},
+        RootCase{"NestedMagnetsThreeEquilibria", false, kNested, "dZ", "-0.03", "0.03", "0", 3},
+        RootCase{"NestedMagnetsPushedWith5NInMillimetres", false, kNested, "dZ", "-30mm", "30mm",
+                 "5", 2},
+        RootCase{"ExactWindowRingsPulledWith50N", true, {}, "s", "0", "0.02", "-50", 1},
+        RootCase{"ExactNestedMagnetsPushedWith5N", true, kNested, "dZ", "-30mm", "30mm", "5", 2}),
     [](const testing::TestParamInfo<RootCase>& info) { return info.param.name; });
 
 TEST(Solve, PeaksAreAtLeastAsStrongAsAnyPointOfAFineSweep) {
