@@ -198,9 +198,8 @@ class Perimeter {
       std::vector<long double> values;
       for (int i = 0; i <= kSideIntervals; ++i) {
         const long double t = static_cast<long double>(i) / kSideIntervals;
-        values.push_back(i == 0 || i == kSideIntervals
-                             ? corner(side.X(t), side.U(t))
-                             : section.At(side.X(t), side.U(t)));
+        values.push_back(i == 0 || i == kSideIntervals ? corner(side.X(t), side.U(t))
+                                                       : section.At(side.X(t), side.U(t)));
       }
       values_.push_back(values);
     }
@@ -239,8 +238,8 @@ struct Candidate {
 
 // Brent's minimisation of -Hopp (golden sections and parabolic steps) along side k over
 // lo < t < hi, from t where Hopp is value; the largest point seen.
-Point BrentLargest(const Perimeter& p, std::size_t k, long double lo, long double hi,
-                   long double t, long double value) {
+Point BrentLargest(const Perimeter& p, std::size_t k, long double lo, long double hi, long double t,
+                   long double value) {
   constexpr long double golden = 0.381966011250105151795L;
   long double v = t, w = t, fv = -value, fw = -value, ft = -value;
   long double d = 0, e = 0;
@@ -324,8 +323,8 @@ Point LargestNear(const Perimeter& p, const Candidate& c) {
       return BrentLargest(p, c.side, std::fmin(t1, p.T(c.index + inward)),
                           std::fmax(t1, p.T(c.index + inward)), t2, f2);
     }
-    return BrentLargest(p, c.side, std::fmin(p.T(c.index), t2), std::fmax(p.T(c.index), t2),
-                        t1, f1);
+    return BrentLargest(p, c.side, std::fmin(p.T(c.index), t2), std::fmax(p.T(c.index), t2), t1,
+                        f1);
   }
   return BrentLargest(p, c.side, p.T(c.index - 1), p.T(c.index + 1), p.T(c.index), c.value);
 }
@@ -506,9 +505,9 @@ std::size_t FaceCrossings(const Perimeter& p, std::size_t k, long double hcj,
 template <class F>
 bool FollowCrossings(const F& excess, const std::vector<long double>& previous,
                      const std::vector<long double>& beforePrevious, long double across,
-                     long double xPrevious, long double xBefore, long double start,
-                     long double end, bool startPast, long double tolerance,
-                     std::vector<long double>& roots, std::vector<long double>& slopes) {
+                     long double xPrevious, long double xBefore, long double start, long double end,
+                     bool startPast, long double tolerance, std::vector<long double>& roots,
+                     std::vector<long double>& slopes) {
   const std::vector<long double> previousSlopes = slopes;
   slopes.clear();
   const long double length = end - start;
