@@ -1,6 +1,6 @@
 // The field opposing each magnet's magnetisation over its cross-section: its largest value, by a
-// grid and a compass search, and the share of the volume past Hcj, by a grid refined where the
-// share's boundary passes.
+// search along the faces, and the share of the volume past Hcj, by the crossings of lines across
+// the cross-section (a grid refined where the share's boundary passes where they cannot follow).
 #include "exact/demagnetisation.h"
 
 #include <algorithm>
@@ -24,21 +24,21 @@ constexpr long double kRimOffset = 1e-12L;
 // Each side of the cross-section is first sampled at this many equal steps.
 constexpr int kSideIntervals = 8;
 // Brent's search for the largest value stops within these parts of a side (relative to the
-// place along it, and absolute): about the square root of long double's precision, below which
-// the value at a smooth maximum no longer changes.
+// place along it, and absolute): the value at a smooth maximum is then within about 1e-14, and
+// the jumps at the other magnet's rims are evaluated on their own.
 constexpr long double kBrentRelative = 1e-7L;
 constexpr long double kBrentAbsolute = 1e-8L;
 constexpr int kBrentSteps = 200;
 // How many of the largest samples are refined.
 constexpr std::size_t kSearchStarts = 2;
-// Crossings of Hcj are found to within this part of a side or a line.
+// Crossings of Hcj are found to within this part of a side or a line: the share to about 1e-5.
 constexpr long double kRootTolerance = 1e-5L;
 constexpr int kRootSteps = 100;
-// Lines per piece of the radius, and the samples that find a piece's first crossings.
+// Lines per piece, and the samples that find a piece's first crossings (and count its last's).
 constexpr int kLineNodes = 12;
 constexpr int kLineSamples = 8;
 // A crossing followed from the line before: its guess kept this far inside the line, its first
-// step at least this long, in parts of the height.
+// step at least this long, in parts of the line.
 constexpr long double kInside = 1e-9L;
 constexpr long double kFirstStep = 1e-6L;
 // The first step goes this much beyond the root that the slope on the line before points to.

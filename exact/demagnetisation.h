@@ -66,24 +66,31 @@ struct Demagnetisation {
 // face, with no island inside.
 //
 // worstH: Hopp at 9 equal steps along each face of the cross-section (end faces, outer side face,
-// a ring's hole face), then Brent's search (golden sections and parabolas) about the three largest
-// samples that are at least as large as their neighbours, to about 3e-10 of the face; at a rim,
-// two probes toward its neighbour keep the rim's own value where they fall away from it.
+// a ring's hole face) and on either side of each rim of the other magnet that lies on one of
+// them (Hopp jumps there), then Brent's search (golden sections and parabolas) about the two
+// largest samples that are at least as large as their neighbours, to 1e-7 of the face (the value
+// at a smooth maximum to about 1e-14); at a rim, two probes toward its neighbour keep the rim's
+// own value where they fall away from it. Within 1e-10 of a search of 4,001 points a face on
+// the tests' cases.
 //
-// sharePastHcj: lines from the near face to the far face, 12 to each piece of the radius between
-// the places where a contour meets an end face, at the nodes of a Gauss-Legendre rule on the
-// radius stretched by a smooth step (nodes crowding at the pieces' ends); on each line the
-// crossings of Hcj to 1e-9 of the height, the first line of a piece from 9 samples along it, the
-// others each followed from the lines before. Within 1e-4 of the volume on the tests' cases
-// (against lines 30 times as many, each searched from 400 samples). Where the lines lose or swap
-// a crossing, a grid of 33 x 33 points refined 4 times where the share's boundary passes decides
-// instead. A part past Hcj that no face sample and no first line's sample sees (thinner than about
-// an eighth of the magnet where it meets a face) is missed. Exactly 0 where worstH <= Hcj, exactly
-// 1 where every line is past from face to face. worstZ is +0, never -0, on the plane z = 0.
+// sharePastHcj: lines across the cross-section, from the near face to the far face, or where a
+// contour may run from one end face to the other, from the hole or axis to the outer face;
+// 12 lines to each piece between the places where contours meet the faces they do not cross,
+// at the nodes of a Gauss-Legendre rule stretched by a smooth step (the lines crowding at the
+// pieces' ends). On each line the crossings of Hcj to 1e-5 of its length: on a piece's first
+// line from 9 samples along it, on the others each followed from the lines before, and a
+// piece's last line counts its crossings again from samples. Within 1e-4 of the volume on the
+// tests' cases (against 600 lines each searched from 400 samples). Where the lines lose, gain
+// or swap a crossing, where the contours may run both ways, or where a part past Hcj lies about
+// a rim of the other magnet between face samples that are not, a grid of 33 x 33 points refined
+// 4 times where the share's boundary passes decides instead (1,000 to 3,000 points more). A part
+// past Hcj that neither the face samples nor a line's samples see (thinner than about an eighth
+// of the magnet where it meets a face) is missed. Exactly 0 where worstH <= Hcj, exactly 1 where
+// every line is past from face to face. worstZ is +0, never -0, on the plane z = 0.
 //
-// fieldPoints, where given, is increased by the number of exact field points the check
-// evaluated (one ExactB12z each; the permeance's one ExactBz1 or ExactBz2 counts as one): 60 to
-// 150 for a magnet.
+// fieldPoints, where given, is increased by the number of exact field points the check evaluated
+// (one ExactB12z each, the permeance's ExactBz1 or ExactBz2 one): about 40 for a magnet with
+// nothing past Hcj, 100 to 150 with part of it past.
 Demagnetisation CheckDemagnetisation(const model::MagnetSystem& m, WhichMagnet which,
                                      long double Hcj, long long* fieldPoints = nullptr);
 
