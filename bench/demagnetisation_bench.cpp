@@ -1,5 +1,5 @@
-// Time of one demagnetisation check of the window's default pair (both magnets), and of the one
-// field evaluation it is made of.
+// Time of one demagnetisation check of both magnets, with the exact field points it evaluates
+// (counter "field_points", per check), and of the one field evaluation it is made of.
 #include <benchmark/benchmark.h>
 
 #include "exact/demagnetisation.h"
@@ -7,23 +7,46 @@
 
 namespace {
 
-// Hcj above the worst opposing field (378 kA/m): the search for the worst alone.
-void BM_DemagnetisationDefaultPairUnharmed(benchmark::State& state) {
-  const model::MagnetSystem m = test_systems::TouchingRings();
+// Times the check of both magnets against Hcj and counts its field points.
+void CheckPair(benchmark::State& state, const model::MagnetSystem& m, long double Hcj) {
+  long long fieldPoints = 0;
+  exact::CheckPairDemagnetisation(m, Hcj, Hcj, &fieldPoints);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(exact::CheckPairDemagnetisation(m, 955e3L, 955e3L));
+    benchmark::DoNotOptimize(exact::CheckPairDemagnetisation(m, Hcj, Hcj));
   }
+  state.counters["field_points"] = static_cast<double>(fieldPoints);
 }
-BENCHMARK(BM_DemagnetisationDefaultPairUnharmed)->Unit(benchmark::kMillisecond);
 
-// Hcj of 300 kA/m, past which 6 % of each magnet lies: the share's refined grid as well.
-void BM_DemagnetisationDefaultPairPartlyPast(benchmark::State& state) {
-  const model::MagnetSystem m = test_systems::TouchingRings();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(exact::CheckPairDemagnetisation(m, 300e3L, 300e3L));
-  }
+// The window's rings touching, Hcj above the worst opposing field (378 kA/m): nothing past, the
+// search for the worst alone.
+void BM_DemagnetisationDefaultPairUnharmed(benchmark::State& state) {
+  CheckPair(state, test_systems::TouchingRings(), 955e3L);
 }
-BENCHMARK(BM_DemagnetisationDefaultPairPartlyPast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemagnetisationDefaultPairUnharmed)->Unit(benchmark::kMicrosecond);
+
+// Hcj of 300 kA/m, past which 6 % of each magnet lies: the share's lines as well.
+void BM_DemagnetisationDefaultPairPartlyPast(benchmark::State& state) {
+  CheckPair(state, test_systems::TouchingRings(), 300e3L);
+}
+BENCHMARK(BM_DemagnetisationDefaultPairPartlyPast)->Unit(benchmark::kMicrosecond);
+
+// The README's example: two N42 rings of the window's size, like poles 0.5 mm apart at 80 C
+// (Br 1.206 T, Hcj 611.2 kA/m), an eighth of each past Hcj.
+void BM_DemagnetisationRepelling80C(benchmark::State& state) {
+  model::MagnetSystem m = test_systems::TouchingRings(0.0005L);
+  m.Orient1 = -1;
+  m.Br1 = m.Br2 = 1.206L;
+  CheckPair(state, m, 611.2e3L);
+}
+BENCHMARK(BM_DemagnetisationRepelling80C)->Unit(benchmark::kMicrosecond);
+
+// The same pair attracting: nothing past Hcj.
+void BM_DemagnetisationAttracting80C(benchmark::State& state) {
+  model::MagnetSystem m = test_systems::TouchingRings(0.0005L);
+  m.Br1 = m.Br2 = 1.206L;
+  CheckPair(state, m, 611.2e3L);
+}
+BENCHMARK(BM_DemagnetisationAttracting80C)->Unit(benchmark::kMicrosecond);
 
 void BM_OpposingFieldInsideDefaultPair(benchmark::State& state) {
   const model::MagnetSystem m = test_systems::TouchingRings();

@@ -42,15 +42,6 @@ long double OpposingField(const model::MagnetSystem& m, WhichMagnet which, long 
 // small for a thin disc.
 long double PermeanceCoefficient(const model::MagnetSystem& m, WhichMagnet which);
 
-// How finely the cross-section is searched: cells x cells equal cells over the meridian
-// cross-section (radius by height), cells where the share's boundary passes halved `depth` times
-// more. The defaults give the share to within 1e-4 of the volume (see CheckDemagnetisation).
-// Values outside 1 .. 4096 cells and 0 .. 20 halvings are taken as the nearest of these.
-struct DemagnetisationGrid {
-  int cells = 32;
-  int depth = 4;
-};
-
 struct Demagnetisation {
   // The largest Hopp over the magnet's volume (A/m): its own demagnetising field and the other
   // magnet's, and where it is (m, the model's frame).
@@ -69,19 +60,39 @@ struct Demagnetisation {
 
 // The check of one magnet against its intrinsic coercivity Hcj (A/m, at its temperature).
 //
-// worstH: Hopp on a grid of (cells + 1)^2 points over the closed cross-section (faces, side faces,
-// rims), then a compass search from the grid's four largest local maxima, down to steps of 1e-12
-// of the magnet's size; worstH is the largest value found, never less than the grid's largest.
+// Hopp is harmonic inside the magnet (H = -grad phi there, with no charge or current), so its
+// largest value lies on the magnet's faces, and every part of the volume past Hcj, like every
+// part that is not, reaches a face: the contours Hopp = Hcj of the cross-section run from face to
+// face, with no island inside.
 //
-// sharePastHcj: each grid cell whose four corners lie on the same side of Hcj counts whole or not
-// at all; a cell where they differ is halved in both directions, down to `depth` times, and at
-// the last level the bilinear interpolant of its corners' Hopp gives the part past Hcj. With the
-// default grid the share is within 1e-4 of the volume (about 1e-5 from grids 16 times finer on
-// the tests' cases, which hold it to 1e-4). A region past Hcj that touches no grid point (smaller
-// than about a cell, away from the faces) is missed. Exactly 0 where worstH <= Hcj, exactly 1
-// where every grid point is past Hcj. worstZ is +0, never -0, on the plane z = 0.
+// worstH: Hopp at 9 equal steps along each face of the cross-section (end faces, outer side face,
+// a ring's hole face) and on either side of each rim of the other magnet that lies on one of
+// them (Hopp jumps there), then Brent's search (golden sections and parabolas) about the two
+// largest samples that are at least as large as their neighbours, to 1e-7 of the face (the value
+// at a smooth maximum to about 1e-14); at a rim, two probes toward its neighbour keep the rim's
+// own value where they fall away from it. Within 1e-10 of a search of 4,001 points a face on
+// the tests' cases.
+//
+// sharePastHcj: lines across the cross-section, from the near face to the far face, or where a
+// contour may run from one end face to the other, from the hole or axis to the outer face;
+// 12 lines to each piece between the places where contours meet the faces they do not cross,
+// at the nodes of a Gauss-Legendre rule stretched by a smooth step (the lines crowding at the
+// pieces' ends). On each line the crossings of Hcj to 1e-5 of its length: on a piece's first
+// line from 9 samples along it, on the others each followed from the lines before, and a
+// piece's last line counts its crossings again from samples. Within 1e-4 of the volume on the
+// tests' cases (against 600 lines each searched from 400 samples). Where the lines lose, gain
+// or swap a crossing, where the contours may run both ways, or where a part past Hcj lies about
+// a rim of the other magnet between face samples that are not, a grid of 33 x 33 points refined
+// 4 times where the share's boundary passes decides instead (1,000 to 3,000 points more). A part
+// past Hcj that neither the face samples nor a line's samples see (thinner than about an eighth
+// of the magnet where it meets a face) is missed. Exactly 0 where worstH <= Hcj, exactly 1 where
+// every line is past from face to face. worstZ is +0, never -0, on the plane z = 0.
+//
+// fieldPoints, where given, is increased by the number of exact field points the check evaluated
+// (one ExactB12z each, the permeance's ExactBz1 or ExactBz2 one): about 40 for a magnet with
+// nothing past Hcj, 100 to 150 with part of it past.
 Demagnetisation CheckDemagnetisation(const model::MagnetSystem& m, WhichMagnet which,
-                                     long double Hcj, DemagnetisationGrid grid = {});
+                                     long double Hcj, long long* fieldPoints = nullptr);
 
 struct PairDemagnetisation {
   Demagnetisation magnet1;
@@ -90,6 +101,6 @@ struct PairDemagnetisation {
 
 // Both magnets, each against its own Hcj (A/m).
 PairDemagnetisation CheckPairDemagnetisation(const model::MagnetSystem& m, long double Hcj1,
-                                             long double Hcj2, DemagnetisationGrid grid = {});
+                                             long double Hcj2, long long* fieldPoints = nullptr);
 
 }  // namespace exact

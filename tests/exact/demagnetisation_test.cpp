@@ -1,5 +1,6 @@
 // The field opposing each magnet's magnetisation against closed forms on the axis, the search for
-// its largest value against brute-force grids, and the share past Hcj against much finer grids.
+// its largest value against brute-force grids and dense searches of the faces, the share past Hcj
+// against brute-force lines and the midpoint rule, and the check's cost in field points.
 #include "exact/demagnetisation.h"
 
 #include <cmath>
@@ -385,6 +386,179 @@ TEST(Demagnetisation, ShareIsZeroBelowTheWorstAndOneWhereTheWholeMagnetIsPast) {
   EXPECT_EQ(CheckDemagnetisation(disc, kTwo, 0.4L * 1.2L / kMu0).sharePastHcj, 1);
 }
 
+// The share past Hcj by brute force, independent of the check's lines: n lines at the middles of
+// equal strips, of constant radius (across the height) or of constant height (across the
+// radius), each searched from `samples` equal steps, each crossing bisected to the last bits.
+long double BruteForceShare(const model::MagnetSystem& m, WhichMagnet which, long double Hcj,
+                            bool constantRadius, int n = 600, int samples = 400) {
+  const Extent e = ExtentOf(m, which);
+  long double past = 0;
+  for (int i = 0; i < n; ++i) {
+    const long double across = constantRadius ? e.inner + (e.outer - e.inner) * (i + 0.5L) / n
+                                              : e.bottom + (e.top - e.bottom) * (i + 0.5L) / n;
+    const long double start = constantRadius ? e.bottom : e.inner;
+    const long double end = constantRadius ? e.top : e.outer;
+    const auto excess = [&](long double along) {
+      return (constantRadius ? OpposingField(m, which, across, along)
+                             : OpposingField(m, which, along, across)) -
+             Hcj;
+    };
+    // The line's past part weighted by the radius.
+    const auto weight = [&](long double from, long double to) {
+      return constantRadius ? across * (to - from) : (to * to - from * from) / 2;
+    };
+    long double from = start;
+    long double previous = start;
+    long double fPrevious = excess(start);
+    bool pastNow = fPrevious > 0;
+    for (int j = 1; j <= samples; ++j) {
+      const long double along = j == samples ? end : start + (end - start) * j / samples;
+      const long double f = excess(along);
+      if ((f > 0) != (fPrevious > 0)) {
+        long double lo = previous, hi = along;
+        for (int k = 0; k < 64; ++k) {
+          const long double middle = (lo + hi) / 2;
+          ((excess(middle) > 0) == (fPrevious > 0) ? lo : hi) = middle;
+        }
+        if (pastNow) {
+          past += weight(from, lo);
+        }
+        from = lo;
+        pastNow = !pastNow;
+      }
+      previous = along;
+      fPrevious = f;
+    }
+    if (pastNow) {
+      past += weight(from, end);
+    }
+  }
+  const long double strip = constantRadius ? (e.outer - e.inner) / n : (e.top - e.bottom) / n;
+  const long double all = (e.outer * e.outer - e.inner * e.inner) / 2 * (e.top - e.bottom);
+  return past * strip / all;
+}
+
+// Two N42 rings of the window's size at 80 C (remanence 1.206 T), like poles 0.5 mm apart.
+model::MagnetSystem RepellingAt80C() {
+  model::MagnetSystem m = Repelling(test_systems::TouchingRings(0.0005L));
+  m.Br1 = m.Br2 = 1.206L;
+  return m;
+}
+
+TEST(Demagnetisation, ShareMatchesBruteForceLinesTo1e4) {
+  struct ShareCase {
+    std::string name;
+    model::MagnetSystem m;
+    WhichMagnet which;
+    long double Hcj;
+    bool constantRadius;  // the reference's lines: across the contours, not along them
+  };
+  const std::vector<ShareCase> cases = {
+      {"touching rings", test_systems::TouchingRings(), kTwo, 3e5L, true},
+      {"touching rings, repelling", Repelling(test_systems::TouchingRings()), kOne, 4e5L, true},
+      {"small on wide, repelling", Repelling(SmallOnWide()), kOne, 6e5L, true},
+      {"small on wide, its rim on the face", SmallOnWide(), kOne, 4e5L, true},
+      {"N42 at 80 C repelling", RepellingAt80C(), kTwo, 611.2e3L, true},
+      {"N42 at 80 C, the grid's case", RepellingAt80C(), kOne, 4e5L, true},
+      {"unequal rings, repelling",
+       [] {
+         model::MagnetSystem m = Repelling(test_systems::TouchingRings(0.001L));
+         m.D22 = 0.04L;
+         m.Br2 = 1.3L;
+         return m;
+       }(),
+       kTwo, 611.2e3L, true},
+      {"nested, a spot at the other's rim", NestedSharingASideFace(), kOne, 4e5L, true},
+      {"solid cylinder alone, thin", Alone(0, 0.02L, 0.002L, 1.2L), kTwo, 8e5L, false},
+      {"thin discs", ThinDiscs(), kTwo, 4e5L, false},
+  };
+  for (const ShareCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long double share = CheckDemagnetisation(c.m, c.which, c.Hcj).sharePastHcj;
+    EXPECT_GT(share, 0.01L);
+    EXPECT_LT(share, 0.99L);
+    EXPECT_NEAR(share, BruteForceShare(c.m, c.which, c.Hcj, c.constantRadius), 1e-4L);
+  }
+}
+
+// The largest Hopp along the faces by brute force: 4,001 points along each face, the best of
+// them refined by golden sections to 1e-15 of the face, each rim's value and the other magnet's
+// rims on the faces approached from both sides.
+long double BruteForceWorstOnFaces(const model::MagnetSystem& m, WhichMagnet which) {
+  const Extent e = ExtentOf(m, which);
+  struct Face {
+    long double x0, z0, x1, z1;
+  };
+  std::vector<Face> faces = {{e.inner, e.bottom, e.outer, e.bottom},
+                             {e.inner, e.top, e.outer, e.top},
+                             {e.outer, e.bottom, e.outer, e.top}};
+  if (e.inner > 0) {
+    faces.push_back({e.inner, e.bottom, e.inner, e.top});
+  }
+  long double worst = -INFINITY;
+  for (const Face& f : faces) {
+    const auto at = [&](long double t) {
+      return OpposingField(m, which, t == 1 ? f.x1 : f.x0 + (f.x1 - f.x0) * t,
+                           t == 1 ? f.z1 : f.z0 + (f.z1 - f.z0) * t);
+    };
+    constexpr int n = 4000;
+    int best = 0;
+    long double bestValue = -INFINITY;
+    for (int i = 0; i <= n; ++i) {
+      const long double v = at(static_cast<long double>(i) / n);
+      if (v > bestValue) {
+        bestValue = v;
+        best = i;
+      }
+    }
+    long double lo = std::fmax(0.0L, (best - 1.0L) / n);
+    long double hi = std::fmin(1.0L, (best + 1.0L) / n);
+    while (hi - lo > 1e-15L) {
+      const long double m1 = lo + (hi - lo) * 0.381966L;
+      const long double m2 = hi - (hi - lo) * 0.381966L;
+      (at(m1) < at(m2) ? lo : hi) = at(m1) < at(m2) ? m1 : m2;
+    }
+    worst = std::fmax(worst, std::fmax(bestValue, at((lo + hi) / 2)));
+    worst = std::fmax(worst, std::fmax(at(lo), at(hi)));
+  }
+  return worst;
+}
+
+TEST(Demagnetisation, WorstMatchesADenseSearchOfTheFacesTo1e10) {
+  std::vector<SystemCase> systems = Systems();
+  systems.push_back({"N42 at 80 C repelling", RepellingAt80C()});
+  systems.push_back({"thin discs, repelling", Repelling(ThinDiscs())});
+  for (const SystemCase& c : systems) {
+    for (const WhichMagnet which : {kOne, kTwo}) {
+      SCOPED_TRACE(c.name + (which == kOne ? ", magnet 1" : ", magnet 2"));
+      const long double worst = CheckDemagnetisation(c.m, which, 1e7L).worstH;
+      const long double dense = BruteForceWorstOnFaces(c.m, which);
+      EXPECT_GE(worst, dense * (1 - 1e-10L));
+      EXPECT_LE(worst, dense * (1 + 1e-10L));
+    }
+  }
+}
+
+// The check's cost in exact field points: within 300 for both magnets near the worst case a
+// user meets (like poles 0.5 mm apart at 80 C, an eighth of each magnet past Hcj), far fewer
+// where nothing is past.
+TEST(Demagnetisation, CheckOfBothMagnetsCostsAtMost300FieldPoints) {
+  long long partlyPast = 0;
+  const PairDemagnetisation past =
+      CheckPairDemagnetisation(RepellingAt80C(), 611.2e3L, 611.2e3L, &partlyPast);
+  EXPECT_GT(past.magnet1.sharePastHcj, 0.1L);
+  EXPECT_LE(partlyPast, 300);
+  long long unharmed = 0;
+  CheckPairDemagnetisation(test_systems::TouchingRings(), 955e3L, 955e3L, &unharmed);
+  EXPECT_LE(unharmed, 150);
+  // The count adds up and a check without it gives the same result.
+  long long one = 0;
+  const Demagnetisation alone = CheckDemagnetisation(RepellingAt80C(), kTwo, 611.2e3L, &one);
+  EXPECT_EQ(2 * one, partlyPast);
+  EXPECT_EQ(alone.sharePastHcj,
+            CheckDemagnetisation(RepellingAt80C(), kTwo, 611.2e3L).sharePastHcj);
+}
+
 // The share past Hcj by the midpoint rule on an n x n grid of cells, each weighted by its radius.
 long double MidpointShare(const model::MagnetSystem& m, WhichMagnet which, long double Hcj, int n) {
   const Extent e = ExtentOf(m, which);
@@ -403,7 +577,7 @@ long double MidpointShare(const model::MagnetSystem& m, WhichMagnet which, long 
   return past / all;
 }
 
-TEST(Demagnetisation, ShareConvergesToFinerGrids) {
+TEST(Demagnetisation, ShareAgreesWithTheMidpointRule) {
   struct ShareCase {
     std::string name;
     model::MagnetSystem m;
@@ -417,14 +591,9 @@ TEST(Demagnetisation, ShareConvergesToFinerGrids) {
   };
   for (const ShareCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const long double share = CheckDemagnetisation(c.m, c.which, c.Hcj).sharePastHcj;
-    EXPECT_GT(share, 0.01L);
-    EXPECT_LT(share, 0.99L);
-    // The last level 16 times finer.
-    const long double finer = CheckDemagnetisation(c.m, c.which, c.Hcj, {128, 6}).sharePastHcj;
-    EXPECT_NEAR(share, finer, 1e-4L);
-    // Independently, the plain midpoint rule, whose error is about a cell's share of the boundary.
-    EXPECT_NEAR(finer, MidpointShare(c.m, c.which, c.Hcj, 400), 5e-4L);
+    // The plain midpoint rule, whose error is about a cell's share of the boundary.
+    EXPECT_NEAR(CheckDemagnetisation(c.m, c.which, c.Hcj).sharePastHcj,
+                MidpointShare(c.m, c.which, c.Hcj, 400), 5e-4L);
   }
 }
 
