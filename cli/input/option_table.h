@@ -232,4 +232,8 @@ constexpr void ForEachWord(std::string_view list, F f) {
   }
 }
 
+// The table's own consistency checks (cli/input/option_table_checks.cpp), which the normal build
+// also runs as it compiles.
+bool OptionTableHoldsTogether();
+
 }  // namespace cli

@@ -1,5 +1,6 @@
-// The option table's consistency, checked as it is compiled: what --help, the completion and the
-// checks of the command line take from it holds together.
+// The option table's consistency, checked as it is compiled (and by the table's test, for the
+// builds whose sanitizers keep these from being constant expressions): what --help, the
+// completion and the checks of the command line take from it holds together.
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -115,12 +116,19 @@ constexpr bool UsageFormsNameWhatTheirCommandsTake() {
   return named;
 }
 
+#ifndef TOVIREL_SANITIZED
 static_assert(NamesAreUnique());
 static_assert(InputsAreOptions());
 static_assert(ReferencesAreOptions());
 static_assert(UsageFormsFitTheirCommands());
 static_assert(UsageFormsNameWhatTheirCommandsTake());
+#endif
 
 }  // namespace
+
+bool OptionTableHoldsTogether() {
+  return NamesAreUnique() && InputsAreOptions() && ReferencesAreOptions() &&
+         UsageFormsFitTheirCommands() && UsageFormsNameWhatTheirCommandsTake();
+}
 
 }  // namespace cli

@@ -76,6 +76,11 @@ std::set<std::string> CompletionOptions(const std::string& completion, const std
 
 const char* const kCommands[] = {"point", "sweep", "map", "batch", "solve", "tolerance"};
 
+// The checks the normal build makes as it compiles, for the builds that cannot.
+TEST(OptionTable, HoldsTogether) {
+  EXPECT_TRUE(cli::OptionTableHoldsTogether());
+}
+
 TEST(OptionTable, HelpNamesEveryOptionOfTheTableAndNoOther) {
   std::set<std::string> named = NamedOptions(cli::HelpText());
   EXPECT_TRUE(named.erase("--help") && named.erase("--version"));
