@@ -94,19 +94,30 @@ std::string Reason(int error) {
   return std::strerror(error);
 }
 
+// The temporary file beside the file's final target (through its symbolic links), with the
+// permission bits the target has or would get; or why there can be none.
+std::optional<std::string> OpenBeside(const std::string& file, TemporaryFileCleanup& cleanup,
+                                      std::string& target, int& fd) {
+  std::optional<mode_t> mode;
+  if (std::optional<std::string> why = Target(file, target, mode)) {
+    return why;
+  }
+  fd = CreateBeside(cleanup, target, mode);
+  if (fd < 0) {
+    return Reason(errno);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> WhyNotWritable(const std::string& file) {
   const std::lock_guard lock(writing);
   std::string target;
-  std::optional<mode_t> mode;
-  if (std::optional<std::string> why = Target(file, target, mode)) {
-    return why;
-  }
   TemporaryFileCleanup cleanup;
-  const int fd = CreateBeside(cleanup, target, mode);
-  if (fd < 0) {
-    return Reason(errno);
+  int fd = -1;
+  if (std::optional<std::string> why = OpenBeside(file, cleanup, target, fd)) {
+    return why;
   }
   ::close(fd);
   cleanup.Remove();
@@ -116,14 +127,10 @@ std::optional<std::string> WhyNotWritable(const std::string& file) {
 std::optional<std::string> WriteWholeFile(const std::string& file, std::string_view bytes) {
   const std::lock_guard lock(writing);
   std::string target;
-  std::optional<mode_t> mode;
-  if (std::optional<std::string> why = Target(file, target, mode)) {
-    return why;
-  }
   TemporaryFileCleanup cleanup;
-  const int fd = CreateBeside(cleanup, target, mode);
-  if (fd < 0) {
-    return Reason(errno);
+  int fd = -1;
+  if (std::optional<std::string> why = OpenBeside(file, cleanup, target, fd)) {
+    return why;
   }
   int error = 0;
   while (!bytes.empty()) {
