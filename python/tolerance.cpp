@@ -92,13 +92,18 @@ py::tuple BlockTuple(const studies::SampleBlock& block) {
 }
 
 py::dict CornerDict(const studies::Corner& corner, const studies::TolerancePlan& plan) {
+  py::dict d;
+  d["value"] = corner.evaluated ? Scalar(corner.value) : py::none();
+  d["error"] = corner.evaluated ? py::none() : py::object(py::str(corner.failure));
+  // A corner that an input's unknown effect leaves undefined has no inputs.
+  if (corner.inputs.size() != plan.inputs.size()) {
+    d["inputs"] = py::none();
+    return d;
+  }
   py::dict inputs;
   for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
     inputs[py::str(plan.inputs[j].name)] = Scalar(corner.inputs[j]);
   }
-  py::dict d;
-  d["value"] = corner.evaluated ? Scalar(corner.value) : py::none();
-  d["error"] = corner.evaluated ? py::none() : py::object(py::str(corner.failure));
   d["inputs"] = inputs;
   return d;
 }

@@ -316,7 +316,9 @@ std::string JsonCorner(const studies::Corner& corner, const studies::TolerancePl
   if (!corner.evaluated) {
     text += ", \"error\": " + JsonString(corner.failure);
   }
-  return text + ", \"inputs\": " + JsonInputs(corner.inputs, plan, w) + "}";
+  // A corner that an input's unknown effect leaves undefined has no inputs.
+  const bool defined = corner.inputs.size() == plan.inputs.size();
+  return text + ", \"inputs\": " + (defined ? JsonInputs(corner.inputs, plan, w) : "null") + "}";
 }
 
 // One result's object of the JSON, its lines indented by `indent` spaces; with `limit` the

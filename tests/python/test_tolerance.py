@@ -193,3 +193,12 @@ def test_demag_equals_the_command_line_and_combines_from_partitions():
 def test_demag_refuses_a_magnet_without_hcj(system, message):
     with pytest.raises(ValueError, match=message):
         tovirel.tolerance(tovirel.System(**system), samples=10, demag=True)
+
+
+def test_corners_that_cannot_be_defined_have_no_inputs():
+    # x on the rim of magnet 1's hole: an end of D11 gives an infinite field.
+    result = tovirel.tolerance(tovirel.System(Br1="N42", Br2="N42"), samples=30, x="5mm",
+                               demag=True)
+    for corner in (result["B12x"]["lowest"], result.demagnetisation["magnet1"]["margin"]["highest"]):
+        assert corner["value"] is None and corner["inputs"] is None
+        assert "the effect of D11 is unknown" in corner["error"]

@@ -103,6 +103,31 @@ TEST(ToleranceDemagnetisation, TextReportsTheSamplesPastHcjAndBothMargins) {
   EXPECT_EQ(plain.out.find("margin1"), std::string::npos);
 }
 
+// A field point on the rim of magnet 1's hole: the field's corners are undefined (an end of D11
+// cannot be calculated), and with the check the margins' too; they have no inputs to write.
+TEST(ToleranceDemagnetisation, CornersThatCannotBeDefinedHaveNoInputs) {
+  for (const bool demag : {false, true}) {
+    std::vector<std::string> args = {"tolerance", "--Br1",     "N42", "--Br2",    "N42", "--x",
+                                     "5mm",       "--samples", "30",  "--format", "json"};
+    if (demag) {
+      args.push_back("--demag");
+    }
+    const Outcome o = RunInProcess(args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string undefined =
+        "{\"value\": null, \"error\": \"the effect of D11 is unknown: B12x is not a finite "
+        "number\", \"inputs\": null}";
+    const std::size_t field = o.out.find("\"B12x\": {");
+    ASSERT_NE(field, std::string::npos);
+    EXPECT_NE(o.out.find("\"lowest\": " + undefined, field), std::string::npos) << o.out;
+    const std::size_t margin = o.out.find("\"margin\": {\n");
+    EXPECT_EQ(margin != std::string::npos, demag);
+    if (demag) {
+      EXPECT_NE(o.out.find("\"highest\": " + undefined, margin), std::string::npos);
+    }
+  }
+}
+
 TEST(ToleranceDemagnetisation, RefusesAMagnetWithoutHcj) {
   const struct {
     std::vector<std::string> args;
