@@ -166,7 +166,8 @@ def test_demag_equals_the_command_line_and_combines_from_partitions():
             assert bits(d[magnet]["margin"][key]) == bits(cli[magnet]["margin"][key]), key
     worst = d["worst_sample"]
     assert worst["sample"] == cli["worst_sample"]["sample"]
-    assert all(bits(worst["inputs"][k]) == bits(v) for k, v in cli["worst_sample"]["inputs"].items())
+    assert all(bits(worst["inputs"][k]) == bits(v)
+               for k, v in cli["worst_sample"]["inputs"].items())
     # The worst sample's row of values holds its margins and shares.
     row = result.values[worst["sample"]]
     assert bits(row[1]) == bits(worst["magnet1"]["margin"])
@@ -199,6 +200,7 @@ def test_corners_that_cannot_be_defined_have_no_inputs():
     # x on the rim of magnet 1's hole: an end of D11 gives an infinite field.
     result = tovirel.tolerance(tovirel.System(Br1="N42", Br2="N42"), samples=30, x="5mm",
                                demag=True)
-    for corner in (result["B12x"]["lowest"], result.demagnetisation["magnet1"]["margin"]["highest"]):
+    margin = result.demagnetisation["magnet1"]["margin"]
+    for corner in (result["B12x"]["lowest"], margin["highest"]):
         assert corner["value"] is None and corner["inputs"] is None
         assert "the effect of D11 is unknown" in corner["error"]
