@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/materials.h"
 #include "numeric/fp_environment.h"
 #include "python/inputs.h"
+#include "studies/demagnetisation_tolerance.h"
 #include "studies/magnet_tolerance.h"
 
 namespace py = pybind11;
@@ -90,15 +92,104 @@ py::tuple BlockTuple(const studies::SampleBlock& block) {
 }
 
 py::dict CornerDict(const studies::Corner& corner, const studies::TolerancePlan& plan) {
+  py::dict d;
+  d["value"] = corner.evaluated ? Scalar(corner.value) : py::none();
+  d["error"] = corner.evaluated ? py::none() : py::object(py::str(corner.failure));
+  // A corner that an input's unknown effect leaves undefined has no inputs.
+  if (corner.inputs.size() != plan.inputs.size()) {
+    d["inputs"] = py::none();
+    return d;
+  }
   py::dict inputs;
   for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
     inputs[py::str(plan.inputs[j].name)] = Scalar(corner.inputs[j]);
   }
-  py::dict d;
-  d["value"] = corner.evaluated ? Scalar(corner.value) : py::none();
-  d["error"] = corner.evaluated ? py::none() : py::object(py::str(corner.failure));
   d["inputs"] = inputs;
   return d;
+}
+
+// One result's statistics, sensitivities, corners and histogram.
+py::dict SummaryDict(const studies::ResultSummary& r, const studies::TolerancePlan& plan,
+                     bool nominalEvaluated) {
+  py::dict s;
+  const auto stat = [&](long double v) { return r.samples > 0 ? Scalar(v) : py::none(); };
+  s["samples"] = r.samples;
+  s["nominal"] = nominalEvaluated ? Scalar(r.nominal) : py::none();
+  s["mean"] = stat(r.mean);
+  s["std"] = stat(r.standardDeviation);
+  s["p0.135"] = stat(r.p0_135);
+  s["p5"] = stat(r.p5);
+  s["p50"] = stat(r.p50);
+  s["p95"] = stat(r.p95);
+  s["p99.865"] = stat(r.p99_865);
+  s["min"] = stat(r.minimum);
+  s["max"] = stat(r.maximum);
+  s["first_order_std"] = Scalar(r.firstOrderStandardDeviation);
+  py::list sensitivities;
+  for (const studies::Sensitivity& e : r.sensitivities) {
+    py::dict one;
+    one["input"] = plan.inputs[e.input].name;
+    one["change"] = e.available ? Scalar(e.change) : py::none();
+    one["variance_share"] = Scalar(e.varianceShare);
+    one["one_sided"] = e.oneSided;
+    one["error"] = e.available ? py::object(py::none()) : py::str(e.failure);
+    sensitivities.append(one);
+  }
+  s["sensitivities"] = sensitivities;
+  s["lowest"] = CornerDict(r.lowest, plan);
+  s["highest"] = CornerDict(r.highest, plan);
+  LongDoubles edges(static_cast<py::ssize_t>(r.histogram.edges.size()));
+  std::copy(r.histogram.edges.begin(), r.histogram.edges.end(), edges.mutable_data());
+  s["histogram"] = py::make_tuple(edges, py::cast(r.histogram.counts));
+  return s;
+}
+
+// The force's and the field's results; the demagnetisation check's go to DemagnetisationDict.
+bool IsForceOrField(const std::string& name) {
+  return name == studies::kToleranceForce ||
+         std::find(studies::kToleranceField.begin(), studies::kToleranceField.end(), name) !=
+             studies::kToleranceField.end();
+}
+
+// The command line's "demagnetisation" member: margins in A/m, the worst sample's inputs in SI.
+py::dict DemagnetisationDict(const studies::DemagnetisationTolerance& d,
+                             const studies::TolerancePlan& plan, bool nominalEvaluated,
+                             const std::array<studies::MagnetTemperature, 2>& temperatures) {
+  const auto optional = [](const std::optional<long double>& v) {
+    return v ? Scalar(*v) : py::object(py::none());
+  };
+  py::dict out;
+  out["samples"] = d.samples;
+  out["samples_past_Hcj"] = d.samplesPastHcj;
+  out["share_past_Hcj"] = Scalar(d.sharePastHcj);
+  for (std::size_t k = 0; k < 2; ++k) {
+    py::dict m;
+    m["Hcj_from"] = optional(temperatures[k].HcjFrom);
+    m["Hcj_to"] = optional(temperatures[k].HcjTo);
+    m["samples_past_Hcj"] = d.magnets[k].samplesPastHcj;
+    m["largest_share_past_Hcj"] = Scalar(d.magnets[k].largestShare);
+    m["margin"] = SummaryDict(d.magnets[k].margin, plan, nominalEvaluated);
+    out[py::str("magnet" + std::to_string(k + 1))] = m;
+  }
+  if (!d.worst) {
+    out["worst_sample"] = py::none();
+    return out;
+  }
+  py::dict worst;
+  worst["sample"] = d.worst->sample;
+  for (std::size_t k = 0; k < 2; ++k) {
+    py::dict m;
+    m["margin"] = Scalar(d.worst->margin[k]);
+    m["share_past_Hcj"] = Scalar(d.worst->share[k]);
+    worst[py::str("magnet" + std::to_string(k + 1))] = m;
+  }
+  py::dict inputs;
+  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+    inputs[py::str(plan.inputs[j].name)] = Scalar(d.worst->inputs[j]);
+  }
+  worst["inputs"] = inputs;
+  out["worst_sample"] = worst;
+  return out;
 }
 
 py::dict ReportDict(const studies::ToleranceReport& report, const studies::TolerancePlan& plan) {
@@ -121,39 +212,12 @@ py::dict ReportDict(const studies::ToleranceReport& report, const studies::Toler
   d["inputs"] = inputs;
   py::dict results;
   for (const studies::ResultSummary& r : report.results) {
-    py::dict s;
-    const auto stat = [&](long double v) { return r.samples > 0 ? Scalar(v) : py::none(); };
-    s["samples"] = r.samples;
-    s["nominal"] = report.nominalEvaluated ? Scalar(r.nominal) : py::none();
-    s["mean"] = stat(r.mean);
-    s["std"] = stat(r.standardDeviation);
-    s["p0.135"] = stat(r.p0_135);
-    s["p5"] = stat(r.p5);
-    s["p50"] = stat(r.p50);
-    s["p95"] = stat(r.p95);
-    s["p99.865"] = stat(r.p99_865);
-    s["min"] = stat(r.minimum);
-    s["max"] = stat(r.maximum);
-    s["first_order_std"] = Scalar(r.firstOrderStandardDeviation);
-    py::list sensitivities;
-    for (const studies::Sensitivity& e : r.sensitivities) {
-      py::dict one;
-      one["input"] = plan.inputs[e.input].name;
-      one["change"] = e.available ? Scalar(e.change) : py::none();
-      one["variance_share"] = Scalar(e.varianceShare);
-      one["one_sided"] = e.oneSided;
-      one["error"] = e.available ? py::object(py::none()) : py::str(e.failure);
-      sensitivities.append(one);
+    if (IsForceOrField(r.name)) {
+      results[py::str(r.name)] = SummaryDict(r, plan, report.nominalEvaluated);
     }
-    s["sensitivities"] = sensitivities;
-    s["lowest"] = CornerDict(r.lowest, plan);
-    s["highest"] = CornerDict(r.highest, plan);
-    LongDoubles edges(static_cast<py::ssize_t>(r.histogram.edges.size()));
-    std::copy(r.histogram.edges.begin(), r.histogram.edges.end(), edges.mutable_data());
-    s["histogram"] = py::make_tuple(edges, py::cast(r.histogram.counts));
-    results[py::str(r.name)] = s;
   }
   d["results"] = results;
+  d["columns"] = plan.resultNames;
   return d;
 }
 
@@ -170,7 +234,8 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
                    const std::vector<std::string>& grades, const LongDoubles& temperatures,
                    const py::object& temperatureRange, bool normal, bool exact, std::uint64_t seed,
                    std::uint64_t first, std::uint64_t count, unsigned threads,
-                   const py::object& blocks, bool keep, const py::object& limitArray) {
+                   const py::object& blocks, bool keep, const py::object& limitArray,
+                   bool demagnetisation) {
   if (point.size() != 2 || lengthArray.size() != 1) {
     throw std::invalid_argument("a point is x and z, and one length tolerance");
   }
@@ -191,6 +256,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
   t.distribution = normal ? studies::Distribution::kNormal : studies::Distribution::kUniform;
   t.physics = exact ? studies::Physics::kExact : studies::Physics::kFixedRules;
   t.field = field;
+  t.demagnetisation = demagnetisation;
   core::Configuration c = ConfigurationOf(system, centreDistance, x, z);
   constexpr std::size_t kFacts = 9;
   if (materials.size() != 2 * kFacts || grades.size() != 2 || temperatures.size() != 2) {
@@ -275,8 +341,21 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
     throw std::invalid_argument(message);
   }
   py::dict d = ReportDict(report, study.plan);
+  const std::array<studies::MagnetTemperature, 2> magnetTemperatures =
+      studies::MagnetTemperatures(c, t);
+  if (demagnetisation) {
+    studies::DemagnetisationTolerance summary;
+    {
+      const numeric::MaskedFloatingPointScope environment;
+      summary = studies::SummariseDemagnetisation(study.plan, block, report);
+    }
+    d["demagnetisation"] =
+        DemagnetisationDict(summary, study.plan, report.nominalEvaluated, magnetTemperatures);
+  } else {
+    d["demagnetisation"] = py::none();
+  }
   py::list magnets;
-  for (const studies::MagnetTemperature& m : studies::MagnetTemperatures(c, t)) {
+  for (const studies::MagnetTemperature& m : magnetTemperatures) {
     py::dict one;
     const auto br = [](const std::optional<long double>& v) {
       return v ? Scalar(*v) : py::object(py::none());
@@ -329,7 +408,7 @@ void AddToleranceBinding(py::module_& module) {
              py::arg("materials"), py::arg("grades"), py::arg("temperatures"),
              py::arg("temperature_range"), py::arg("normal"), py::arg("exact"), py::arg("seed"),
              py::arg("first"), py::arg("count"), py::arg("threads"), py::arg("blocks"),
-             py::arg("keep"), py::arg("limit"));
+             py::arg("keep"), py::arg("limit"), py::arg("demag"));
 }
 
 }  // namespace package

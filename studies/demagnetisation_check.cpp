@@ -9,35 +9,10 @@
 namespace studies {
 namespace {
 
-struct MagnetMaterial {
-  long double temperature = core::kReferenceTemperature;
-  std::optional<long double> Hcj;
-  std::string hcjUnknown;
-};
-
-// The magnet's temperature and its Hcj there, or why it has none.
-MagnetMaterial MaterialOf(const core::Configuration& c, exact::WhichMagnet which) {
-  const bool first = which == exact::WhichMagnet::kMagnet1;
-  const std::optional<core::Material>& material = first ? c.material1 : c.material2;
-  MagnetMaterial m;
-  m.temperature = first ? c.T1 : c.T2;
-  if (!material) {
-    m.hcjUnknown =
-        std::string(first ? "Br1" : "Br2") + " is a number: give a grade or a material for Hcj";
-    return m;
-  }
-  try {
-    m.Hcj = core::CoercivityAt(*material, m.temperature);
-  } catch (const core::MaterialError& error) {
-    m.hcjUnknown = error.what();
-  }
-  return m;
-}
-
 MagnetDemagnetisation CheckMagnet(const core::Configuration& c, const model::MagnetSystem& m,
-                                  exact::WhichMagnet which) {
-  const MagnetMaterial material = MaterialOf(c, which);
-  MagnetDemagnetisation d{material.temperature, material.Hcj, material.hcjUnknown, std::nullopt};
+                                  exact::WhichMagnet which, long double temperature) {
+  const MagnetCoercivity material = CoercivityOf(c, which, temperature);
+  MagnetDemagnetisation d{temperature, material.Hcj, material.unknown, std::nullopt};
   if ((which == exact::WhichMagnet::kMagnet1 ? m.Br1 : m.Br2) == 0) {
     return d;
   }
@@ -57,10 +32,34 @@ MagnetDemagnetisation CheckMagnet(const core::Configuration& c, const model::Mag
 
 }  // namespace
 
+MagnetCoercivity CoercivityOf(const core::Configuration& c, exact::WhichMagnet which,
+                              long double T) {
+  const bool first = which == exact::WhichMagnet::kMagnet1;
+  const std::optional<core::Material>& material = first ? c.material1 : c.material2;
+  MagnetCoercivity m;
+  if (!material) {
+    m.unknown =
+        std::string(first ? "Br1" : "Br2") + " is a number: give a grade or a material for Hcj";
+    return m;
+  }
+  try {
+    m.Hcj = core::CoercivityAt(*material, T);
+  } catch (const core::MaterialError& error) {
+    m.unknown = error.what();
+  }
+  return m;
+}
+
+PairDemagnetisationCheck CheckDemagnetisationAt(const core::Configuration& c,
+                                                const model::MagnetSystem& m, long double T1,
+                                                long double T2) {
+  return {CheckMagnet(c, m, exact::WhichMagnet::kMagnet1, T1),
+          CheckMagnet(c, m, exact::WhichMagnet::kMagnet2, T2)};
+}
+
 PairDemagnetisationCheck CheckDemagnetisation(const core::Configuration& c,
                                               const model::MagnetSystem& m) {
-  return {CheckMagnet(c, m, exact::WhichMagnet::kMagnet1),
-          CheckMagnet(c, m, exact::WhichMagnet::kMagnet2)};
+  return CheckDemagnetisationAt(c, m, c.T1, c.T2);
 }
 
 std::string SharePercentText(long double share) {

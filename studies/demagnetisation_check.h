@@ -33,6 +33,20 @@ struct PairDemagnetisationCheck {
 PairDemagnetisationCheck CheckDemagnetisation(const core::Configuration& c,
                                               const model::MagnetSystem& m);
 
+// The same with the magnets at temperatures T1 and T2 (degC) in place of the configuration's
+// (a tolerance study's sampled temperature); `m` holds the remanences there.
+PairDemagnetisationCheck CheckDemagnetisationAt(const core::Configuration& c,
+                                                const model::MagnetSystem& m, long double T1,
+                                                long double T2);
+
+// A magnet's Hcj (A/m) at temperature T (degC), or why it has none (`unknown`).
+struct MagnetCoercivity {
+  std::optional<long double> Hcj;
+  std::string unknown;
+};
+MagnetCoercivity CoercivityOf(const core::Configuration& c, exact::WhichMagnet which,
+                              long double T);
+
 // "magnet 2: 12 % of its volume is past Hcj at 80 C: it will be partly demagnetised", where any
 // of its volume is; nothing otherwise. `magnet` is 1 or 2.
 std::optional<std::string> DemagnetisationWarning(int magnet, const MagnetDemagnetisation& d);

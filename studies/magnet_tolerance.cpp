@@ -9,6 +9,7 @@
 #include "core/result_values.h"
 #include "core/temperature_range.h"
 #include "numeric/fp_environment.h"
+#include "studies/demagnetisation_check.h"
 #include "studies/exact_values.h"
 
 namespace studies {
@@ -187,8 +188,87 @@ ToleranceInput TemperatureInput(const core::Configuration& c, const MagnetTolera
           .distribution = t.distribution};
 }
 
+// A study with the demagnetisation check refuses a magnet that cannot be checked: one without
+// Hcj at a temperature it reaches (the ends of a range bound it: the laws are linear), or one
+// not magnetised.
+void RefuseUncheckable(const core::Configuration& c, const MagnetTolerances& t,
+                       const std::string& prefix) {
+  const std::string label = prefix + t.demagnetisationName;
+  for (const exact::WhichMagnet which :
+       {exact::WhichMagnet::kMagnet1, exact::WhichMagnet::kMagnet2}) {
+    const bool first = which == exact::WhichMagnet::kMagnet1;
+    const std::string n = first ? "1" : "2";
+    const long double own = first ? c.T1 : c.T2;
+    for (const long double T : {t.temperature ? t.temperature->first : own,
+                                t.temperature ? t.temperature->second : own}) {
+      const MagnetCoercivity coercivity = CoercivityOf(c, which, T);
+      if (!coercivity.Hcj) {
+        throw core::InputError(label, "magnet " + n + " has no Hcj: " + coercivity.unknown);
+      }
+    }
+    if ((first ? c.m.Br1 : c.m.Br2) == 0) {
+      throw core::InputError(label, "magnet " + n + " is not magnetised (Br" + n +
+                                        " = 0): it has nothing to demagnetise");
+    }
+  }
+}
+
+// Each magnet's margin and share past Hcj into `results` (margin1, margin2, share1, share2).
+bool DemagnetisationResults(const core::Configuration& c, const model::MagnetSystem& m,
+                            long double T1, long double T2, std::span<long double> results,
+                            std::string& failure) {
+  const PairDemagnetisationCheck pair = CheckDemagnetisationAt(c, m, T1, T2);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const MagnetDemagnetisation& d = k == 0 ? pair.magnet1 : pair.magnet2;
+    if (!d.check) {
+      failure = "magnet " + std::to_string(k + 1) + " is not magnetised: nothing to demagnetise";
+      return false;
+    }
+    if (!d.Hcj) {
+      failure = "magnet " + std::to_string(k + 1) + " has no Hcj: " + d.hcjUnknown;
+      return false;
+    }
+    results[k] = d.check->margin;
+    results[2 + k] = d.check->sharePastHcj;
+  }
+  return true;
+}
+
+// The force (and the field) of one sample's magnets into `results`, by the study's physics.
+bool ForceResults(const model::MagnetSystem& m, const MagnetTolerances& t,
+                  std::span<long double> results, std::string& failure) {
+  if (t.physics == Physics::kFixedRules) {
+    const core::ResultValues values = core::ComputeResultValues(m, true);
+    const std::array<core::calculation::Result, 4> order = {
+        core::calculation::Result::kF12, core::calculation::Result::kB12x,
+        core::calculation::Result::kB12z, core::calculation::Result::kB12};
+    for (std::size_t r = 0; r < results.size(); ++r) {
+      if (values.Lost(order[r])) {
+        throw numeric::ArithmeticFault(*values.fault[core::ResultValues::Index(order[r])]);
+      }
+      results[r] = values[order[r]];
+    }
+    return true;
+  }
+  std::string why;
+  const std::optional<long double> force = ExactForce(m, &why);
+  const std::optional<ExactField> field =
+      force && t.field ? ExactFieldAt(m, m.x0, m.z0, &why) : std::nullopt;
+  if (!force || (t.field && !field)) {
+    failure = "the exact physics cannot take these inputs: " + why;
+    return false;
+  }
+  results[0] = *force;
+  if (field) {
+    results[1] = field->B12x;
+    results[2] = field->B12z;
+    results[3] = field->B12;
+  }
+  return true;
+}
+
 // One sample: the magnets of the sampled inputs at the sampled temperature, checked, then the
-// force (and the field) by the study's physics.
+// force (and the field) by the study's physics, and the demagnetisation check when asked.
 SampleFunction MagnetSample(const core::Configuration& c, const MagnetTolerances& t) {
   return
       [c, t](std::span<const long double> v, std::span<long double> results, std::string& failure) {
@@ -217,34 +297,12 @@ SampleFunction MagnetSample(const core::Configuration& c, const MagnetTolerances
           failure = CheckReason(failed->check);
           return false;
         }
-        if (t.physics == Physics::kFixedRules) {
-          const core::ResultValues values = core::ComputeResultValues(m, true);
-          const std::array<core::calculation::Result, 4> order = {
-              core::calculation::Result::kF12, core::calculation::Result::kB12x,
-              core::calculation::Result::kB12z, core::calculation::Result::kB12};
-          for (std::size_t r = 0; r < results.size(); ++r) {
-            if (values.Lost(order[r])) {
-              throw numeric::ArithmeticFault(*values.fault[core::ResultValues::Index(order[r])]);
-            }
-            results[r] = values[order[r]];
-          }
-          return true;
-        }
-        std::string why;
-        const std::optional<long double> force = ExactForce(m, &why);
-        const std::optional<ExactField> field =
-            force && t.field ? ExactFieldAt(m, m.x0, m.z0, &why) : std::nullopt;
-        if (!force || (t.field && !field)) {
-          failure = "the exact physics cannot take these inputs: " + why;
+        const std::size_t forceResults = t.field ? 1 + kToleranceField.size() : 1;
+        if (!ForceResults(m, t, results.first(forceResults), failure)) {
           return false;
         }
-        results[0] = *force;
-        if (field) {
-          results[1] = field->B12x;
-          results[2] = field->B12z;
-          results[3] = field->B12;
-        }
-        return true;
+        return !t.demagnetisation ||
+               DemagnetisationResults(c, m, T1, T2, results.subspan(forceResults), failure);
       };
 }
 
@@ -265,6 +323,12 @@ MagnetToleranceStudy PlanMagnetTolerance(const core::Configuration& c, const Mag
   if (t.field) {
     study.plan.resultNames.insert(study.plan.resultNames.end(), kToleranceField.begin(),
                                   kToleranceField.end());
+  }
+  if (t.demagnetisation) {
+    RefuseUncheckable(c, t, prefix);
+    std::vector<std::string>& names = study.plan.resultNames;
+    names.insert(names.end(), kToleranceMargin.begin(), kToleranceMargin.end());
+    names.insert(names.end(), kToleranceShare.begin(), kToleranceShare.end());
   }
   study.function = MagnetSample(c, t);
   return study;
@@ -288,6 +352,10 @@ std::array<MagnetTemperature, 2> MagnetTemperatures(const core::Configuration& c
       } catch (const core::MaterialError&) {
         Br.reset();
       }
+      (upper ? m.HcjTo : m.HcjFrom) =
+          CoercivityOf(c, k == 0 ? exact::WhichMagnet::kMagnet1 : exact::WhichMagnet::kMagnet2,
+                       upper ? m.to : m.from)
+              .Hcj;
     }
   }
   return out;

@@ -30,14 +30,22 @@ struct MagnetTolerances {
   std::optional<std::pair<long double, long double>> temperature;
   // How messages name the range, after the prefix: "T-range" (the command line's --T-range).
   std::string temperatureName = "T-range";
+  std::string demagnetisationName = "demag";  // how messages name the demagnetisation check
   Distribution distribution = Distribution::kUniform;
   Physics physics = Physics::kExact;  // what the samples are calculated with
   bool field = false;                 // the field at (x, z) beside the force
+  // Each magnet's demagnetisation check (studies/demagnetisation_check.h, always the exact
+  // field) at the sample's temperature, against its material's Hcj there.
+  bool demagnetisation = false;
 };
 
-// The results of a study, in this order: F12, then B12x, B12z and B12 when the field is asked.
+// The results of a study, in this order: F12, then B12x, B12z and B12 when the field is asked,
+// then with the demagnetisation check each magnet's margin Hcj - worst H (A/m) and the share of
+// its volume past Hcj (0 .. 1).
 inline constexpr const char* kToleranceForce = "F12";
 inline constexpr std::array<const char*, 3> kToleranceField = {"B12x", "B12z", "B12"};
+inline constexpr std::array<const char*, 2> kToleranceMargin = {"margin1", "margin2"};
+inline constexpr std::array<const char*, 2> kToleranceShare = {"share1", "share2"};
 
 struct MagnetToleranceStudy {
   // Inputs D11, D12, h1, Br1, D21, D22, h2, Br2, the separation (named s or dZ, as given), and T
@@ -57,6 +65,7 @@ struct MagnetTemperature {
   bool material = false;  // without one the remanence is the number given, at any temperature
   long double from = 20, to = 20;           // degC
   std::optional<long double> BrFrom, BrTo;  // T; nothing where the material cannot give it
+  std::optional<long double> HcjFrom, HcjTo;  // A/m; nothing where the material gives none
 };
 std::array<MagnetTemperature, 2> MagnetTemperatures(const core::Configuration& c,
                                                     const MagnetTolerances& t);
@@ -83,7 +92,8 @@ ForceLimit CheckForceLimit(const SampleBlock& block, const ToleranceReport& repo
 // Throws InputError, naming the input as `prefix` + its name, for a negative or infinite
 // deviation, a temperature range without a magnet's material or its aBr, or reaching a
 // temperature that a material cannot take (core::TemperatureRefusal), or a remanence range that
-// a magnet without a material cannot have.
+// a magnet without a material cannot have; with the demagnetisation check, naming `prefix` +
+// `demagnetisationName`, for a magnet without Hcj or not magnetised.
 MagnetToleranceStudy PlanMagnetTolerance(const core::Configuration& c, const MagnetTolerances& t,
                                          const std::string& prefix);
 

@@ -1,8 +1,10 @@
 // tolerance: Monte Carlo samples of the magnets' parts within their tolerances, with the force's
 // (and the field's) statistics, worst-case corners and first-order sensitivities.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "core/calculation.h"
 #include "core/materials.h"
 #include "core/messages.h"
+#include "studies/demagnetisation_check.h"
+#include "studies/demagnetisation_tolerance.h"
 #include "studies/magnet_tolerance.h"
 
 namespace cli {
@@ -37,11 +41,47 @@ Quantity ResultQuantity(const std::string& name) {
   return name == studies::kToleranceForce ? Quantity::kForce : Quantity::kInduction;
 }
 
+bool IsMargin(const std::string& name) {
+  return std::find(studies::kToleranceMargin.begin(), studies::kToleranceMargin.end(), name) !=
+         studies::kToleranceMargin.end();
+}
+
+// The results reported as the force's: the force and the field, not the demagnetisation
+// check's, which its own section reports.
+bool IsForceOrField(const std::string& name) {
+  return !IsMargin(name) &&
+         std::find(studies::kToleranceShare.begin(), studies::kToleranceShare.end(), name) ==
+             studies::kToleranceShare.end();
+}
+
 // Six significant digits for reading by eye; the JSON has every digit.
 std::string Short(long double value) {
   char text[64];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
   return std::string(text, end.ptr);
+}
+
+std::string JsonFull(Quantity q, long double si, const OutputUnits& units) {
+  return std::isfinite(si) ? units.Full(q, si) : "null";
+}
+
+// How a result is written: in the output units, or a margin to Hcj in kA/m in the text and in
+// A/m in JSON, as point --demag writes it.
+struct Scale {
+  std::string unit, jsonUnit;
+  std::function<long double(long double)> text;  // the text's value of an SI value
+  std::function<std::string(long double)> json;  // the full value in JSON
+};
+
+Scale ResultScale(const std::string& name, const OutputUnits& units) {
+  if (IsMargin(name)) {
+    return {"kA/m", "A/m", [](long double si) { return si / 1000; },
+            [](long double si) { return std::isfinite(si) ? FullNumber(si) : "null"; }};
+  }
+  const Quantity q = ResultQuantity(name);
+  return {units.Unit(q), units.Unit(q),
+          [&units, q](long double si) { return units.Convert(q, si); },
+          [&units, q](long double si) { return JsonFull(q, si, units); }};
 }
 
 struct Writer {
@@ -67,23 +107,28 @@ const char* PhysicsText(studies::Physics physics) {
              : "the fixed rules (60 nodes, 50 slices, pi = 3.1415926)";
 }
 
+// " D11 9.9, D12 30.1": the inputs that differ from nominal (all of them with `all`).
+std::string InputsText(const std::vector<long double>& inputs, const studies::TolerancePlan& plan,
+                       const Writer& w, bool all) {
+  std::string text;
+  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+    const studies::ToleranceInput& in = plan.inputs[j];
+    if (all || inputs[j] != in.nominal) {
+      text += std::string(text.empty() ? " " : ", ") + in.name + " " +
+              Short(w.InputValue(in.name, inputs[j]));
+    }
+  }
+  return text;
+}
+
 std::string CornerText(const studies::Corner& corner, const studies::TolerancePlan& plan,
-                       const Writer& w, Quantity quantity) {
+                       const Writer& w, const Scale& q) {
   if (!corner.evaluated) {
     return "not calculated (" + corner.failure + ")";
   }
-  std::string text =
-      Short(w.units.Convert(quantity, corner.value)) + " " + w.units.Unit(quantity) + " at";
-  bool any = false;
-  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
-    const studies::ToleranceInput& in = plan.inputs[j];
-    if (corner.inputs[j] != in.nominal) {
-      text += std::string(any ? ", " : " ") + in.name + " " +
-              Short(w.InputValue(in.name, corner.inputs[j]));
-      any = true;
-    }
-  }
-  return any ? text : text + " nominal";
+  const std::string inputs = InputsText(corner.inputs, plan, w, false);
+  return Short(q.text(corner.value)) + " " + q.unit + " at" +
+         (inputs.empty() ? " nominal" : inputs);
 }
 
 // "magnet 1 (N42): 120 C, Br1 1.18 T there": the temperature over the study and the nominal
@@ -117,7 +162,92 @@ struct Extras {
   std::array<studies::MagnetTemperature, 2> temperatures;
   std::array<std::string, 2> grades;
   std::optional<studies::ForceLimit> limit;
+  std::optional<studies::DemagnetisationTolerance> demagnetisation;
 };
+
+// One result's statistics, corners and sensitivities; with `limit` the force's verdict.
+void WriteResultText(const studies::ResultSummary& r, const studies::TolerancePlan& plan,
+                     bool nominalEvaluated, const studies::ForceLimit* limit, const Writer& w,
+                     std::ostream& out) {
+  const Scale q = ResultScale(r.name, w.units);
+  const auto v = [&](long double si) { return Short(q.text(si)); };
+  out << r.name << " [" << q.unit << "]";
+  if (nominalEvaluated) {
+    out << ": nominal " << v(r.nominal);
+  }
+  out << "\n";
+  if (r.samples == 0) {
+    out << "  no sample could be calculated\n";
+    return;
+  }
+  if (limit) {
+    const studies::ForceLimit& l = *limit;
+    out << "  limit " << v(l.limit) << " " << q.unit << ": " << WeakSideText(l) << "\n"
+        << "  beyond the limit: " << l.beyond << " of " << l.samples << " samples ("
+        << Short(100 * l.share) << " %): " << (l.pass ? "pass, within " : "fail, more than ")
+        << Short(100 * studies::kLimitShare) << " %\n";
+  }
+  out << "  mean " << v(r.mean) << ", std " << v(r.standardDeviation)
+      << " (first order: " << v(r.firstOrderStandardDeviation) << ")\n"
+      << "  percentiles: p0.135 " << v(r.p0_135) << ", p5 " << v(r.p5) << ", p50 " << v(r.p50)
+      << ", p95 " << v(r.p95) << ", p99.865 " << v(r.p99_865) << "\n"
+      << "  min " << v(r.minimum) << ", max " << v(r.maximum) << "\n"
+      << "  lowest corner: " << CornerText(r.lowest, plan, w, q) << "\n"
+      << "  highest corner: " << CornerText(r.highest, plan, w, q) << "\n"
+      << "  sensitivities (change over each tolerance, the largest first):\n";
+  for (const studies::Sensitivity& s : r.sensitivities) {
+    out << "    " << plan.inputs[s.input].name << " ";
+    if (!s.available) {
+      out << "not calculated (" << s.failure << ")\n";
+      continue;
+    }
+    out << (s.change >= 0 ? "+" : "") << v(s.change) << " " << q.unit << ", "
+        << Short(100 * s.varianceShare) << " % of the variance"
+        << (s.oneSided ? " (one end only)" : "") << "\n";
+  }
+}
+
+// "Hcj 611.2 kA/m at 80 C", or over a range "Hcj 955 kA/m at 20 C to 611.2 kA/m at 80 C".
+std::string HcjText(const studies::MagnetTemperature& t) {
+  const auto at = [](const std::optional<long double>& Hcj, long double T) {
+    return (Hcj ? Short(*Hcj / 1000) + " kA/m" : std::string("unknown")) + " at " + Short(T) + " C";
+  };
+  return "Hcj " + at(t.HcjFrom, t.from) + (t.from == t.to ? "" : " to " + at(t.HcjTo, t.to));
+}
+
+// The samples with volume past Hcj, each magnet's Hcj and margins, and the worst sample.
+void WriteDemagnetisationText(const studies::DemagnetisationTolerance& d,
+                              const studies::TolerancePlan& plan, bool nominalEvaluated,
+                              const Extras& extras, const Writer& w, std::ostream& out) {
+  out << "demagnetisation (the exact field; each magnet against its Hcj at the sample's "
+         "temperature):\n";
+  for (std::size_t k = 0; k < 2; ++k) {
+    const studies::MagnetDemagnetisationTolerance& m = d.magnets[k];
+    out << "  magnet " << k + 1 << (extras.grades[k].empty() ? "" : " (" + extras.grades[k] + ")")
+        << ": " << HcjText(extras.temperatures[k]) << "; past Hcj in ";
+    if (m.samplesPastHcj == 0) {
+      out << "no sample\n";
+    } else {
+      out << m.samplesPastHcj << (m.samplesPastHcj == 1 ? " sample" : " samples") << ", at most "
+          << studies::SharePercentText(m.largestShare) << " % of its volume\n";
+    }
+  }
+  out << "  samples with any volume past Hcj: " << d.samplesPastHcj << " of " << d.samples << " ("
+      << Short(100 * d.sharePastHcj) << " %)\n";
+  if (d.worst) {
+    const studies::WorstDemagnetisationSample& worst = *d.worst;
+    out << "  worst sample " << worst.sample << ":";
+    for (std::size_t k = 0; k < 2; ++k) {
+      out << (k ? ";" : "") << " magnet " << k + 1 << " "
+          << studies::SharePercentText(worst.share[k]) << " % past Hcj, margin "
+          << Short(worst.margin[k] / 1000) << " kA/m";
+    }
+    out << "\n    at" << InputsText(worst.inputs, plan, w, true) << "\n";
+  }
+  for (const studies::MagnetDemagnetisationTolerance& m : d.magnets) {
+    WriteResultText(m.margin, plan, nominalEvaluated, nullptr, w, out);
+  }
+}
 
 void WriteText(const CommandLine& line, const studies::TolerancePlan& plan,
                const studies::ToleranceReport& report, const Extras& extras, const Writer& w,
@@ -148,42 +278,15 @@ void WriteText(const CommandLine& line, const studies::TolerancePlan& plan,
     }
   }
   for (const studies::ResultSummary& r : report.results) {
-    const Quantity q = ResultQuantity(r.name);
-    const auto v = [&](long double si) { return Short(w.units.Convert(q, si)); };
-    out << r.name << " [" << w.units.Unit(q) << "]";
-    if (report.nominalEvaluated) {
-      out << ": nominal " << v(r.nominal);
+    if (IsForceOrField(r.name)) {
+      const bool force = r.name == studies::kToleranceForce;
+      WriteResultText(r, plan, report.nominalEvaluated,
+                      force && extras.limit ? &*extras.limit : nullptr, w, out);
     }
-    out << "\n";
-    if (r.samples == 0) {
-      out << "  no sample could be calculated\n";
-      continue;
-    }
-    if (extras.limit && r.name == studies::kToleranceForce) {
-      const studies::ForceLimit& l = *extras.limit;
-      out << "  limit " << v(l.limit) << " " << w.units.Unit(q) << ": " << WeakSideText(l) << "\n"
-          << "  beyond the limit: " << l.beyond << " of " << l.samples << " samples ("
-          << Short(100 * l.share) << " %): " << (l.pass ? "pass, within " : "fail, more than ")
-          << Short(100 * studies::kLimitShare) << " %\n";
-    }
-    out << "  mean " << v(r.mean) << ", std " << v(r.standardDeviation)
-        << " (first order: " << v(r.firstOrderStandardDeviation) << ")\n"
-        << "  percentiles: p0.135 " << v(r.p0_135) << ", p5 " << v(r.p5) << ", p50 " << v(r.p50)
-        << ", p95 " << v(r.p95) << ", p99.865 " << v(r.p99_865) << "\n"
-        << "  min " << v(r.minimum) << ", max " << v(r.maximum) << "\n"
-        << "  lowest corner: " << CornerText(r.lowest, plan, w, q) << "\n"
-        << "  highest corner: " << CornerText(r.highest, plan, w, q) << "\n"
-        << "  sensitivities (change over each tolerance, the largest first):\n";
-    for (const studies::Sensitivity& s : r.sensitivities) {
-      out << "    " << plan.inputs[s.input].name << " ";
-      if (!s.available) {
-        out << "not calculated (" << s.failure << ")\n";
-        continue;
-      }
-      out << (s.change >= 0 ? "+" : "") << v(s.change) << " " << w.units.Unit(q) << ", "
-          << Short(100 * s.varianceShare) << " % of the variance"
-          << (s.oneSided ? " (one end only)" : "") << "\n";
-    }
+  }
+  if (extras.demagnetisation) {
+    WriteDemagnetisationText(*extras.demagnetisation, plan, report.nominalEvaluated, extras, w,
+                             out);
   }
   if (report.failedSamples > 0) {
     out << "failed samples: " << report.failedSamples << " of " << report.samples << "\n";
@@ -196,23 +299,105 @@ void WriteText(const CommandLine& line, const studies::TolerancePlan& plan,
   }
 }
 
-std::string JsonFull(Quantity q, long double si, const OutputUnits& units) {
-  return std::isfinite(si) ? units.Full(q, si) : "null";
+std::string JsonInputs(const std::vector<long double>& inputs, const studies::TolerancePlan& plan,
+                       const Writer& w) {
+  std::string text = "{";
+  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+    text += (j ? ", " : "") + JsonString(plan.inputs[j].name) + ": " +
+            w.InputFull(plan.inputs[j].name, inputs[j]);
+  }
+  return text + "}";
 }
 
 std::string JsonCorner(const studies::Corner& corner, const studies::TolerancePlan& plan,
-                       const Writer& w, Quantity q) {
+                       const Writer& w, const Scale& q) {
   std::string text = "{\"value\": ";
-  text += corner.evaluated ? JsonFull(q, corner.value, w.units) : "null";
+  text += corner.evaluated ? q.json(corner.value) : "null";
   if (!corner.evaluated) {
     text += ", \"error\": " + JsonString(corner.failure);
   }
-  text += ", \"inputs\": {";
-  for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
-    text += (j ? ", " : "") + JsonString(plan.inputs[j].name) + ": " +
-            w.InputFull(plan.inputs[j].name, corner.inputs[j]);
+  // A corner that an input's unknown effect leaves undefined has no inputs.
+  const bool defined = corner.inputs.size() == plan.inputs.size();
+  return text + ", \"inputs\": " + (defined ? JsonInputs(corner.inputs, plan, w) : "null") + "}";
+}
+
+// One result's object of the JSON, its lines indented by `indent` spaces; with `limit` the
+// force's verdict.
+void WriteResultJson(const studies::ResultSummary& r, const studies::TolerancePlan& plan,
+                     bool nominalEvaluated, const studies::ForceLimit* limit, const Writer& w,
+                     const std::string& indent, std::ostream& out) {
+  const Scale q = ResultScale(r.name, w.units);
+  const auto v = [&](long double si) { return r.samples > 0 ? q.json(si) : std::string("null"); };
+  const std::string next = ",\n" + indent + "  ";
+  out << "{\n"
+      << indent << "  \"unit\": " << JsonString(q.jsonUnit) << next << "\"samples\": " << r.samples
+      << next << "\"nominal\": " << (nominalEvaluated ? q.json(r.nominal) : "null") << next
+      << "\"mean\": " << v(r.mean) << next << "\"std\": " << v(r.standardDeviation) << next
+      << "\"p0.135\": " << v(r.p0_135) << next << "\"p5\": " << v(r.p5) << next
+      << "\"p50\": " << v(r.p50) << next << "\"p95\": " << v(r.p95) << next
+      << "\"p99.865\": " << v(r.p99_865) << next << "\"min\": " << v(r.minimum) << next
+      << "\"max\": " << v(r.maximum) << next
+      << "\"first_order_std\": " << q.json(r.firstOrderStandardDeviation);
+  if (limit) {
+    const studies::ForceLimit& l = *limit;
+    out << next << "\"limit\": " << q.json(l.limit) << next << "\"weak_side\": \""
+        << (l.weakAbove ? "upper" : "lower") << "\"" << next
+        << "\"attract\": " << (l.attract ? "true" : "false") << next
+        << "\"samples_beyond_limit\": " << l.beyond << next
+        << "\"share_beyond_limit\": " << FullNumber(l.share) << next
+        << "\"pass\": " << (l.pass ? "true" : "false");
   }
-  return text + "}}";
+  out << next << "\"lowest\": " << JsonCorner(r.lowest, plan, w, q) << next
+      << "\"highest\": " << JsonCorner(r.highest, plan, w, q) << next << "\"sensitivities\": [";
+  for (std::size_t i = 0; i < r.sensitivities.size(); ++i) {
+    const studies::Sensitivity& s = r.sensitivities[i];
+    out << (i ? "," : "") << "\n"
+        << indent << "    {\"input\": " << JsonString(plan.inputs[s.input].name)
+        << ", \"change\": " << (s.available ? q.json(s.change) : "null")
+        << ", \"variance_share\": " << FullNumber(s.varianceShare)
+        << ", \"one_sided\": " << (s.oneSided ? "true" : "false");
+    if (!s.available) {
+      out << ", \"error\": " << JsonString(s.failure);
+    }
+    out << "}";
+  }
+  out << (r.sensitivities.empty() ? "" : "\n" + indent + "  ") << "]\n" << indent << "}";
+}
+
+// The "demagnetisation" member: the samples past Hcj, each magnet's Hcj and margin (A/m, as
+// point --demag writes them) and the worst sample with its inputs in the output units.
+void WriteDemagnetisationJson(const studies::DemagnetisationTolerance& d,
+                              const studies::TolerancePlan& plan, bool nominalEvaluated,
+                              const Extras& extras, const Writer& w, std::ostream& out) {
+  const auto hcj = [](const std::optional<long double>& v) {
+    return v ? FullNumber(*v) : std::string("null");
+  };
+  out << "{\n    \"samples\": " << d.samples << ",\n    \"samples_past_Hcj\": " << d.samplesPastHcj
+      << ",\n    \"share_past_Hcj\": " << FullNumber(d.sharePastHcj);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const studies::MagnetDemagnetisationTolerance& m = d.magnets[k];
+    const studies::MagnetTemperature& t = extras.temperatures[k];
+    out << ",\n    \"magnet" << k + 1 << "\": {\n      \"Hcj_from\": " << hcj(t.HcjFrom)
+        << ",\n      \"Hcj_to\": " << hcj(t.HcjTo)
+        << ",\n      \"samples_past_Hcj\": " << m.samplesPastHcj
+        << ",\n      \"largest_share_past_Hcj\": " << FullNumber(m.largestShare)
+        << ",\n      \"margin\": ";
+    WriteResultJson(m.margin, plan, nominalEvaluated, nullptr, w, "      ", out);
+    out << "\n    }";
+  }
+  out << ",\n    \"worst_sample\": ";
+  if (!d.worst) {
+    out << "null";
+  } else {
+    const studies::WorstDemagnetisationSample& worst = *d.worst;
+    out << "{\"sample\": " << worst.sample;
+    for (std::size_t k = 0; k < 2; ++k) {
+      out << ", \"magnet" << k + 1 << "\": {\"margin\": " << FullNumber(worst.margin[k])
+          << ", \"share_past_Hcj\": " << FullNumber(worst.share[k]) << "}";
+    }
+    out << ", \"inputs\": " << JsonInputs(worst.inputs, plan, w) << "}";
+  }
+  out << ",\n    \"units\": {\"Hcj\": \"A/m\", \"margin\": \"A/m\"}\n  }";
 }
 
 void WriteJson(const CommandLine& line, const studies::TolerancePlan& plan,
@@ -253,48 +438,24 @@ void WriteJson(const CommandLine& line, const studies::TolerancePlan& plan,
         << ", \"samples\": " << c.samples << ", \"first_sample\": " << c.firstSample << "}";
   }
   out << (report.failureReasons.empty() ? "" : "\n  ") << "],\n  \"results\": {";
-  for (std::size_t k = 0; k < report.results.size(); ++k) {
-    const studies::ResultSummary& r = report.results[k];
-    const Quantity q = ResultQuantity(r.name);
-    const auto v = [&](long double si) {
-      return r.samples > 0 ? JsonFull(q, si, w.units) : std::string("null");
-    };
-    out << (k ? "," : "") << "\n    " << JsonString(r.name)
-        << ": {\n      \"unit\": " << JsonString(w.units.Unit(q))
-        << ",\n      \"samples\": " << r.samples << ",\n      \"nominal\": "
-        << (report.nominalEvaluated ? JsonFull(q, r.nominal, w.units) : "null")
-        << ",\n      \"mean\": " << v(r.mean) << ",\n      \"std\": " << v(r.standardDeviation)
-        << ",\n      \"p0.135\": " << v(r.p0_135) << ",\n      \"p5\": " << v(r.p5)
-        << ",\n      \"p50\": " << v(r.p50) << ",\n      \"p95\": " << v(r.p95)
-        << ",\n      \"p99.865\": " << v(r.p99_865) << ",\n      \"min\": " << v(r.minimum)
-        << ",\n      \"max\": " << v(r.maximum)
-        << ",\n      \"first_order_std\": " << JsonFull(q, r.firstOrderStandardDeviation, w.units);
-    if (extras.limit && r.name == studies::kToleranceForce) {
-      const studies::ForceLimit& l = *extras.limit;
-      out << ",\n      \"limit\": " << JsonFull(q, l.limit, w.units) << ",\n      \"weak_side\": \""
-          << (l.weakAbove ? "upper" : "lower")
-          << "\",\n      \"attract\": " << (extras.limit->attract ? "true" : "false")
-          << ",\n      \"samples_beyond_limit\": " << l.beyond
-          << ",\n      \"share_beyond_limit\": " << FullNumber(l.share)
-          << ",\n      \"pass\": " << (l.pass ? "true" : "false");
+  bool first = true;
+  for (const studies::ResultSummary& r : report.results) {
+    if (!IsForceOrField(r.name)) {
+      continue;
     }
-    out << ",\n      \"lowest\": " << JsonCorner(r.lowest, plan, w, q)
-        << ",\n      \"highest\": " << JsonCorner(r.highest, plan, w, q)
-        << ",\n      \"sensitivities\": [";
-    for (std::size_t i = 0; i < r.sensitivities.size(); ++i) {
-      const studies::Sensitivity& s = r.sensitivities[i];
-      out << (i ? "," : "") << "\n        {\"input\": " << JsonString(plan.inputs[s.input].name)
-          << ", \"change\": " << (s.available ? JsonFull(q, s.change, w.units) : "null")
-          << ", \"variance_share\": " << FullNumber(s.varianceShare)
-          << ", \"one_sided\": " << (s.oneSided ? "true" : "false");
-      if (!s.available) {
-        out << ", \"error\": " << JsonString(s.failure);
-      }
-      out << "}";
-    }
-    out << (r.sensitivities.empty() ? "" : "\n      ") << "]\n    }";
+    out << (first ? "" : ",") << "\n    " << JsonString(r.name) << ": ";
+    first = false;
+    const bool force = r.name == studies::kToleranceForce;
+    WriteResultJson(r, plan, report.nominalEvaluated,
+                    force && extras.limit ? &*extras.limit : nullptr, w, "    ", out);
   }
-  out << "\n  }\n}\n";
+  out << "\n  }";
+  if (extras.demagnetisation) {
+    out << ",\n  \"demagnetisation\": ";
+    WriteDemagnetisationJson(*extras.demagnetisation, plan, report.nominalEvaluated, extras, w,
+                             out);
+  }
+  out << "\n}\n";
 }
 
 // The chart's title: what was sampled, the gap, each magnet with its temperature and the
@@ -381,6 +542,7 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
   studies::MagnetTolerances tolerances = line.tolerances;
   tolerances.field = core::IsGiven(line.inputs[static_cast<std::size_t>(core::Input::kX)]) ||
                      core::IsGiven(line.inputs[static_cast<std::size_t>(core::Input::kZ)]);
+  tolerances.demagnetisation = line.demagnetisation;
   studies::MagnetToleranceStudy study = studies::PlanMagnetTolerance(c, tolerances, "--");
   for (const std::string& warning : study.warnings) {
     err << "tovirel-cli: warning: " << warning << '\n';
@@ -407,7 +569,8 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
   const Writer writer{units};
   Extras extras{.temperatures = studies::MagnetTemperatures(c, tolerances),
                 .grades = {c.grade1, c.grade2},
-                .limit = std::nullopt};
+                .limit = std::nullopt,
+                .demagnetisation = std::nullopt};
   for (std::size_t k = 0; k < 2; ++k) {
     const std::optional<core::Material>& material = k == 0 ? c.material1 : c.material2;
     if (extras.grades[k].empty() && material) {
@@ -416,6 +579,9 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
   }
   if (line.forceLimit) {
     extras.limit = studies::CheckForceLimit(block, report, *line.forceLimit, nominal.dZ);
+  }
+  if (tolerances.demagnetisation) {
+    extras.demagnetisation = studies::SummariseDemagnetisation(study.plan, block, report);
   }
   if (line.format == Format::kJson) {
     WriteJson(line, study.plan, report, extras, writer, out);
@@ -434,6 +600,12 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
   if (report.failedSamples > 0) {
     err << "tovirel-cli: tolerance: " << report.failedSamples << " of the " << report.samples
         << " samples could not be calculated (see the report)\n";
+  }
+  if (extras.demagnetisation && extras.demagnetisation->samplesPastHcj > 0) {
+    const studies::DemagnetisationTolerance& d = *extras.demagnetisation;
+    err << "tovirel-cli: tolerance: " << d.samplesPastHcj << " of the " << d.samples
+        << " calculated samples have volume past Hcj: those magnets will be partly demagnetised "
+           "(see the report)\n";
   }
   const std::uint64_t calculated = report.samples - report.failedSamples;
   if (calculated < studies::kFewestSamplesForOuterPercentiles) {

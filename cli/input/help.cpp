@@ -142,10 +142,18 @@ Commands:
          force's direction; an attracting pair (F12 < 0) is weak above the limit (its upper
          percentiles), a repelling one below. The report gives the samples beyond it and
          pass (at most 0.135 %) or fail; JSON: limit, weak_side, attract,
-         samples_beyond_limit, share_beyond_limit and pass under F12. --plot draws the
-         histogram of F12 with the percentiles, the nominal value and the limit marked and
-         their values in the legend; its title gives the gap, each magnet's temperature and
-         remanence there, the tolerances and the limit's verdict.
+         samples_beyond_limit, share_beyond_limit and pass under F12. --demag adds the
+         demagnetisation check of both magnets (as point --demag: the exact field) to every
+         sample, each magnet against its material's Hcj at the sample's temperature (a magnet
+         without Hcj is refused): the samples with any volume of either magnet past Hcj and
+         their share, each magnet's Hcj, the samples where it loses volume and the largest
+         share lost, its margin Hcj - H (kA/m; A/m in JSON) over the samples with a result's
+         statistics, corners and sensitivities, and the worst sample (the largest share past
+         Hcj, else the smallest margin) with its inputs; JSON: "demagnetisation". It costs
+         about 0.4 ms a sample. --plot draws the histogram of F12 with the percentiles, the
+         nominal value and the limit marked and their values in the legend; its title gives
+         the gap, each magnet's temperature and remanence there, the tolerances and the
+         limit's verdict.
   --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
          core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
@@ -180,7 +188,8 @@ Commands:
          "demagnetisation" member (H in A/m, places in the output units); CSV and sweeps (of
          s, dZ, T1, T2 and T) add each magnet's worst H, margin (A/m) and share past Hcj, and
          a sweep's chart a panel of the margins down to 0 (magnet 2's dashed) and, where any
-         volume is past Hcj, one of that share. It costs a few milliseconds a point.
+         volume is past Hcj, one of that share. It costs a few milliseconds a point. With
+         tolerance, in every sample (see there).
   --quiet  No progress bar: without it a sweep, map or batch whose output goes to a file or
          a pipe shows on a terminal's standard error the points done, their rate and the time
          left.

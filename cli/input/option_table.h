@@ -102,7 +102,8 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     {"tol-h1", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
     {"tol-h2", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
     {"tol-s", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
-    {"demag", "", kPoint | kSweep, "applies to point and sweep only", readers::SetDemagnetisation},
+    {"demag", "", kPoint | kSweep | kTolerance, "applies to point, sweep and tolerance only",
+     readers::SetDemagnetisation},
     {.name = "size",
      .value = "WxH",
      .commands = kSweep | kMap | kTolerance,
@@ -193,8 +194,8 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
     {"tolerance",
      "[INPUTS] [--samples] [--seed] [--threads] [--format] [--tol] [--tol-D11] [--tol-D12] "
      "[--tol-h1] [--tol-D21] [--tol-D22] [--tol-h2] [--tol-s] [--tol-dZ] [--tol-Br1] [--tol-Br2] "
-     "[--T-range] [--distribution] [--exact] [--fixed-rules] [--limit] [--plot] [--size] "
-     "[--units]"},
+     "[--T-range] [--distribution] [--exact] [--fixed-rules] [--limit] [--demag] [--plot] "
+     "[--size] [--units]"},
     {"", "--help"},
     {"", "--version"},
 });

@@ -864,9 +864,16 @@ class Tolerance:
     the temperatures None without a material). With ``limit``, ``results["F12"]`` also holds
     ``limit`` (signed like the force), ``weak_side`` ("upper" for a pull, F12 < 0, "lower" for a
     push), ``attract``, ``samples_beyond_limit``, ``share_beyond_limit`` and ``pass`` (at most 0.135 % beyond
-    it). With ``keep_samples=True``, ``values`` holds every
-    sample's results (one row per sample, a column per result; 0 where the sample failed),
-    ``failed`` which samples failed, and ``combine_tolerance`` can join partitions.
+    it). With ``demag=True``, ``demagnetisation`` holds the keys of the command line's
+    ``demagnetisation`` member: ``samples``, ``samples_past_Hcj`` (any volume of either magnet past
+    Hcj), ``share_past_Hcj`` (of the samples), ``magnet1`` and ``magnet2`` (``Hcj_from``,
+    ``Hcj_to``, ``samples_past_Hcj``, ``largest_share_past_Hcj``, and ``margin``, Hcj - worst H in
+    A/m, a dict like a result's) and ``worst_sample`` (``sample``, each magnet's ``margin`` and
+    ``share_past_Hcj``, and its ``inputs``); None without it. With ``keep_samples=True``,
+    ``values`` holds every sample's results (one row per sample, a column per result, named in
+    ``columns``: the results, then with ``demag`` margin1, margin2, share1, share2; 0 where the
+    sample failed), ``failed`` which samples failed, and ``combine_tolerance`` can join
+    partitions.
     """
 
     def __init__(self, report: dict[str, Any], settings: tuple) -> None:
@@ -878,7 +885,9 @@ class Tolerance:
         self.nominal_error: str | None = report["nominal_error"]
         self.inputs: dict[str, tuple[Any, Any, Any]] = report["inputs"]
         self.results: dict[str, dict[str, Any]] = report["results"]
-        self.physics: str = "exact" if settings[-1] else "fixed rules"
+        self.physics: str = "exact" if settings[9] else "fixed rules"
+        self.demagnetisation: dict[str, Any] | None = report["demagnetisation"]
+        self.columns: list[str] = report["columns"]
         self.magnets: list[dict[str, Any]] = report["magnets"]
         block = report["block"]
         self.values: np.ndarray | None = None if block is None else block[3]
@@ -959,7 +968,7 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
               tolerances: dict[str, Any] | None = None, distribution: str = "uniform",
               T_range: Any = None, exact: bool = True, x: Any = None, z: Any = None,
               threads: int | None = None, first: int = 0, count: int | None = None,
-              keep_samples: bool = False, limit: Any = None,
+              keep_samples: bool = False, limit: Any = None, demag: bool = False,
               lang: str | None = None) -> Tolerance:
     """A Monte Carlo tolerance study of ``system``: ``tovirel-cli tolerance`` in Python.
 
@@ -987,8 +996,12 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     partitions). ``limit`` (a force such as "50N", or a number in N) is the weakest F12 the
     design accepts, counted by its size in the nominal force's direction. Fewer than 7408
     calculated samples in a whole study give an ``AccuracyWarning``: p0.135 and p99.865 then
-    have fewer than 10 samples beyond them. Raises ``ValueError`` for an unusable tolerance,
-    and for a statistic beyond the largest number (a tolerance too wide).
+    have fewer than 10 samples beyond them. ``demag=True`` adds each magnet's demagnetisation
+    check (as ``demagnetisation``, the exact field) in every sample, at its temperature against
+    its material's Hcj there (``tolerance --demag``; a magnet without Hcj raises ``ValueError``),
+    and warns with ``DemagnetisationWarning`` when any sample has volume past Hcj. Raises
+    ``ValueError`` for an unusable tolerance, and for a statistic beyond the largest number (a
+    tolerance too wide).
     """
     if distribution not in ("uniform", "normal"):
         raise ValueError(f"distribution must be 'uniform' or 'normal', not {distribution!r}")
@@ -1030,19 +1043,20 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     point = [_as_numbers(0 if v is None else v, name)[()] for v, name in ((x, "x"), (z, "z"))]
     settings = (system, field, point[0], point[1], plus_minus, length,
                 None if T_pair is None else tuple(T_pair), distribution == "normal", int(seed),
-                bool(exact))
+                bool(exact), bool(demag))
     _language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
     report = _core.tolerance(system._values, system.separation == "dZ", field,
                              np.array(point, np.longdouble), plus_minus,
                              np.array([length], np.longdouble), materials, grades,
                              temperatures, T_pair, distribution == "normal",
                              bool(exact), int(seed), int(first), int(count), _threads(threads),
-                             None, bool(keep_samples), limit_array)
+                             None, bool(keep_samples), limit_array, bool(demag))
     for warning in report["warnings"]:
         warnings.warn(warning, TemperatureWarning, stacklevel=2)
     result = Tolerance(report, settings)
     if first == 0 and count == samples:
         _warn_few_samples(result)
+        _warn_past_hcj(result)
     return result
 
 
@@ -1053,6 +1067,14 @@ def _warn_few_samples(result: Tolerance) -> None:
                       "mean much: fewer than 10 lie beyond each (and one sample has std 0); "
                       f"give samples={_FEWEST_SAMPLES_FOR_OUTER_PERCENTILES} or more",
                       AccuracyWarning, stacklevel=3)
+
+
+def _warn_past_hcj(result: Tolerance) -> None:
+    d = result.demagnetisation
+    if d is not None and d["samples_past_Hcj"] > 0:
+        warnings.warn(f"{d['samples_past_Hcj']} of the {d['samples']} calculated samples have "
+                      "volume past Hcj: those magnets will be partly demagnetised",
+                      DemagnetisationWarning, stacklevel=3)
 
 
 def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
@@ -1071,7 +1093,7 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
         if (other[0] != settings[0] or other[1:4] != settings[1:4] or other[5:] != settings[5:]
                 or not np.array_equal(other[4], settings[4], equal_nan=True)):
             raise ValueError("the partitions come from different studies")
-    system, field, x, z, plus_minus, length, T_pair, normal, seed, exact = settings
+    system, field, x, z, plus_minus, length, T_pair, normal, seed, exact, demag = settings
     materials, grades, temperatures = _tolerance_materials(system)
     _language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
     report = _core.tolerance(system._values, system.separation == "dZ", field,
@@ -1080,7 +1102,8 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
                              temperatures, None if T_pair is None else np.array(T_pair),
                              normal,
                              exact, seed, 0, 0, _threads(threads),
-                             [part._block for part in parts], True, None)
+                             [part._block for part in parts], True, None, demag)
     result = Tolerance(report, settings)
     _warn_few_samples(result)
+    _warn_past_hcj(result)
     return result

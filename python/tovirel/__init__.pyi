@@ -267,6 +267,10 @@ class Tolerance:
     physics: Literal["exact", "fixed rules"]
     # per magnet: T_from, T_to (C, None without a material), Br_from, Br_to (T) at them
     magnets: list[dict[str, Any]]
+    # with demag=True: samples, samples_past_Hcj, share_past_Hcj, magnet1, magnet2 (Hcj_from,
+    # Hcj_to, samples_past_Hcj, largest_share_past_Hcj, margin), worst_sample; else None
+    demagnetisation: dict[str, Any] | None
+    columns: list[str]  # the columns of values: the results, then margin1 .. share2 with demag
     values: LongDoubles | None  # one row per sample, with keep_samples=True
     failed: npt.NDArray[np.bool_] | None
     def __getitem__(self, name: str) -> dict[str, Any]: ...
@@ -287,6 +291,7 @@ def tolerance(
     count: int | None = ...,
     keep_samples: bool = ...,
     limit: Input | None = ...,  # the weakest F12 accepted: "50N", or N
+    demag: bool = ...,  # each magnet's demagnetisation check in every sample
     lang: Literal["en", "ru"] | None = ...,
 ) -> Tolerance: ...
 def combine_tolerance(

@@ -139,3 +139,68 @@ def test_limit_equals_the_command_line(orient1, weak):
     assert force["samples_beyond_limit"] == cli["samples_beyond_limit"]
     assert bits(force["share_beyond_limit"]) == bits(cli["share_beyond_limit"])
     assert force["pass"] == cli["pass"]
+
+
+def test_demag_equals_the_command_line_and_combines_from_partitions():
+    # Repelling N42 rings 0.5 mm apart over 0 .. 40 C: most samples lose part of their volume.
+    system = tovirel.System(Br1="N42", Br2="N42", orient1="down", s="0.5mm")
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        result = tovirel.tolerance(system, samples=40, seed=5, T_range=("0C", "40C"),
+                                   demag=True, keep_samples=True, threads=2)
+    assert any(issubclass(w.category, tovirel.DemagnetisationWarning) for w in caught)
+    run = subprocess.run([CLI, "tolerance", "--Br1=N42", "--Br2=N42", "--orient1=down",
+                          "--s=0.5mm", "--T-range", "0C..40C", "--demag", "--samples", "40",
+                          "--seed", "5", "--format", "json"],
+                         capture_output=True, text=True, check=True)
+    cli = json.loads(run.stdout, parse_float=np.longdouble)["demagnetisation"]
+    d = result.demagnetisation
+    assert set(result.results) == {"F12"}
+    assert result.columns == ["F12", "margin1", "margin2", "share1", "share2"]
+    assert 0 < d["samples_past_Hcj"] == cli["samples_past_Hcj"] < 40
+    assert bits(d["share_past_Hcj"]) == bits(cli["share_past_Hcj"])
+    for magnet in ("magnet1", "magnet2"):
+        for key in ("Hcj_from", "Hcj_to", "largest_share_past_Hcj"):
+            assert bits(d[magnet][key]) == bits(cli[magnet][key]), (magnet, key)
+        for key in STATS:
+            assert bits(d[magnet]["margin"][key]) == bits(cli[magnet]["margin"][key]), key
+    worst = d["worst_sample"]
+    assert worst["sample"] == cli["worst_sample"]["sample"]
+    assert all(bits(worst["inputs"][k]) == bits(v)
+               for k, v in cli["worst_sample"]["inputs"].items())
+    # The worst sample's row of values holds its margins and shares.
+    row = result.values[worst["sample"]]
+    assert bits(row[1]) == bits(worst["magnet1"]["margin"])
+    assert bits(row[4]) == bits(worst["magnet2"]["share_past_Hcj"])
+
+    parts = [tovirel.tolerance(system, samples=40, seed=5, T_range=("0C", "40C"), demag=True,
+                               first=a, count=b - a, keep_samples=True, threads=1)
+             for a, b in ((25, 40), (0, 25))]
+    combined = tovirel.combine_tolerance([pickle.loads(pickle.dumps(p)) for p in parts])
+    assert combined.values.tobytes() == result.values.tobytes()
+    assert combined.demagnetisation["worst_sample"]["sample"] == worst["sample"]
+    assert bits(combined.demagnetisation["magnet2"]["margin"]["p50"]) == \
+        bits(d["magnet2"]["margin"]["p50"])
+    without = tovirel.tolerance(system, samples=40, seed=5, T_range=("0C", "40C"),
+                                first=0, count=25, keep_samples=True)
+    with pytest.raises(ValueError, match="different studies"):
+        tovirel.combine_tolerance([parts[0], without])
+
+
+@pytest.mark.parametrize("system, message", [
+    ({}, "demag: magnet 1 has no Hcj: Br1 is a number"),
+    ({"Br1": "N42", "material2": {"Br": "1.2T"}}, "demag: magnet 2 has no Hcj"),
+])
+def test_demag_refuses_a_magnet_without_hcj(system, message):
+    with pytest.raises(ValueError, match=message):
+        tovirel.tolerance(tovirel.System(**system), samples=10, demag=True)
+
+
+def test_corners_that_cannot_be_defined_have_no_inputs():
+    # x on the rim of magnet 1's hole: an end of D11 gives an infinite field.
+    result = tovirel.tolerance(tovirel.System(Br1="N42", Br2="N42"), samples=30, x="5mm",
+                               demag=True)
+    margin = result.demagnetisation["magnet1"]["margin"]
+    for corner in (result["B12x"]["lowest"], margin["highest"]):
+        assert corner["value"] is None and corner["inputs"] is None
+        assert "the effect of D11 is unknown" in corner["error"]
