@@ -188,7 +188,7 @@ Commands:
          "demagnetisation" member (H in A/m, places in the output units); CSV and sweeps (of
          s, dZ, T1, T2 and T) add each magnet's worst H, margin (A/m) and share past Hcj, and
          a sweep's chart a panel of the margins down to 0 (magnet 2's dashed) and, where any
-         volume is past Hcj, one of that share. It costs a few milliseconds a point. With
+         volume is past Hcj, one of that share. It costs 0.1 to 0.5 ms a point. With
          tolerance, in every sample (see there).
   --quiet  No progress bar: without it a sweep, map or batch whose output goes to a file or
          a pipe shows on a terminal's standard error the points done, their rate and the time
