@@ -173,7 +173,7 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
                         found + row * kFindingKinds, estimates + row * kFindingKinds);
         }
         if (refusal) {
-          messages[row] = std::move(refusal->message);
+          messages[row] = std::move(refusal->reason);
         }
       },
       threads);

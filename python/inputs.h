@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/calculation.h"
+#include "core/failure.h"
 #include "core/inputs.h"
 #include "core/mass.h"
 #include "core/messages.h"
@@ -41,11 +42,8 @@ struct CheckedSystem {
   core::MagnetMasses masses;  // where the materials give densities
 };
 
-// Why a configuration or a point cannot be calculated.
-struct Refusal {
-  std::string message;  // the window's message
-  bool fault = false;   // a floating-point fault, not an unreadable input or a failed check
-};
+// Why a configuration or a point cannot be calculated: the window's message, or a fault.
+using Refusal = core::Failure;
 
 // Reads the inputs like the command line (core::ReadConfiguration with the magnets' materials and
 // temperatures; orient1 also +1 or -1), derives

@@ -56,7 +56,7 @@ using CalculationEnvironment = numeric::MaskedFloatingPointScope;
 }
 
 [[noreturn]] void Raise(const Refusal& refusal) {
-  Raise(refusal.fault ? PyExc_FloatingPointError : PyExc_ValueError, refusal.message);
+  Raise(refusal.fault ? PyExc_FloatingPointError : PyExc_ValueError, refusal.reason);
 }
 
 // The style of one call's messages: "en" or "ru" (the window's texts), lengths in metres.
@@ -347,7 +347,7 @@ py::object RefusalTuple(const std::optional<IndexedRefusal>& refusal) {
   if (!refusal) {
     return py::none();
   }
-  return py::make_tuple(refusal->index, refusal->refusal.message, refusal->refusal.fault);
+  return py::make_tuple(refusal->index, refusal->refusal.reason, refusal->refusal.fault);
 }
 
 py::tuple FieldBinding(const LongDoubles& systemValues, bool centreDistance, const LongDoubles& x,

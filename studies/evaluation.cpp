@@ -47,12 +47,11 @@ PointResult Evaluate(const core::Configuration& c, Physics physics, const core::
     core::calculation::StoreDistance(r.m, c.mode, c.entered);
     r.distancesKnown = true;
     if (auto failed = core::FailedCheckMessage(r.m, c.mode, style)) {
-      r.error = std::move(*failed);
+      r.failure = core::Failure{std::move(*failed)};
       return r;
     }
   } catch (const numeric::ArithmeticFault& fault) {
-    r.error = fault.what();
-    r.fault = true;
+    r.failure = core::Failure{fault.what(), true};
     return r;
   }
   r.values = core::ComputeResultValues(
@@ -61,8 +60,7 @@ PointResult Evaluate(const core::Configuration& c, Physics physics, const core::
                         : [shared](const model::MagnetSystem& s) { return shared->Fixed(s); });
   const auto& faults = r.values.fault;
   if (std::all_of(faults.begin(), faults.end(), [](const auto& f) { return f.has_value(); })) {
-    r.error = numeric::ArithmeticFault(*faults[0]).what();
-    r.fault = true;
+    r.failure = core::Failure{numeric::ArithmeticFault(*faults[0]).what(), true};
     return r;
   }
   if (!r.Lost(Result::kF12)) {
@@ -78,8 +76,8 @@ PointResult Evaluate(const core::Configuration& c, Physics physics, const core::
 }
 
 std::string PointResult::Problems(bool withForce) const {
-  if (error) {
-    return *error;
+  if (failure) {
+    return failure->reason;
   }
   std::string problems;
   for (const ResultInfo& info : kResultInfo) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/calculation.h"
+#include "core/failure.h"
 #include "core/inputs.h"
 #include "core/messages.h"
 #include "core/result_values.h"
@@ -20,8 +21,8 @@
 
 namespace studies {
 
-using core::calculation::Result;
 using core::kResultCount;
+using core::calculation::Result;
 
 // The five results in the window's order, each with its column name and quantity.
 struct ResultInfo {
@@ -67,10 +68,9 @@ struct PointResult {
   // The system as calculated, with both distances once they have been derived.
   model::MagnetSystem m;
   bool distancesKnown = false;
-  // A failed check's message, or a floating-point fault's that lost every result; then there
-  // are no results.
-  std::optional<std::string> error;
-  bool fault = false;  // the error is a floating-point fault, not a failed check
+  // A failed check, or a floating-point fault that lost every result; then there are no
+  // results.
+  std::optional<core::Failure> failure;
   // Each result kept or lost on its own (NaN where lost, and for the angle of a field of 0).
   core::ResultValues values;
   std::string verdict;               // empty when the force is lost
@@ -83,7 +83,7 @@ struct PointResult {
   std::string Text(Result which) const { return core::ResultText(values, which, "."); }
   bool Lost(Result which) const { return values.Lost(which); }
   bool NoDirection() const { return values.NoDirection(); }
-  // "B12x: Floating point overflow; ..." for the lost results, or the error; "" for neither.
+  // "B12x: Floating point overflow; ..." for the lost results, or the failure; "" for neither.
   // The force's only when `withForce`.
   std::string Problems(bool withForce = true) const;
   // The exact value of a result, when there is one.

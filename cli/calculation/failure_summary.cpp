@@ -6,11 +6,11 @@ namespace cli {
 
 void FailureSummary::Add(const PointResult& r, const std::string& where) {
   ++count_;
-  if (r.error) {
+  if (r.failure) {
     ++failed_;
-    fault_ = fault_ || r.fault;
+    fault_ = fault_ || r.failure->fault;
     if (!first_) {
-      first_ = r.error;
+      first_ = r.failure->reason;
       firstWhere_ = where.empty() ? "" : " (" + where + ")";
     }
   }

@@ -8,7 +8,7 @@
 namespace cli {
 
 inline void AddToNotices(core::AccuracyNotices& notices, const PointResult& point) {
-  if (point.error) {
+  if (point.failure) {
     notices.AddUnjudged();
     return;
   }

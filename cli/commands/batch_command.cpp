@@ -216,7 +216,7 @@ class BatchRows {
       slot.result = Evaluate(*slot.row.configuration, PhysicsOf(line_), line_.style);
     } else {
       slot.result = PointResult{};
-      slot.result.error = slot.row.error;
+      slot.result.failure = core::Failure{slot.row.error};
     }
   }
 

@@ -58,7 +58,7 @@ void WriteRow(const PointResult& p, bool exact, const OutputUnits& units, CsvRow
 std::string Title(const PointResult& p, bool exact, const core::Configuration& base,
                   const OutputUnits& units) {
   const std::string force =
-      p.error || p.Lost(Result::kF12)
+      p.failure || p.Lost(Result::kF12)
           ? ""
           : ", F12 = " +
                 numeric::ResultNumberFormat(units.Convert(Quantity::kForce, p.Value(Result::kF12)),
@@ -119,9 +119,9 @@ void AddToPicture(charts::FieldMap& map, const PointResult& p, bool exact,
                   const OutputUnits& units) {
   constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
   const auto shown = [&](Result which) {
-    const std::optional<long double> value = p.error ? std::nullopt
-                                             : exact ? p.Exact(which)
-                                                     : std::optional(p.Value(which));
+    const std::optional<long double> value = p.failure ? std::nullopt
+                                             : exact   ? p.Exact(which)
+                                                       : std::optional(p.Value(which));
     return value ? static_cast<float>(units.Convert(Quantity::kInduction, *value)) : kNone;
   };
   map.bx.push_back(shown(Result::kB12x));
@@ -148,8 +148,8 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
   // The magnets' checks do not depend on the field point: a failed one refuses the whole map.
   SharedForce shared;
   const PointResult first = Evaluate(at(0), Physics::kFixedRules, line.style, &shared);
-  if (first.error && !first.fault) {
-    err << "tovirel-cli: " << *first.error << '\n';
+  if (first.failure && !first.failure->fault) {
+    err << "tovirel-cli: " << first.failure->reason << '\n';
     return kExitRefused;
   }
   std::optional<charts::FieldMap> picture;
@@ -173,7 +173,7 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
                          live.RowWritten();
                          // The point's name only where it may be told: its text costs as
                          // much as a row.
-                         run.Add(p, p.error
+                         run.Add(p, p.failure
                                         ? units.Equation("x", Quantity::kLength, p.m.x0) + ", " +
                                               units.Equation("z", Quantity::kLength, p.m.z0)
                                         : "");

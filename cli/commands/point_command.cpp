@@ -298,9 +298,9 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   CommandRun run(line, err, "point");
   const core::Configuration c = run.ReadInputs();
   const PointResult r = Evaluate(c, PhysicsOf(line), line.style, nullptr, line.demagnetisation);
-  if (r.error) {
-    err << "tovirel-cli: " << *r.error << '\n';
-    return r.fault ? kExitFault : kExitRefused;
+  if (r.failure) {
+    err << "tovirel-cli: " << r.failure->reason << '\n';
+    return r.failure->fault ? kExitFault : kExitRefused;
   }
   const OutputUnits units(line.units);
   switch (line.format) {

@@ -205,7 +205,8 @@ int RunSolve(const CommandLine& line, std::ostream& out, std::ostream& err) {
     err << "tovirel-cli: solve: all " << outcome.gridPoints << " grid points of "
         << RangeText(line, units) << " fail, " << firstFailure() << '\n';
     const PointResult& first = *outcome.firstFailure;
-    return first.fault || first.Lost(Result::kF12) ? kExitFault : kExitRefused;
+    return (first.failure && first.failure->fault) || first.Lost(Result::kF12) ? kExitFault
+                                                                               : kExitRefused;
   }
 
   WriteHeader(line, mode, units, out);

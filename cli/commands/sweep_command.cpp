@@ -37,7 +37,7 @@ struct SweepPoint {
 
 SweepPoint MakeSweepPoint(long double v, PointResult&& p) {
   SweepPoint point{std::move(p), {v, std::nullopt}};
-  if (!point.p.error && !point.p.Lost(Result::kF12)) {
+  if (!point.p.failure && !point.p.Lost(Result::kF12)) {
     point.force.force = point.p.Value(Result::kF12);
   }
   return point;
@@ -131,7 +131,7 @@ struct ChartLine {
 
 Value Fixed(const PointResult& p, Result which) {
   // Nothing where the result is lost, and for the angle of a field of 0.
-  return p.error || std::isnan(p.Value(which)) ? std::nullopt : Value(p.Value(which));
+  return p.failure || std::isnan(p.Value(which)) ? std::nullopt : Value(p.Value(which));
 }
 
 Value Exact(const PointResult& p, long double ExactValues::*member) {
@@ -579,7 +579,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
                   value(i));
             };
             // The point's name only where it may be told: its text costs as much as a row.
-            run.Add(p, p.error ? where() : "");
+            run.Add(p, p.failure ? where() : "");
             if (p.demagnetisation) {
               pastHcj.Add(p, where());
             }

@@ -34,7 +34,7 @@ void AppendFixedValues(CsvRowBuffer& row, const PointResult& r, const OutputUnit
       // Empty where the result is lost (the error column says why), and for the angle of a
       // field of 0, which has no direction.
       const long double value = r.Value(info.which);
-      if (r.error || std::isnan(value)) {
+      if (r.failure || std::isnan(value)) {
         row.Add("");
       } else {
         AddFull(row, units, info.quantity, value);

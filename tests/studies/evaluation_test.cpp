@@ -109,7 +109,7 @@ TEST(Evaluation, ExactValuesOnlyWithTheExactPhysics) {
     c.mode = core::calculation::DistanceMode::kGap;
     c.entered = s.m.s;
     const studies::PointResult fixed = studies::Evaluate(c, studies::Physics::kFixedRules, {});
-    ASSERT_FALSE(fixed.error);
+    ASSERT_FALSE(fixed.failure);
     EXPECT_FALSE(fixed.exact);
     const studies::PointResult both = studies::Evaluate(c, studies::Physics::kExact, {});
     ASSERT_TRUE(both.exact);

@@ -45,7 +45,7 @@ long double ForceAt(const std::vector<std::string>& inputs, const std::string& v
   const cli::PointResult r =
       cli::Evaluate(ConfigurationAt(inputs, variable, value),
                     exact ? cli::Physics::kExact : cli::Physics::kFixedRules, {});
-  if (r.error) {
+  if (r.failure) {
     return std::nanl("");
   }
   return exact ? r.exact->F12 : r.Value(cli::Result::kF12);

@@ -15,8 +15,8 @@
 #include "cli/calculation/evaluation.h"
 #include "cli/calculation/point_stream.h"
 #include "cli/calculation/sweep.h"
-#include "tests/cli/cli_harness.h"
 #include "numeric/fp_environment.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {
@@ -158,7 +158,7 @@ core::Configuration SweptSystem() {
 }
 
 void ExpectSameBits(const cli::PointResult& a, const cli::PointResult& b) {
-  EXPECT_EQ(a.error, b.error);
+  EXPECT_EQ(a.failure, b.failure);
   EXPECT_EQ(a.values.fault, b.values.fault);
   for (const cli::ResultInfo& info : cli::kResultInfo) {
     EXPECT_EQ(a.Text(info.which), b.Text(info.which));
@@ -240,8 +240,7 @@ TEST_P(FieldSweep, SharedForceEqualsEachPointsOwn) {
     const cli::PointResult alone =
         cli::Evaluate(cli::AtSweepValue(base, c.variable, grid[i]), cli::Physics::kExact, {});
     const cli::PointResult& shared = sweep[i];
-    EXPECT_EQ(shared.error, alone.error);
-    EXPECT_EQ(shared.fault, alone.fault);
+    EXPECT_EQ(shared.failure, alone.failure);
     EXPECT_EQ(shared.Lost(cli::Result::kF12), c.everyPointLosesItsForce);
     EXPECT_EQ(shared.values.fault, alone.values.fault);
     for (const cli::ResultInfo& info : cli::kResultInfo) {
