@@ -31,10 +31,10 @@ void BM_ToleranceCheapFunction(benchmark::State& state) {
   plan.resultNames = {"a b"};
   plan.samples = kSamples;
   plan.threads = static_cast<unsigned>(state.range(0));
-  const studies::SampleFunction f = [](std::span<const long double> x, std::span<long double> out,
-                                       std::string&) {
+  const studies::SampleFunction f = [](std::span<const long double> x,
+                                       std::span<long double> out) -> studies::SampleResult {
     out[0] = x[0] * x[1];
-    return true;
+    return std::nullopt;
   };
   for (auto _ : state) {
     benchmark::DoNotOptimize(studies::RunTolerance(plan, f).results[0].mean);
@@ -64,8 +64,8 @@ void BM_ToleranceModelForce(benchmark::State& state) {
   plan.resultNames = {"F12"};
   plan.samples = kSamples;
   plan.threads = static_cast<unsigned>(state.range(0));
-  const studies::SampleFunction f = [&](std::span<const long double> x, std::span<long double> out,
-                                        std::string&) {
+  const studies::SampleFunction f = [&](std::span<const long double> x,
+                                        std::span<long double> out) -> studies::SampleResult {
     model::MagnetSystem m = nominal;
     m.D12 = x[0];
     m.h1 = x[1];
@@ -75,7 +75,7 @@ void BM_ToleranceModelForce(benchmark::State& state) {
     m.Br2 = x[5];
     m.s = x[6];
     out[0] = numeric::CalculationStep([&] { return model::F12(m); });
-    return true;
+    return std::nullopt;
   };
   for (auto _ : state) {
     benchmark::DoNotOptimize(studies::RunTolerance(plan, f).results[0].mean);
@@ -120,13 +120,12 @@ void BM_HolderSampleAgainstClosedForm(benchmark::State& state) {
   model::MagnetSystem m = c.m;
   core::calculation::StoreDistance(m, c.mode, c.entered);
   std::array<long double, 1> results{};
-  std::string failure;
   constexpr int kBlock = 64;
   std::chrono::duration<double, std::micro> sample{0}, closedForm{0};
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kBlock; ++i) {
-      benchmark::DoNotOptimize(study.function(inputs, results, failure));
+      benchmark::DoNotOptimize(study.function(inputs, results));
     }
     const auto t1 = std::chrono::steady_clock::now();
     for (int i = 0; i < kBlock; ++i) {

@@ -214,29 +214,28 @@ void RefuseUncheckable(const core::Configuration& c, const MagnetTolerances& t,
 }
 
 // Each magnet's margin and share past Hcj into `results` (margin1, margin2, share1, share2).
-bool DemagnetisationResults(const core::Configuration& c, const model::MagnetSystem& m,
-                            long double T1, long double T2, std::span<long double> results,
-                            std::string& failure) {
+SampleResult DemagnetisationResults(const core::Configuration& c, const model::MagnetSystem& m,
+                                    long double T1, long double T2,
+                                    std::span<long double> results) {
   const PairDemagnetisationCheck pair = CheckDemagnetisationAt(c, m, T1, T2);
   for (std::size_t k = 0; k < 2; ++k) {
     const MagnetDemagnetisation& d = k == 0 ? pair.magnet1 : pair.magnet2;
     if (!d.check) {
-      failure = "magnet " + std::to_string(k + 1) + " is not magnetised: nothing to demagnetise";
-      return false;
+      return core::Failure{"magnet " + std::to_string(k + 1) +
+                           " is not magnetised: nothing to demagnetise"};
     }
     if (!d.Hcj) {
-      failure = "magnet " + std::to_string(k + 1) + " has no Hcj: " + d.hcjUnknown;
-      return false;
+      return core::Failure{"magnet " + std::to_string(k + 1) + " has no Hcj: " + d.hcjUnknown};
     }
     results[k] = d.check->margin;
     results[2 + k] = d.check->sharePastHcj;
   }
-  return true;
+  return std::nullopt;
 }
 
 // The force (and the field) of one sample's magnets into `results`, by the study's physics.
-bool ForceResults(const model::MagnetSystem& m, const MagnetTolerances& t,
-                  std::span<long double> results, std::string& failure) {
+SampleResult ForceResults(const model::MagnetSystem& m, const MagnetTolerances& t,
+                          std::span<long double> results) {
   if (t.physics == Physics::kFixedRules) {
     const core::ResultValues values = core::ComputeResultValues(m, true);
     const std::array<core::calculation::Result, 4> order = {
@@ -248,15 +247,14 @@ bool ForceResults(const model::MagnetSystem& m, const MagnetTolerances& t,
       }
       results[r] = values[order[r]];
     }
-    return true;
+    return std::nullopt;
   }
   std::string why;
   const std::optional<long double> force = ExactForce(m, &why);
   const std::optional<ExactField> field =
       force && t.field ? ExactFieldAt(m, m.x0, m.z0, &why) : std::nullopt;
   if (!force || (t.field && !field)) {
-    failure = "the exact physics cannot take these inputs: " + why;
-    return false;
+    return core::Failure{"the exact physics cannot take these inputs: " + why};
   }
   results[0] = *force;
   if (field) {
@@ -264,46 +262,44 @@ bool ForceResults(const model::MagnetSystem& m, const MagnetTolerances& t,
     results[2] = field->B12z;
     results[3] = field->B12;
   }
-  return true;
+  return std::nullopt;
 }
 
 // One sample: the magnets of the sampled inputs at the sampled temperature, checked, then the
 // force (and the field) by the study's physics, and the demagnetisation check when asked.
 SampleFunction MagnetSample(const core::Configuration& c, const MagnetTolerances& t) {
-  return
-      [c, t](std::span<const long double> v, std::span<long double> results, std::string& failure) {
-        model::MagnetSystem m = c.m;
-        m.D11 = v[kD11Place];
-        m.D12 = v[kD12Place];
-        m.h1 = v[kH1Place];
-        m.D21 = v[kD21Place];
-        m.D22 = v[kD22Place];
-        m.h2 = v[kH2Place];
-        const long double T1 = t.temperature ? v[kTemperaturePlace] : c.T1;
-        const long double T2 = t.temperature ? v[kTemperaturePlace] : c.T2;
-        try {
-          m.Br1 = RemanenceOf(c.material1, v[kBr1Place], T1);
-          m.Br2 = RemanenceOf(c.material2, v[kBr2Place], T2);
-        } catch (const core::MaterialError& error) {
-          failure = error.what();
-          return false;
-        }
-        if (m.Br1 < 0 || m.Br2 < 0) {
-          failure = "a remanence below 0";
-          return false;
-        }
-        core::calculation::StoreDistance(m, c.mode, v[kSeparationPlace]);
-        if (const std::optional<core::FailedCheck> failed = core::FindFailedCheck(m, c.mode)) {
-          failure = CheckReason(failed->check);
-          return false;
-        }
-        const std::size_t forceResults = t.field ? 1 + kToleranceField.size() : 1;
-        if (!ForceResults(m, t, results.first(forceResults), failure)) {
-          return false;
-        }
-        return !t.demagnetisation ||
-               DemagnetisationResults(c, m, T1, T2, results.subspan(forceResults), failure);
-      };
+  return [c, t](std::span<const long double> v, std::span<long double> results) -> SampleResult {
+    model::MagnetSystem m = c.m;
+    m.D11 = v[kD11Place];
+    m.D12 = v[kD12Place];
+    m.h1 = v[kH1Place];
+    m.D21 = v[kD21Place];
+    m.D22 = v[kD22Place];
+    m.h2 = v[kH2Place];
+    const long double T1 = t.temperature ? v[kTemperaturePlace] : c.T1;
+    const long double T2 = t.temperature ? v[kTemperaturePlace] : c.T2;
+    try {
+      m.Br1 = RemanenceOf(c.material1, v[kBr1Place], T1);
+      m.Br2 = RemanenceOf(c.material2, v[kBr2Place], T2);
+    } catch (const core::MaterialError& error) {
+      return core::Failure{error.what()};
+    }
+    if (m.Br1 < 0 || m.Br2 < 0) {
+      return core::Failure{"a remanence below 0"};
+    }
+    core::calculation::StoreDistance(m, c.mode, v[kSeparationPlace]);
+    if (const std::optional<core::FailedCheck> failed = core::FindFailedCheck(m, c.mode)) {
+      return core::Failure{CheckReason(failed->check)};
+    }
+    const std::size_t forceResults = t.field ? 1 + kToleranceField.size() : 1;
+    if (SampleResult failed = ForceResults(m, t, results.first(forceResults))) {
+      return failed;
+    }
+    if (!t.demagnetisation) {
+      return std::nullopt;
+    }
+    return DemagnetisationResults(c, m, T1, T2, results.subspan(forceResults));
+  };
 }
 
 }  // namespace

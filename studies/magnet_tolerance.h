@@ -63,8 +63,8 @@ struct MagnetToleranceStudy {
 // temperature): from == to unless a temperature range is given.
 struct MagnetTemperature {
   bool material = false;  // without one the remanence is the number given, at any temperature
-  long double from = 20, to = 20;           // degC
-  std::optional<long double> BrFrom, BrTo;  // T; nothing where the material cannot give it
+  long double from = 20, to = 20;             // degC
+  std::optional<long double> BrFrom, BrTo;    // T; nothing where the material cannot give it
   std::optional<long double> HcjFrom, HcjTo;  // A/m; nothing where the material gives none
 };
 std::array<MagnetTemperature, 2> MagnetTemperatures(const core::Configuration& c,

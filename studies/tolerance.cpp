@@ -78,7 +78,11 @@ bool Evaluate(const TolerancePlan& plan, const SampleFunction& function,
   failure.clear();
   bool calculated = false;
   try {
-    calculated = function(inputs, results, failure);
+    SampleResult result = function(inputs, results);
+    calculated = !result;
+    if (result) {
+      failure = std::move(result->reason);
+    }
   } catch (const numeric::ArithmeticFault& fault) {
     failure = fault.what();
     calculated = false;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
+
 namespace studies {
 
 enum class Distribution {
@@ -49,12 +51,12 @@ struct TolerancePlan {
 };
 
 // Calculates the results of one set of inputs (inputs.size() == plan.inputs.size(),
-// results.size() == plan.resultNames.size()). Returns false, with `failure` saying why, when
-// these inputs cannot be calculated (the magnets overlap, an input check fails); an
-// ArithmeticFault thrown by a calculation step counts as such a failure too. Called from several
-// threads at once.
-using SampleFunction = std::function<bool(std::span<const long double> inputs,
-                                          std::span<long double> results, std::string& failure)>;
+// results.size() == plan.resultNames.size()). Returns nothing, or the failure saying why these
+// inputs cannot be calculated (the magnets overlap, an input check fails); an ArithmeticFault
+// thrown by a calculation step counts as such a failure too. Called from several threads at once.
+using SampleResult = std::optional<core::Failure>;
+using SampleFunction = std::function<SampleResult(std::span<const long double> inputs,
+                                                  std::span<long double> results)>;
 
 // The failed samples of one reason: how many, and the first of them.
 struct FailureCount {

@@ -199,8 +199,8 @@ TEST(MagnetTolerance, IntervalsOfGapsHolesGradesAndTemperatures) {
   const std::vector<long double> lowest = {0.01L, 0.03L, 0.02L,     n42.BrMin, 0.01L,
                                            0.03L, 0.02L, n42.BrMin, 0.025L,    80};
   std::vector<long double> out(1);
-  std::string failure;
-  ASSERT_TRUE(hot.function(lowest, out, failure)) << failure;
+  const studies::SampleResult failed = hot.function(lowest, out);
+  ASSERT_FALSE(failed) << failed->reason;
   model::MagnetSystem m = graded.m;
   core::Material weakest = n42;
   weakest.Br = n42.BrMin;

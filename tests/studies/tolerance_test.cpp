@@ -21,14 +21,13 @@ using studies::Distribution;
 
 // A smooth function of three inputs with a region where it cannot be calculated, a point where it
 // raises an arithmetic fault and a point where it gives infinity.
-bool Lumpy(std::span<const long double> x, std::span<long double> out, std::string& failure) {
+studies::SampleResult Lumpy(std::span<const long double> x, std::span<long double> out) {
   if (x[0] + x[1] > 2.9L) {
-    failure = "the parts do not fit";
-    return false;
+    return core::Failure{"the parts do not fit"};
   }
   out[0] = x[0] * x[1] / x[2];
   out[1] = numeric::CalculationStep([&] { return 1 / (x[2] - 1.01L > 0 ? 1.0L : 0.0L); });
-  return true;
+  return std::nullopt;
 }
 
 studies::TolerancePlan LumpyPlan(unsigned threads) {
@@ -117,8 +116,7 @@ TEST(Tolerance, SplitRangesCombineToTheSingleRun) {
   ASSERT_LT(k, whole.count);
   const std::vector<long double> x = studies::DrawInputs(plan, 100 + k);
   std::vector<long double> out(2);
-  std::string failure;
-  ASSERT_TRUE(Lumpy(x, out, failure));
+  ASSERT_FALSE(Lumpy(x, out));
   EXPECT_EQ(out[0], whole.values[k * 2]);
 
   const auto combining = [&](std::uint64_t a, std::uint64_t na, std::uint64_t b, std::uint64_t nb,
@@ -143,11 +141,10 @@ TEST(Tolerance, FailedSamplesAreCountedByReasonAndLeftOutOfTheStatistics) {
   plan.resultNames = {"x^2 + x"};
   plan.samples = 4000;
   plan.threads = 2;
-  const auto function = [](std::span<const long double> x, std::span<long double> out,
-                           std::string& failure) {
+  const auto function = [](std::span<const long double> x,
+                           std::span<long double> out) -> studies::SampleResult {
     if (x[0] < 0) {
-      failure = "x is negative";
-      return false;
+      return core::Failure{"x is negative"};
     }
     if (x[0] > 0.5L && x[0] <= 0.7L) {
       out[0] = numeric::CalculationStep([&] { return 1 / (x[0] - x[0]); });  // division by zero
@@ -156,7 +153,7 @@ TEST(Tolerance, FailedSamplesAreCountedByReasonAndLeftOutOfTheStatistics) {
     } else {
       out[0] = x[0] * x[0] + x[0];
     }
-    return true;
+    return std::nullopt;
   };
   // Each reason is kept once with its count, not once per failed sample.
   const studies::SampleBlock block = studies::SampleRange(plan, function, 0, plan.samples);
@@ -205,9 +202,10 @@ TEST(Tolerance, SensitivitiesAndCornersOfALinearFunction) {
                  {"c", 7, 0, 0, Distribution::kUniform}};
   plan.resultNames = {"f"};
   plan.samples = 100;
-  const auto f = [](std::span<const long double> x, std::span<long double> out, std::string&) {
+  const auto f = [](std::span<const long double> x,
+                    std::span<long double> out) -> studies::SampleResult {
     out[0] = 2 * x[0] - 3 * x[1] + x[2];
-    return true;
+    return std::nullopt;
   };
   const studies::ResultSummary r = studies::RunTolerance(plan, f).results[0];
   EXPECT_EQ(r.nominal, 2 - 6 + 7);
@@ -237,10 +235,11 @@ TEST(Tolerance, PercentilesMapThroughAMonotonicFunction) {
   plan.samples = 20001;
   const auto g = [](long double x) { return x * x * x + x; };
   const studies::ToleranceReport report = studies::RunTolerance(
-      plan, [&](std::span<const long double> x, std::span<long double> out, std::string&) {
+      plan,
+      [&](std::span<const long double> x, std::span<long double> out) -> studies::SampleResult {
         out[0] = x[0];
         out[1] = g(x[0]);
-        return true;
+        return std::nullopt;
       });
   const studies::ResultSummary &x = report.results[0], &y = report.results[1];
   // The position (n - 1) p / 100 = 200 p falls on an order statistic for these p: the same
@@ -270,12 +269,13 @@ TEST(Tolerance, ForceBandScalesWithTheRemanenceBand) {
   plan.resultNames = {"Br2", "F12"};
   plan.samples = 2001;
   const studies::ToleranceReport report = studies::RunTolerance(
-      plan, [&](std::span<const long double> x, std::span<long double> out, std::string&) {
+      plan,
+      [&](std::span<const long double> x, std::span<long double> out) -> studies::SampleResult {
         model::MagnetSystem m = nominal;
         m.Br2 = x[0];
         out[0] = x[0];
         out[1] = numeric::CalculationStep([&] { return model::F12(m); });
-        return true;
+        return std::nullopt;
       });
   const studies::ResultSummary &br = report.results[0], &force = report.results[1];
   const long double perTesla = force.nominal / 0.9L;
@@ -302,11 +302,13 @@ TEST(Tolerance, StandardDeviationAgreesWithTheFirstOrderEstimate) {
   plan.samples = 100000;
   plan.seed = 5;
   const studies::ResultSummary r =
-      studies::RunTolerance(plan, [](std::span<const long double> x, std::span<long double> out,
-                                     std::string&) {
-        out[0] = x[0] * x[1] / (x[2] * x[2]);
-        return true;
-      }).results[0];
+      studies::RunTolerance(
+          plan,
+          [](std::span<const long double> x, std::span<long double> out) -> studies::SampleResult {
+            out[0] = x[0] * x[1] / (x[2] * x[2]);
+            return std::nullopt;
+          })
+          .results[0];
   EXPECT_NEAR(r.standardDeviation / r.firstOrderStandardDeviation, 1, 0.03L);
   // Relative changes over the tolerances: b 3 %, c 2 * 1.33 %, a 2 %.
   ASSERT_EQ(r.sensitivities.size(), 3u);
@@ -317,8 +319,8 @@ TEST(Tolerance, StandardDeviationAgreesWithTheFirstOrderEstimate) {
 }
 
 TEST(Tolerance, RejectsPlansItCannotSample) {
-  const auto f = [](std::span<const long double>, std::span<long double>, std::string&) {
-    return true;
+  const auto f = [](std::span<const long double>, std::span<long double>) -> studies::SampleResult {
+    return std::nullopt;
   };
   const auto message = [&](studies::TolerancePlan plan) -> std::string {
     try {
@@ -370,17 +372,17 @@ TEST(Tolerance, TouchingRingsWithToleratedGapReportTheOverlappingSamples) {
   plan.samples = 400;
   plan.threads = 2;
   const studies::ToleranceReport report = studies::RunTolerance(
-      plan, [](std::span<const long double> x, std::span<long double> out, std::string& failure) {
+      plan,
+      [](std::span<const long double> x, std::span<long double> out) -> studies::SampleResult {
         model::MagnetSystem m = test_systems::TouchingRings();
         m.h2 = x[1];
         m.Br1 = x[2];
         core::calculation::StoreDistance(m, DistanceMode::kGap, x[0]);
         if (const auto check = core::calculation::FirstFailedCheck(m, DistanceMode::kGap, ".")) {
-          failure = *check;
-          return false;
+          return core::Failure{*check};
         }
         out[0] = numeric::CalculationStep([&] { return model::F12(m); });
-        return true;
+        return std::nullopt;
       });
   EXPECT_NEAR(static_cast<long double>(report.failedSamples) / plan.samples, 0.5L, 0.1L);
   EXPECT_EQ(report.failureReasons.size(), studies::kMaxFailureReasons);
