@@ -561,7 +561,9 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) ->
         raise TypeError("force() needs a tovirel.System")
     result_type = _result_type(dtype)
     F12, exact_F12 = _core.force(system._values, system._centre_distance, bool(exact))
-    found, estimates = _core.force_findings(system._values, system._centre_distance)
+    found, estimates = _core.force_findings(
+        system._values, system._centre_distance, np.array([F12], dtype=np.longdouble),
+        None if exact_F12 is None else np.array([exact_F12], dtype=np.longdouble))
     _warn_accuracy(found, estimates, "points", (None, None, F12),
                    None if exact_F12 is None else (None, None, exact_F12))
     F12 = _as_type(F12, result_type)
