@@ -230,6 +230,18 @@ TEST(Exact, WarnsExactlyWhereTheForceIsOff) {
     EXPECT_EQ(o.err, c.err) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
   }
   EXPECT_NE(RunInProcess({"point", "--exact"}).out.find("exact F12 = -155.81"), std::string::npos);
+  // A float's balance: 4.2 mm apart, within 16 slices (6.4 mm) of the rims but 0.02 % off,
+  // silent (the geometric estimate warned of it); 30 kg pressed to 0.2 mm, 1.24 % off, warned.
+  const auto floating = [](const char* load) {
+    const Outcome o = RunInProcess({"solve", "s", "--float", "--from", "0", "--to", "0.1", "--Br1",
+                                    "N42", "--Br2", "N42", "--orient1", "down", "--load", load});
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.err;
+  };
+  EXPECT_EQ(floating("14kg").find("warning"), std::string::npos);
+  EXPECT_NE(floating("30kg").find("warning: " + sheetsNear +
+                                  "the fixed-rule force is off by 0.0124" + measured),
+            std::string::npos);
 }
 
 TEST(Exact, WarnsOfTheFieldBesideASheet) {
