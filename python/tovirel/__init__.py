@@ -394,7 +394,7 @@ class AccuracyWarning(UserWarning):
     2 passing close to one of magnet 1: near-equal radii, nested rings, near contact; or the
     magnets far apart); only where the exact force cannot be computed do they fall back on the
     geometric estimate. ``field`` estimates (calibrated against the exact physics, see the
-    README; about a quarter of its warnings are false alarms): the field at a point within a few
+    README, where 28 % of its warnings are false alarms): the field at a point within a few
     node spacings (2 pi R / 60) of a magnet's side face or where the field is weak (far away,
     near a zero). One warning a call, its lines counting the points or rows of each finding ("at
     3 of 100 points ..."); ``Field.suspect`` and ``Forces.suspect`` mark which. With

@@ -217,6 +217,10 @@ TEST(Exact, WarnsExactlyWhereTheForceIsOff) {
       {{"sweep", "s", "0", "0.004", "5"},
        "tovirel-cli: warning: at 1 of 5 points " + sheetsNear +
            "the fixed-rule force is off by up to 0.0377" + measured},
+      // Points sharing one force, judged once.
+      {{"sweep", "z", "0.1", "0.2", "3"},
+       "tovirel-cli: warning: at 3 of 3 points " + sheetsNear +
+           "the fixed-rule force is off by up to 0.0377" + measured},
       {{"point", "--s", "0.002"}, ""},
       {{"point", "--s", "5"}, ""},
       {{"batch", "-"}, ""},
