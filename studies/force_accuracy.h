@@ -18,8 +18,9 @@ long double ForceScale(const model::MagnetSystem& m);
 
 // The findings about the fixed-rule force `fixed` of a system whose distances are derived: one of
 // the kForceOff kinds, with the measured error, where it is more than core::kAccuracyLimit off
-// `exact`; none where it is within, and none for a lost force (NaN). Where there is no exact force (nothing or NaN: Boost
-// refused the inputs) the geometric estimate core::FindForceAccuracyLimits stands in.
+// `exact`; none where it is within, and none for a lost force (NaN). Where there is no exact force
+// (nothing or NaN: Boost refused the inputs) the geometric estimate core::FindForceAccuracyLimits
+// stands in.
 std::vector<core::AccuracyFinding> JudgeForceAgainst(const model::MagnetSystem& m,
                                                      long double fixed,
                                                      std::optional<long double> exact);
