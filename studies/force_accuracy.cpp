@@ -13,7 +13,7 @@ namespace {
 // sheets' forces cancel, and the slices' error of each (1e-4 of it) is all that remains.
 constexpr long double kForceScaleFloor = 0.1L;
 
-// The single sheet pairs of ForceScale, in its order.
+// The single sheet pairs of the force scale: D12-D22, D12-D21, D11-D22, D11-D21.
 template <class Use>
 void ForEachSheetPair(const model::MagnetSystem& m, const Use& use) {
   for (const long double D1 : {m.D12, m.D11}) {
@@ -67,16 +67,6 @@ Judgement Judge(const model::MagnetSystem& m, long double fixed, long double exa
 }
 
 }  // namespace
-
-long double ForceScale(const model::MagnetSystem& m) {
-  const numeric::MaskedFloatingPointScope masked;
-  long double scale = 0;
-  ForEachSheetPair(m, [&](const model::MagnetSystem& pair) {
-    scale += std::fabs(model::F12(pair));
-    return true;
-  });
-  return scale;
-}
 
 std::vector<core::AccuracyFinding> JudgeForceAgainst(const model::MagnetSystem& m,
                                                      long double fixed,

@@ -1,7 +1,8 @@
 // Whether the fixed rules' force is more than 1 % off, judged against the exact force of the
 // ideal magnets (about 3 us in closed form, beside about 130 us for the fixed rules) rather than
 // guessed from the geometry: warned exactly where it is off by the measure of core/accuracy.h,
-// |F fixed - F exact| / max(|F exact|, 10 % of the force scale).
+// |F fixed - F exact| / max(|F exact|, 10 % of the force scale), the force scale being the sum
+// over the pairs of current sheets (one of each magnet) of the size of their fixed-rule force.
 #pragma once
 
 #include <optional>
@@ -11,10 +12,6 @@
 #include "model/model.h"
 
 namespace studies {
-
-// The force scale of the measure: the sum over the pairs of current sheets (one of each magnet)
-// of the size of their fixed-rule force, in the order D12-D22, D12-D21, D11-D22, D11-D21.
-long double ForceScale(const model::MagnetSystem& m);
 
 // The findings about the fixed-rule force `fixed` of a system whose distances are derived: one of
 // the kForceOff kinds, with the measured error, where it is more than core::kAccuracyLimit off
