@@ -1,7 +1,7 @@
-// The accuracy warnings (core/accuracy.h) measured against the exact physics on a random corpus:
-// the configurations whose fixed-rule field or force is more than 1 % off and that are not
-// warned, and the warnings whose results are within 1 %. Prints a Markdown table (the one in
-// bench/accuracy_calibration.md) and a few missed configurations.
+// The accuracy warnings (core/accuracy.h, studies/force_accuracy.h) measured against the exact
+// physics on a random corpus: the configurations whose fixed-rule field or force is more than
+// 1 % off and that are not warned, and the warnings whose results are within 1 %. Prints a Markdown
+// table (the one in bench/accuracy_calibration.md) and a few missed configurations.
 //
 //   accuracy_calibration [count [seed]]     (default 100000 configurations, seed 1)
 #include <cstdlib>
@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
       std::cout << "    " << e << '\n';
     }
   }
-  return t.fieldMissed + t.forceMissed == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+  return t.fieldMissed + t.forceMissed + t.forceFalseAlarms == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

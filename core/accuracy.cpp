@@ -211,12 +211,12 @@ std::vector<AccuracyFinding> FindForceAccuracyLimits(const model::MagnetSystem& 
   return findings;
 }
 
-std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, long double B12x,
-                                                long double B12z) {
-  std::vector<AccuracyFinding> findings = FindFieldAccuracyLimits(m, B12x, B12z);
-  const std::vector<AccuracyFinding> force = FindForceAccuracyLimits(m);
-  findings.insert(findings.end(), force.begin(), force.end());
-  return findings;
+AccuracyFinding MeasuredForceFinding(const model::MagnetSystem& m, long double off) {
+  const numeric::MaskedFloatingPointScope masked;
+  const AccuracyKind kind = SheetsNearness(m) <= 1              ? AccuracyKind::kForceOffSheetsNear
+                            : FarForceError(m) > kAccuracyLimit ? AccuracyKind::kForceOffFarApart
+                                                                : AccuracyKind::kForceOff;
+  return {kind, off};
 }
 
 long double RelativeDifference(long double fixed, long double exact) {
@@ -227,37 +227,6 @@ long double RelativeDifference(long double fixed, long double exact) {
     return fixed / exact - 1;  // the limit of (fixed - exact) / exact
   }
   return (fixed - exact) / exact;
-}
-
-namespace {
-
-// The same magnets, wherever the field point: every input but x0 and z0 holds the same value,
-// a zero with the same sign.
-bool SameMagnets(const model::MagnetSystem& a, const model::MagnetSystem& b) {
-  using M = model::MagnetSystem;
-  static_assert(sizeof(M) == 13 * sizeof(long double), "every input is compared below");
-  for (long double M::*input : {&M::D11, &M::D12, &M::h1, &M::Br1, &M::Orient1, &M::D21, &M::D22,
-                                &M::h2, &M::Br2, &M::s, &M::dZ}) {
-    if (!(a.*input == b.*input && std::signbit(a.*input) == std::signbit(b.*input))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-void AccuracyNotices::Add(const model::MagnetSystem& m, long double B12x, long double B12z,
-                          const MeasuredDifferences* measured) {
-  if (!forceKnown_ || !SameMagnets(m, forceOf_)) {
-    force_ = FindForceAccuracyLimits(m);
-    forceOf_ = m;
-    forceKnown_ = true;
-  }
-  Add(FindFieldAccuracyLimits(m, B12x, B12z), measured);
-  for (const AccuracyFinding& f : force_) {
-    Note(f, measured);
-  }
 }
 
 void AccuracyNotices::Add(const std::vector<AccuracyFinding>& findings,
@@ -272,10 +241,7 @@ void AccuracyNotices::Add(const std::vector<AccuracyFinding>& findings,
 void AccuracyNotices::Note(const AccuracyFinding& f, const MeasuredDifferences* measured) {
   const bool field =
       f.kind == AccuracyKind::kFieldNearSheet || f.kind == AccuracyKind::kFieldFarAway;
-  Count& count = f.kind == AccuracyKind::kFieldNearSheet ? fieldNear_
-                 : f.kind == AccuracyKind::kFieldFarAway ? fieldFar_
-                 : f.kind == AccuracyKind::kSheetsNear   ? sheetsNear_
-                                                         : farApart_;
+  Count& count = counts_[static_cast<std::size_t>(f.kind)];
   ++count.points;
   if (!std::isnan(f.estimate)) {
     count.worstEstimate = std::fmax(count.worstEstimate, f.estimate);
@@ -293,51 +259,69 @@ void AccuracyNotices::Note(const AccuracyFinding& f, const MeasuredDifferences* 
 std::vector<std::string> AccuracyNotices::Lines() const {
   std::vector<std::string> lines;
   const std::string upTo = points_ == 1 ? "" : "up to ";
-  const auto fieldLine = [&](const Count& count, const std::string& what,
-                             const std::string& warning) {
-    const std::string where = PointsPrefix(count.points, points_, unit_) + what;
-    lines.push_back(exact_
-                        ? "note: " + where + ": the fixed rules differ from the exact field by " +
-                              upTo + RelativeText("B12x", count.worstB12x) + ", " +
-                              RelativeText("B12z", count.worstB12z) + " (relative)"
-                        : "warning: " + where + ": " + warning);
+  const auto count = [&](AccuracyKind kind) -> const Count& {
+    return counts_[static_cast<std::size_t>(kind)];
   };
-  const auto forceLine = [&](const Count& count, const std::string& what,
-                             const std::string& warning) {
-    const std::string where = PointsPrefix(count.points, points_, unit_) + what;
-    lines.push_back(exact_ ? "note: " + where +
-                                 ": the fixed-rule force differs from the exact force by " + upTo +
-                                 ShortNumber(count.worstF12) + " (relative)"
-                           : "warning: " + where + ": " + warning);
+  // "at 3 of 7 points " + what + ": ", or "at 3 of 7 points " alone where `what` is empty.
+  const auto head = [&](const Count& c, const std::string& what) {
+    const std::string prefix = PointsPrefix(c.points, points_, unit_);
+    return what.empty() ? prefix : prefix + what + ": ";
   };
-  if (fieldNear_.points > 0) {
-    fieldLine(fieldNear_,
-              "the field point lies within a few node spacings (2 pi R / 60) of a magnet's "
-              "current sheet, where the field is weak beside the error of the 60 nodes",
-              "the fixed rules may be far off there, even in sign; --exact measures how far");
-  }
-  if (fieldFar_.points > 0) {
-    fieldLine(fieldFar_,
-              "the field is weak for the fixed rules there, whose 60 nodes with pi = 3.1415926 "
-              "leave a radial field falling only with the square of the distance",
-              "the fixed rules' field is off by about " + upTo +
-                  ShortNumber(fieldFar_.worstEstimate) +
-                  " (relative, estimated); --exact measures how far");
-  }
-  if (sheetsNear_.points > 0) {
-    forceLine(sheetsNear_,
-              "a current sheet of magnet 2 passes within a node spacing (2 pi R / 60) of one of "
-              "magnet 1, or within 16 slice heights (h2 / 50) of one of its rims",
-              "the fixed-rule force may be off by several percent; --exact measures how far");
-  }
-  if (farApart_.points > 0) {
-    forceLine(farApart_,
-              "the magnets are far apart for the fixed rules, whose 60 nodes with pi = 3.1415926 "
-              "leave magnet 1 a radial field falling only with the square of the distance",
-              "the fixed-rule force is off by about " + upTo +
-                  ShortNumber(farApart_.worstEstimate) +
-                  " (relative, estimated); --exact measures how far");
-  }
+  const auto fieldLine = [&](AccuracyKind kind, const std::string& what,
+                             const std::string& warning) {
+    const Count& c = count(kind);
+    if (c.points == 0) {
+      return;
+    }
+    lines.push_back(exact_ ? "note: " + head(c, what) + "the fixed rules differ from the exact " +
+                                 "field by " + upTo + RelativeText("B12x", c.worstB12x) + ", " +
+                                 RelativeText("B12z", c.worstB12z) + " (relative)"
+                           : "warning: " + head(c, what) + warning);
+  };
+  const auto forceLine = [&](AccuracyKind kind, const std::string& what,
+                             const std::string& warning) {
+    const Count& c = count(kind);
+    if (c.points == 0) {
+      return;
+    }
+    lines.push_back(exact_ ? "note: " + head(c, what) +
+                                 "the fixed-rule force differs from the exact force by " + upTo +
+                                 ShortNumber(c.worstF12) + " (relative)"
+                           : "warning: " + head(c, what) + warning);
+  };
+  const auto measuredForce = [&](AccuracyKind kind) {
+    return "the fixed-rule force is off by " + upTo + ShortNumber(count(kind).worstEstimate) +
+           " (relative, measured against the exact force); --exact gives the exact force";
+  };
+  const std::string sheetsNear =
+      "a current sheet of magnet 2 passes within a node spacing (2 pi R / 60) of one of magnet 1, "
+      "or within 16 slice heights (h2 / 50) of one of its rims";
+  const std::string farApart =
+      "the magnets are far apart for the fixed rules, whose 60 nodes with pi = 3.1415926 leave "
+      "magnet 1 a radial field falling only with the square of the distance";
+  fieldLine(AccuracyKind::kFieldNearSheet,
+            "the field point lies within a few node spacings (2 pi R / 60) of a magnet's current "
+            "sheet, where the field is weak beside the error of the 60 nodes",
+            "the fixed rules may be far off there, even in sign; --exact measures how far");
+  fieldLine(AccuracyKind::kFieldFarAway,
+            "the field is weak for the fixed rules there, whose 60 nodes with pi = 3.1415926 "
+            "leave a radial field falling only with the square of the distance",
+            "the fixed rules' field is off by about " + upTo +
+                ShortNumber(count(AccuracyKind::kFieldFarAway).worstEstimate) +
+                " (relative, estimated); --exact measures how far");
+  forceLine(AccuracyKind::kForceOffSheetsNear, sheetsNear,
+            measuredForce(AccuracyKind::kForceOffSheetsNear));
+  forceLine(AccuracyKind::kForceOffFarApart, farApart,
+            measuredForce(AccuracyKind::kForceOffFarApart));
+  forceLine(AccuracyKind::kForceOff, "", measuredForce(AccuracyKind::kForceOff));
+  // The estimates, where the exact force could not be computed.
+  forceLine(AccuracyKind::kSheetsNear, sheetsNear,
+            "the fixed-rule force may be off by several percent (estimated: the exact force "
+            "cannot be computed here)");
+  forceLine(AccuracyKind::kFarApart, farApart,
+            "the fixed-rule force is off by about " + upTo +
+                ShortNumber(count(AccuracyKind::kFarApart).worstEstimate) +
+                " (relative, estimated: the exact force cannot be computed here)");
   return lines;
 }
 

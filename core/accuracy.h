@@ -1,7 +1,10 @@
 // Where the fixed rules (60 nodes around the axis, 50 slices of magnet 2's height,
-// pi = 3.1415926) are off by more than 1 %, estimated cheaply from the geometry, and the notices
-// that say so. The bounds below are calibrated against the exact physics of ideal magnets by
-// bench/accuracy_calibration.cpp; bench/accuracy_calibration.md holds its table.
+// pi = 3.1415926) are off by more than 1 %, and the notices that say so. The field's findings are
+// estimated cheaply from the geometry; the force is judged against the exact force by
+// studies/force_accuracy.h, which names its findings here and falls back on the geometric
+// estimate below where the exact force cannot be had. The bounds below are calibrated against
+// the exact physics of ideal magnets by bench/accuracy_calibration.cpp;
+// bench/accuracy_calibration.md holds its table.
 //
 // "Off": the field by the size of the difference vector relative to the exact magnitude; the
 // force by |F fixed - F exact| / max(|F exact|, 10 % of the force scale), the force scale being
@@ -44,25 +47,35 @@ inline constexpr long double kSheetsNearRimSlices = 16;
 enum class AccuracyKind {
   kFieldNearSheet,  // the field is weak beside the nodes' error next to a current sheet
   kFieldFarAway,    // the field is weak beside the nodes' leak (far away, or near a zero)
-  kSheetsNear,      // sheets of the two magnets lie close: the force is off
-  kFarApart,        // the magnets are so far apart that the nodes' leak shows in the force
+  // The force's estimate, only where the exact force cannot be had:
+  kSheetsNear,  // sheets of the two magnets lie close: the force is off
+  kFarApart,    // the magnets are so far apart that the nodes' leak shows in the force
+  // The force measured more than kAccuracyLimit off the exact force, named by the estimates'
+  // reason (sheets near first, then far apart) or by none:
+  kForceOffSheetsNear,
+  kForceOffFarApart,
+  kForceOff,
 };
+inline constexpr std::size_t kAccuracyKinds = 7;
 
 struct AccuracyFinding {
   AccuracyKind kind;
-  // The estimated relative error where there is an estimate; NaN otherwise.
+  // The estimated relative error where there is an estimate, the measured one for the kForceOff
+  // kinds; NaN otherwise.
   long double estimate = std::numeric_limits<long double>::quiet_NaN();
 };
 
-// The findings for a system whose distances are derived, at its field point (x0, z0) where the
-// fixed rules give the induction (B12x, B12z); empty where the fixed rules are within
-// kAccuracyLimit. A magnet without remanence has no current.
-std::vector<AccuracyFinding> FindAccuracyLimits(const model::MagnetSystem& m, long double B12x,
-                                                long double B12z);
-// Its findings about the field alone, and about the force alone (independent of the field point).
+// The findings for a system whose distances are derived, empty where the fixed rules are within
+// kAccuracyLimit, estimated: about the field at its field point (x0, z0) where the fixed rules
+// give the induction (B12x, B12z), and about the force (independent of the field point). A magnet
+// without remanence has no current.
 std::vector<AccuracyFinding> FindFieldAccuracyLimits(const model::MagnetSystem& m, long double B12x,
                                                      long double B12z);
 std::vector<AccuracyFinding> FindForceAccuracyLimits(const model::MagnetSystem& m);
+
+// The finding of a force measured `off` (more than kAccuracyLimit, by the measure above) from the
+// exact one, named by the reason the estimates give.
+AccuracyFinding MeasuredForceFinding(const model::MagnetSystem& m, long double off);
 
 // The estimates behind the force's findings: the far-apart error, and the sheets' nearness (the
 // smallest over the pairs of sheets of the distance between them in node spacings of magnet 1's,
@@ -95,11 +108,8 @@ class AccuracyNotices {
  public:
   // `unit` names what a run counts: "points" of a sweep, "rows" of a batch.
   explicit AccuracyNotices(const char* unit = "points") : unit_(unit) {}
-  // Counts a point; `measured` when exact values were computed.
-  // The fixed rules' induction (B12x, B12z) at the field point.
-  void Add(const model::MagnetSystem& m, long double B12x, long double B12z,
-           const MeasuredDifferences* measured = nullptr);
-  // Counts a point with findings already made (of the field, the force or both).
+  // Counts a point with its findings (of the field, the force or both); `measured` when exact
+  // values were computed.
   void Add(const std::vector<AccuracyFinding>& findings,
            const MeasuredDifferences* measured = nullptr);
   // Counts a point without results, which is not judged.
@@ -121,12 +131,7 @@ class AccuracyNotices {
   const char* unit_;
   std::size_t points_ = 0;
   bool exact_ = false;
-  Count fieldNear_, fieldFar_, sheetsNear_, farApart_;
-  // The force's findings for the magnets last judged, which depend on the magnets alone: the
-  // points of a sweep or map that move only the field point share them.
-  model::MagnetSystem forceOf_;
-  bool forceKnown_ = false;
-  std::vector<AccuracyFinding> force_;
+  Count counts_[kAccuracyKinds];
 };
 
 }  // namespace core

@@ -1,5 +1,6 @@
-// The core's accuracy estimates for the package. A point's findings travel in numpy arrays as
-// one flag and one estimate per kind of finding (core::AccuracyKind's order).
+// The accuracy findings for the package: the core's estimates of the field, the force judged
+// against the exact one. A point's findings travel in numpy arrays as one flag and one estimate
+// (or measured error) per kind of finding (core::AccuracyKind's order).
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 
 namespace package {
 
-inline constexpr std::size_t kFindingKinds = 4;
+inline constexpr std::size_t kFindingKinds = core::kAccuracyKinds;
 
 // Stores one point's findings into its kFindingKinds flags and estimates (NaN: no estimate).
 void StoreFindings(const std::vector<core::AccuracyFinding>& findings, bool* found,

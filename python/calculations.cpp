@@ -12,6 +12,7 @@
 #include "numeric/fp_environment.h"
 #include "python/accuracy.h"
 #include "studies/exact_values.h"
+#include "studies/force_accuracy.h"
 
 namespace package {
 namespace {
@@ -168,8 +169,11 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
           }
         }
         if (found != nullptr) {
+          // Judged against the row's exact force where it has one, else against one computed.
           StoreFindings(refusal ? std::vector<core::AccuracyFinding>{}
-                                : core::FindForceAccuracyLimits(system.m),
+                        : exact != nullptr
+                            ? studies::JudgeForceAgainst(system.m, forces[row], exact[row])
+                            : studies::JudgeForce(system.m, forces[row]),
                         found + row * kFindingKinds, estimates + row * kFindingKinds);
         }
         if (refusal) {

@@ -56,7 +56,8 @@ using Columns = std::array<Column, kTableColumnCount>;
 
 // The force of every row; a row that cannot be calculated gets NaN and its message, in `style`.
 // `exact` may be null. Unless null, `found` and `estimates` take the accuracy findings about each
-// row's force (python/accuracy.h), none for a row that cannot be calculated.
+// row's force (python/accuracy.h), judged against the exact force (studies/force_accuracy.h),
+// none for a row that cannot be calculated.
 void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
                   std::vector<std::optional<std::string>>& messages,
                   const core::MessageStyle& style, unsigned threads, bool* found = nullptr,

@@ -24,6 +24,7 @@
 #include "python/inputs.h"
 #include "python/tolerance.h"
 #include "studies/demagnetisation_check.h"
+#include "studies/force_accuracy.h"
 #include "studies/levitation.h"
 
 namespace py = pybind11;
@@ -604,10 +605,27 @@ py::tuple FieldFindingsBinding(const LongDoubles& systemValues, bool centreDista
   return py::make_tuple(findings.found, findings.estimates);
 }
 
-py::tuple ForceFindingsBinding(const LongDoubles& systemValues, bool centreDistance) {
+// The findings about the fixed-rule force F12 judged against the exact one, given (NaN where it
+// could not be evaluated) or computed here. Both as arrays of one value: a Python float would
+// round them to double.
+py::tuple ForceFindingsBinding(const LongDoubles& systemValues, bool centreDistance,
+                               const LongDoubles& F12, const std::optional<LongDoubles>& exactF12) {
   const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  if (F12.size() != 1 || (exactF12 && exactF12->size() != 1)) {
+    Raise(PyExc_ValueError, "F12 and exact must hold one force each");
+  }
+  const long double fixed = *F12.data();
+  const std::optional<long double> exact =
+      exactF12 ? std::optional<long double>(*exactF12->data()) : std::nullopt;
+  std::vector<core::AccuracyFinding> judged;
+  {
+    const CalculationEnvironment environment;
+    const py::gil_scoped_release released;
+    judged = exact ? studies::JudgeForceAgainst(system.m, fixed, exact)
+                   : studies::JudgeForce(system.m, fixed);
+  }
   Findings findings(1);
-  StoreFindings(core::FindForceAccuracyLimits(system.m), findings.Found(0), findings.Estimates(0));
+  StoreFindings(judged, findings.Found(0), findings.Estimates(0));
   return py::make_tuple(findings.found, findings.estimates);
 }
 
@@ -666,7 +684,7 @@ PYBIND11_MODULE(_core, module) {
              py::arg("centre_distance"), py::arg("x"), py::arg("z"), py::arg("B12x"),
              py::arg("B12z"), py::arg("threads"));
   module.def("force_findings", &package::ForceFindingsBinding, py::arg("system"),
-             py::arg("centre_distance"));
+             py::arg("centre_distance"), py::arg("F12"), py::arg("exact"));
   module.def("accuracy_lines", &package::AccuracyLinesBinding, py::arg("found"),
              py::arg("estimates"), py::arg("fixed"), py::arg("exact"), py::arg("unit"));
   module.def("read_load", &package::ReadLoad, py::arg("text"));

@@ -1,12 +1,14 @@
 #include "studies/evaluation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/calculation.h"
 #include "core/messages.h"
 #include "numeric/fp_environment.h"
 #include "studies/exact_values.h"
+#include "studies/force_accuracy.h"
 
 namespace studies {
 namespace {
@@ -73,6 +75,19 @@ PointResult Evaluate(const core::Configuration& c, Physics physics, const core::
     r.demagnetisation = studies::CheckDemagnetisation(c, r.m);
   }
   return r;
+}
+
+std::vector<core::AccuracyFinding> ForceFindings(const PointResult& r, SharedForce* shared) {
+  if (r.error || r.Lost(Result::kF12)) {
+    return {};
+  }
+  if (shared != nullptr) {
+    return shared->ForceFindings(r.m);
+  }
+  if (r.exact && !std::isnan(r.exact->F12)) {
+    return JudgeForceAgainst(r.m, r.Value(Result::kF12), r.exact->F12);
+  }
+  return JudgeForce(r.m, r.Value(Result::kF12));
 }
 
 std::string PointResult::Problems(bool withForce) const {

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/accuracy.h"
 #include "core/calculation.h"
 #include "core/failure.h"
 #include "core/inputs.h"
@@ -77,6 +79,9 @@ struct PointResult {
   std::optional<ExactValues> exact;  // only with the exact physics, and only when there are results
   // Only on request, and only when the checks passed.
   std::optional<studies::PairDemagnetisationCheck> demagnetisation;
+  // The findings about the fixed-rule force once judged (JudgeForce below): empty where it is
+  // within 1 % of the exact force or was lost.
+  std::optional<std::vector<core::AccuracyFinding>> forceFindings;
 
   long double Value(Result which) const { return values[which]; }
   // As the window shows it, formatted on request: most outputs need only the values.
@@ -100,5 +105,15 @@ struct PointResult {
 // `withDemagnetisation` adds the demagnetisation check of both magnets (tens of milliseconds).
 PointResult Evaluate(const core::Configuration& c, Physics physics, const core::MessageStyle& style,
                      SharedForce* shared = nullptr, bool withDemagnetisation = false);
+
+// The findings about a point's fixed-rule force, judged against the exact one
+// (studies/force_accuracy.h): by its own exact force where it has one, else by computing it
+// (once for the points sharing `shared`). None for a point without a force.
+std::vector<core::AccuracyFinding> ForceFindings(const PointResult& r,
+                                                 SharedForce* shared = nullptr);
+// Stores them into its forceFindings, where a worker thread can afford them.
+inline void JudgeForce(PointResult& r, SharedForce* shared = nullptr) {
+  r.forceFindings = ForceFindings(r, shared);
+}
 
 }  // namespace studies

@@ -4,7 +4,9 @@
 
 #include <mutex>
 #include <optional>
+#include <vector>
 
+#include "core/accuracy.h"
 #include "model/model.h"
 #include "numeric/fp_environment.h"
 
@@ -19,12 +21,16 @@ class SharedForce {
   long double Fixed(const model::MagnetSystem& m);
   // The exact F12; nothing where Boost refused the inputs.
   std::optional<long double> Exact(const model::MagnetSystem& m);
+  // The findings about the fixed-rule force, judged against the exact one
+  // (studies/force_accuracy.h); none where the force was lost to a fault.
+  const std::vector<core::AccuracyFinding>& ForceFindings(const model::MagnetSystem& m);
 
  private:
-  std::once_flag fixedOnce_, exactOnce_;
+  std::once_flag fixedOnce_, exactOnce_, findingsOnce_;
   long double fixed_ = 0;
   std::optional<numeric::ArithmeticFault::Kind> fault_;
   std::optional<long double> exact_;
+  std::vector<core::AccuracyFinding> findings_;
 };
 
 }  // namespace studies

@@ -18,8 +18,11 @@ void CalculatePoints(const PointStream& stream) {
   core::RunInOrder({.take = [&](std::size_t i) { return i < stream.count; },
                     .run =
                         [&](std::size_t i) {
-                          slots[i % kWindow] = Evaluate(stream.at(i), stream.physics, stream.style,
-                                                        stream.sharedForce, stream.demagnetisation);
+                          PointResult& p = slots[i % kWindow];
+                          p = Evaluate(stream.at(i), stream.physics, stream.style,
+                                       stream.sharedForce, stream.demagnetisation);
+                          // On the worker: an exact force, and where the force is off its scale.
+                          studies::JudgeForce(p, stream.sharedForce);
                         },
                     .finish = [&](std::size_t i) { stream.use(i, slots[i % kWindow]); },
                     .idle = stream.idle,

@@ -214,6 +214,7 @@ class BatchRows {
     Slot& slot = slots_[i % kWindow];
     if (slot.row.configuration) {
       slot.result = Evaluate(*slot.row.configuration, PhysicsOf(line_), line_.style);
+      studies::JudgeForce(slot.result);  // on the worker
     } else {
       slot.result = PointResult{};
       slot.result.failure = core::Failure{slot.row.error};

@@ -12,6 +12,7 @@
 #include "core/accuracy.h"
 #include "core/mass.h"
 #include "numeric/number_text.h"
+#include "studies/force_accuracy.h"
 #include "studies/levitation.h"
 #include "studies/solve.h"
 
@@ -143,7 +144,7 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
     if (!line.exact) {
       model::MagnetSystem m = base.m;
       core::calculation::StoreDistance(m, mode, b.value);
-      notices.Add(core::FindForceAccuracyLimits(m));
+      notices.Add(studies::JudgeForce(m, b.force));
     }
     out << CsvRow({units.Full(Quantity::kLength, b.value), units.Full(Quantity::kLength, b.other),
                    units.Full(Quantity::kForce, b.force),

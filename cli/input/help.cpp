@@ -276,14 +276,19 @@ std::string AccuracyHelp() {
           " slices over magnet 2's height. Near a current sheet and far away they can be off, "
           "so without --exact a warning on standard error says where they are off by more "
           "than " +
-          percent + " (estimated): the field point so near a magnet's sheet (in node spacings " +
-          "2 pi R / " + nodes + ") that the nodes' error there passes " + percent +
-          " of the field, or so far away that the nodes' leak does; a sheet of magnet 2 within "
-          "a node spacing of one of magnet 1, or within " +
+          percent +
+          ". The force is judged against the exact force (computed for the purpose, "
+          "about 3 us), so it is warned exactly where it is off (relative to the exact force, or "
+          "to a tenth of the force scale where the sheets' forces cancel), with the measured "
+          "error and the reason: a sheet of magnet 2 within a node spacing of one of magnet 1, or "
+          "within " +
           std::to_string(static_cast<int>(core::kSheetsNearRimSlices)) + " slice heights (h2 / " +
           slices + ") of one of its rims; or the magnets so far apart that the nodes' leak " +
-          "passes " + percent + " of the force. With --exact the measured differences are " +
-          "printed there instead.",
+          "shows. The field is estimated: the field point so near a magnet's sheet (in node " +
+          "spacings 2 pi R / " + nodes + ") that the nodes' error there passes " + percent +
+          " of the field, or so far away that the nodes' leak does (on the README's calibration "
+          "corpus 28 % of these warnings are for fields within " +
+          percent + "). With --exact the measured differences are printed there instead.",
       95);
 }
 

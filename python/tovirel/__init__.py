@@ -387,16 +387,19 @@ class InputWarning(UserWarning):
 
 class AccuracyWarning(UserWarning):
     """The fixed rules (60 nodes around the axis, 50 slices of magnet 2's height, pi = 3.1415926)
-    may be off by more than 1 % from the exact physics of ideal magnets: the command line's
-    estimate (calibrated against the exact physics, see the README), with its English texts.
-    ``field`` warns about the field at a point within a few node spacings (2 pi R / 60) of a
-    magnet's side face or where the field is weak (far away, near a zero); ``force`` and
-    ``forces`` about the force where a side face of magnet 2 passes close to one of magnet 1
-    (near-equal radii, nested rings, near contact) or where the magnets are far apart. One
-    warning a call, its lines counting the points or rows of each finding ("at 3 of 100 points
-    ..."); ``Field.suspect`` and ``Forces.suspect`` mark which. With ``exact=True`` the warning
-    gives the measured differences from the exact values instead of the estimate (the marks stay
-    the estimate's). ``System`` calculates nothing and gives none."""
+    are, or may be, off by more than 1 % from the exact physics of ideal magnets, with the
+    command line's English texts. ``force`` and ``forces`` judge the fixed rules' force against
+    the exact force (computed for the purpose where ``exact=True`` did not), so they warn exactly
+    where it is more than 1 % off, with the measured error and the reason (a side face of magnet
+    2 passing close to one of magnet 1: near-equal radii, nested rings, near contact; or the
+    magnets far apart); only where the exact force cannot be computed do they fall back on the
+    geometric estimate. ``field`` estimates (calibrated against the exact physics, see the
+    README, where 28 % of its warnings are false alarms): the field at a point within a few
+    node spacings (2 pi R / 60) of a magnet's side face or where the field is weak (far away,
+    near a zero). One warning a call, its lines counting the points or rows of each finding ("at
+    3 of 100 points ..."); ``Field.suspect`` and ``Forces.suspect`` mark which. With
+    ``exact=True`` the warning gives the measured differences from the exact values instead
+    (the field's marks stay the estimate's). ``System`` calculates nothing and gives none."""
 
 
 class Force(NamedTuple):
@@ -408,8 +411,8 @@ class Force(NamedTuple):
 
 class Forces(NamedTuple):
     """The forces of the rows of a table (N) by the fixed rules, and the exact ones; ``suspect``
-    (a bool array, one per row): where the fixed rules' force may be off by more than 1 % (see
-    ``AccuracyWarning``)."""
+    (a bool array, one per row): where the fixed rules' force is more than 1 % off the exact one
+    (see ``AccuracyWarning``)."""
 
     F12: np.ndarray
     exact: np.ndarray
@@ -555,13 +558,15 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) ->
     bit for bit the window's ``F12`` (``dtype=numpy.float64``: rounded to float64). With
     ``exact=True`` a ``Force`` pair: the fixed rules' value and the exact force of the ideal
     magnets (NaN where it cannot be evaluated). Gives an ``AccuracyWarning`` where the fixed
-    rules' force may be off by more than 1 %.
+    rules' force is more than 1 % off the exact one.
     Raises ``FloatingPointError`` with the window's message on a floating-point fault."""
     if not isinstance(system, System):
         raise TypeError("force() needs a tovirel.System")
     result_type = _result_type(dtype)
     F12, exact_F12 = _core.force(system._values, system._centre_distance, bool(exact))
-    found, estimates = _core.force_findings(system._values, system._centre_distance)
+    found, estimates = _core.force_findings(
+        system._values, system._centre_distance, np.array([F12], dtype=np.longdouble),
+        None if exact_F12 is None else np.array([exact_F12], dtype=np.longdouble))
     _warn_accuracy(found, estimates, "points", (None, None, F12),
                    None if exact_F12 is None else (None, None, exact_F12))
     F12 = _as_type(F12, result_type)

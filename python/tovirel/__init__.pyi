@@ -25,8 +25,9 @@ class InputWarning(UserWarning):
     """A table's column that looks like a misspelt input, or missing cells left unreported."""
 
 class AccuracyWarning(UserWarning):
-    """The fixed rules may be off by more than 1 % at points or rows of a call (the command
-    line's estimate and texts; with exact=True the measured differences)."""
+    """The fixed rules are, or may be, off by more than 1 % at points or rows of a call (the
+    command line's texts: the force judged against the exact force, the field estimated; with
+    exact=True the measured differences)."""
 
 class TemperatureWarning(UserWarning):
     """A magnet's temperature above its material's maximum working temperature."""
@@ -125,7 +126,7 @@ class Force(NamedTuple):
 class Forces(NamedTuple):
     F12: LongDoubles
     exact: LongDoubles | None  # None with suspect=True alone
-    suspect: npt.NDArray[np.bool_] | None = ...  # per row: the force may be off by more than 1 %
+    suspect: npt.NDArray[np.bool_] | None = ...  # per row: the force is more than 1 % off
 
 class Floating(NamedTuple):
     s: LongDoubles  # m, one element per balance

@@ -1,16 +1,19 @@
-// The accuracy warnings (core/accuracy.h): on the cases engineers met, just outside the
+// The accuracy warnings: the field's estimate (core/accuracy.h) and the force judged against the
+// exact force (studies/force_accuracy.h), on the cases engineers met, just outside the
 // estimates, by the far-apart law, and on a random corpus against the exact physics.
 #include "core/accuracy.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "exact/exact.h"
 #include "model/model.h"
 #include "numeric/fp_environment.h"
+#include "studies/force_accuracy.h"
 #include "tests/support/accuracy_corpus.h"
 #include "tests/support/magnet_systems.h"
 
@@ -26,15 +29,25 @@ bool Has(const std::vector<core::AccuracyFinding>& findings, core::AccuracyKind 
 }
 
 bool FieldWarned(const model::MagnetSystem& m) {
-  const auto f =
-      core::FindAccuracyLimits(m, model::B12x(m, m.x0, m.z0), model::B12z(m, m.x0, m.z0));
-  return Has(f, core::AccuracyKind::kFieldNearSheet) || Has(f, core::AccuracyKind::kFieldFarAway);
+  return !core::FindFieldAccuracyLimits(m, model::B12x(m, m.x0, m.z0), model::B12z(m, m.x0, m.z0))
+              .empty();
 }
 
+// As the front ends warn: against the exact force.
 bool ForceWarned(const model::MagnetSystem& m) {
-  const auto f =
-      core::FindAccuracyLimits(m, model::B12x(m, m.x0, m.z0), model::B12z(m, m.x0, m.z0));
-  return Has(f, core::AccuracyKind::kSheetsNear) || Has(f, core::AccuracyKind::kFarApart);
+  return !studies::JudgeForce(m, model::F12(m)).empty();
+}
+
+// The geometric estimate, which stands in where there is no exact force.
+bool ForceEstimated(const model::MagnetSystem& m) {
+  return !core::FindForceAccuracyLimits(m).empty();
+}
+
+// The force's measure: |F fixed - F exact| / max(|F exact|, 10 % of the force scale).
+long double ForceOff(const model::MagnetSystem& m) {
+  const long double fixed = model::F12(m), exact = exact::ExactF12(m);
+  return std::fabs(fixed - exact) /
+         std::fmax(std::fabs(exact), 0.1L * accuracy_corpus::ForceScale(m));
 }
 
 model::MagnetSystem Derived(model::MagnetSystem m) {
@@ -63,13 +76,15 @@ model::MagnetSystem At(model::MagnetSystem m, long double x, long double z) {
 }
 
 // Warned where the fixed rules are more than 1 % off, and not just outside the estimates, where
-// they are within 1 %: each case is checked against the exact physics too.
+// they are within 1 %: each case is checked against the exact physics too. The force's
+// geometric estimate warns of some forces within 1 % (false alarms the exact judgement drops).
 TEST(Accuracy, WarnsWhereTheFixedRulesAreOffAndNotJustOutside) {
   numeric::InitFloatingPointEnvironment();
   struct Case {
     const char* name;
     model::MagnetSystem m;
     bool field, force;
+    bool estimated = force;  // by the force's geometric estimate
   };
   const long double spacing15 = 2 * 3.14159265358979L * 0.015L / 60;  // 1.57 mm
   const std::vector<Case> cases = {
@@ -81,6 +96,19 @@ TEST(Accuracy, WarnsWhereTheFixedRulesAreOffAndNotJustOutside) {
       // Cylinders of nearly equal radius 0.05 mm apart, north poles facing (2.2 %).
       {"near-equal cylinders", Pair(0, 0.02L, 0.01L, 0, 0.0199L, 0.01L, 0.00005L, -1), false, true},
       {"touching equal rings", test_systems::TouchingRings(), false, true},
+      // The window's rings 2 mm apart (0.041 % off) and equal cylinders 1 mm apart, within 16
+      // slices of each other's rims: the estimate's false alarms.
+      {"equal rings 2 mm apart", Derived(test_systems::TouchingRings(0.002L)), false, false, true},
+      {"equal cylinders 1 mm apart", Pair(0, 0.02L, 0.01L, 0, 0.02L, 0.01L, 0.001L), false, false,
+       true},
+      // A cylinder under a wide ring, whose two sheets pull opposite ways: its -1.31 N is 7.9 %
+      // off the exact -1.42 N, but 0.42 % of a tenth of the force scale (267 N), a false alarm
+      // of the estimate too.
+      {"cylinder under a wide ring", Pair(0, 0.0327L, 0.0112L, 0.022L, 0.08L, 0.129L, 0), false,
+       false, true},
+      // A cylinder centred in a ring's hole: the force and every sheet pair's are zero by
+      // symmetry, so the fixed rules' residue is off by any measure.
+      {"centred in a hole", Derived(test_systems::CentredInHole()), false, true, true},
       // Equal rings, magnet 2 17.5 slices from magnet 1's rims: beyond 16, within 1 %.
       {"equal rings 7 mm apart", Derived(test_systems::TouchingRings(0.007L)), false, false},
       // Cylinders of very different radius, close.
@@ -103,17 +131,19 @@ TEST(Accuracy, WarnsWhereTheFixedRulesAreOffAndNotJustOutside) {
     const model::MagnetSystem& m = c.m;
     EXPECT_EQ(FieldWarned(m), c.field);
     EXPECT_EQ(ForceWarned(m), c.force);
+    EXPECT_EQ(ForceEstimated(m), c.estimated);
     const long double bx = model::B12x(m, m.x0, m.z0), bz = model::B12z(m, m.x0, m.z0);
     const long double ex = exact::ExactB12x(m, m.x0, m.z0), ez = exact::ExactB12z(m, m.x0, m.z0);
     const long double fieldError = std::hypot(bx - ex, bz - ez) / std::hypot(ex, ez);
-    const long double forceError = std::fabs(model::F12(m) / exact::ExactF12(m) - 1);
+    const long double forceError = ForceOff(m);
     EXPECT_EQ(fieldError > core::kAccuracyLimit, c.field) << static_cast<double>(fieldError);
     EXPECT_EQ(forceError > core::kAccuracyLimit, c.force) << static_cast<double>(forceError);
   }
 }
 
 // The estimate |S| dZ^2 / (3 pi (R12 + R11)(R22 + R21)) passes 1 % where the measured force
-// error does, for magnets of any size and shape.
+// error does, for magnets of any size and shape; the judgement against the exact force warns
+// there, named for the magnets far apart.
 TEST(Accuracy, FarApartWarningFollowsTheForceErrorsLaw) {
   numeric::InitFloatingPointEnvironment();
   const auto scaled = [](long double f) {
@@ -139,31 +169,47 @@ TEST(Accuracy, FarApartWarningFollowsTheForceErrorsLaw) {
     };
     const long double limit = std::sqrt(core::kAccuracyLimit / core::FarForceError(at(1)));
     SCOPED_TRACE(static_cast<double>(limit));
+    EXPECT_FALSE(ForceEstimated(at(0.95L * limit)));
+    EXPECT_TRUE(ForceEstimated(at(1.05L * limit)));
     EXPECT_FALSE(ForceWarned(at(0.95L * limit)));
-    EXPECT_TRUE(ForceWarned(at(1.05L * limit)));
+    const std::vector<core::AccuracyFinding> far =
+        studies::JudgeForce(at(1.05L * limit), model::F12(at(1.05L * limit)));
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_EQ(far[0].kind, core::AccuracyKind::kForceOffFarApart);
+    EXPECT_NEAR(far[0].estimate, ForceOff(m), 1e-15L);
     at(limit);
     const long double exact = exact::ExactF12(m);
     EXPECT_NEAR(std::fabs((model::F12(m) - exact) / exact), 1e-2L, 0.05e-2L);
   }
 }
 
-// The calibration of bench/accuracy_calibration on a small corpus: no result more than 1 % off
-// goes unwarned, and at most half the warnings are false alarms.
+// The calibration of bench/accuracy_calibration on a small corpus: the force is warned exactly
+// where it is more than 1 % off; no field more than 1 % off goes unwarned, and at most half the
+// field's warnings are false alarms; the force's geometric estimate misses nothing either.
 TEST(Accuracy, CalibrationCorpusHasNoMisses) {
   numeric::InitFloatingPointEnvironment();
-  const accuracy_corpus::Tally t = accuracy_corpus::Calibrate(accuracy_corpus::MakeCorpus(3000, 2));
+  const std::vector<accuracy_corpus::Configuration> corpus = accuracy_corpus::MakeCorpus(3000, 2);
+  std::vector<accuracy_corpus::Outcome> outcomes;
+  const accuracy_corpus::Tally t = accuracy_corpus::Calibrate(corpus, &outcomes);
   std::string misses;
   for (const std::string& e : t.missExamples) {
     misses += e + "\n";
   }
+  for (std::size_t i = 0; i < corpus.size(); ++i) {
+    ASSERT_EQ(outcomes[i].forceWarned, outcomes[i].forceError > core::kAccuracyLimit)
+        << static_cast<double>(outcomes[i].forceError) << ": "
+        << accuracy_corpus::PointArguments(corpus[i].m);
+  }
+  EXPECT_GT(t.forceOff, 100u);  // the corpus tries the judgement where it matters
   EXPECT_EQ(t.fieldMissed, 0u) << misses;
   EXPECT_EQ(t.forceMissed, 0u) << misses;
+  EXPECT_EQ(t.forceFalseAlarms, 0u);
+  EXPECT_EQ(t.forceEstimateMissed, 0u);
   EXPECT_LE(2 * t.fieldFalseAlarms, t.fieldWarned);
-  EXPECT_LE(2 * t.forceFalseAlarms, t.forceWarned);
 }
 
 // Points of two magnet pairs, each pair's points together and apart, as sweeps and batches give
-// them: the notices count each point as it is judged alone, whatever the points before it.
+// them: the notices count each point by its own findings, whatever the points before it.
 TEST(Accuracy, NoticesJudgeEachPointsOwnMagnets) {
   numeric::InitFloatingPointEnvironment();
   const model::MagnetSystem touching = Pair(0.01L, 0.03L, 0.02L, 0.01L, 0.03L, 0.02L, 0);
@@ -176,8 +222,11 @@ TEST(Accuracy, NoticesJudgeEachPointsOwnMagnets) {
   std::size_t near = 0;
   for (const model::MagnetSystem& m : points) {
     const long double bx = model::B12x(m, m.x0, m.z0), bz = model::B12z(m, m.x0, m.z0);
-    notices.Add(m, bx, bz);
-    near += Has(core::FindAccuracyLimits(m, bx, bz), core::AccuracyKind::kSheetsNear);
+    std::vector<core::AccuracyFinding> findings = core::FindFieldAccuracyLimits(m, bx, bz);
+    const std::vector<core::AccuracyFinding> force = studies::JudgeForce(m, model::F12(m));
+    findings.insert(findings.end(), force.begin(), force.end());
+    notices.Add(findings);
+    near += Has(force, core::AccuracyKind::kForceOffSheetsNear);
   }
   ASSERT_EQ(near, 4u);  // the touching pair's points only
   const std::string expected = "warning: at 4 of 7 points a current sheet of magnet 2";
@@ -186,6 +235,41 @@ TEST(Accuracy, NoticesJudgeEachPointsOwnMagnets) {
     found = found || line.rfind(expected, 0) == 0;
   }
   EXPECT_TRUE(found) << expected;
+}
+
+// Without an exact force (Boost refused the inputs: nothing, or NaN) the geometric estimate
+// stands in, and its warning says so; a lost fixed-rule force is not judged at all.
+TEST(Accuracy, ForceWithoutAnExactValueFallsBackOnTheEstimate) {
+  numeric::InitFloatingPointEnvironment();
+  const model::MagnetSystem touching = test_systems::TouchingRings();
+  const long double fixed = model::F12(touching);
+  for (const std::optional<long double> none :
+       {std::optional<long double>(), std::optional<long double>(std::nanl(""))}) {
+    const std::vector<core::AccuracyFinding> f = studies::JudgeForceAgainst(touching, fixed, none);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].kind, core::AccuracyKind::kSheetsNear);
+    core::AccuracyNotices notices;
+    notices.Add(f);
+    ASSERT_EQ(notices.Lines().size(), 1u);
+    EXPECT_NE(notices.Lines()[0].find("(estimated: the exact force cannot be computed here)"),
+              std::string::npos)
+        << notices.Lines()[0];
+  }
+  EXPECT_TRUE(
+      studies::JudgeForceAgainst(touching, std::nanl(""), exact::ExactF12(touching)).empty());
+  // With the exact force: measured, and the warning gives the measure.
+  const std::vector<core::AccuracyFinding> measured = studies::JudgeForce(touching, fixed);
+  ASSERT_EQ(measured.size(), 1u);
+  EXPECT_EQ(measured[0].kind, core::AccuracyKind::kForceOffSheetsNear);
+  EXPECT_NEAR(measured[0].estimate, 0.0377L, 0.0001L);
+  core::AccuracyNotices notices;
+  notices.Add(measured);
+  EXPECT_EQ(notices.Lines(),
+            std::vector<std::string>{
+                "warning: a current sheet of magnet 2 passes within a node spacing (2 pi R / 60) "
+                "of one of magnet 1, or within 16 slice heights (h2 / 50) of one of its rims: the "
+                "fixed-rule force is off by 0.0377 (relative, measured against the exact force); "
+                "--exact gives the exact force"});
 }
 
 }  // namespace

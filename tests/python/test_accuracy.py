@@ -16,7 +16,7 @@ NESTED = {"D11": "20mm", "D12": "40mm", "h1": "10mm", "D21": "6mm", "D22": "19.9
 CASES = {
     "nested near-equal radii": (NESTED, ("0", "0")),
     "touching rings": ({}, ("0", "0")),
-    "rings 2 mm apart (a false alarm, within 1 %)": ({"s": "0.002"}, ("0", "0")),
+    "rings 2 mm apart (within 1 %, once a false alarm)": ({"s": "0.002"}, ("0", "0")),
     "rings 10 mm apart, 8 mm above them": ({"s": "0.01"}, ("0.008", "0.03")),
     "0.1 mm outside a sheet": ({"s": "0.005"}, ("0.0151", "0.01")),
     "rings 100 m apart": ({"s": "100"}, ("0", "0")),
@@ -71,8 +71,31 @@ def test_forces_count_the_rows_as_a_batch_does():
                 for line in run.stderr.splitlines() if "force" in line]
     result = []
     assert warned_lines(lambda: result.append(tovirel.forces(rows, suspect=True))) == expected
-    assert result[0].suspect.tolist() == [True, True, True, False, True, True, False, False]
+    assert result[0].suspect.tolist() == [True, True, False, False, False, True, False, False]
     assert result[0].exact is None
+
+
+def test_forces_are_judged_against_the_exact_force():
+    # The window's rings touching (3.77 % off), 2 mm and 5 mm apart (0.041 % and 0.020 %, which
+    # the geometric estimate warned of) and 20 m apart (1.14 %).
+    table = {"s": ["0", "0.002", "0.005", "20"]}
+    for exact in (False, True):
+        with pytest.warns(tovirel.AccuracyWarning) as warned:
+            result = tovirel.forces(table, exact=exact, suspect=True)
+        assert result.suspect.tolist() == [True, False, False, True]
+        lines = str(warned[0].message).split("\n")
+        assert len(lines) == 2
+        if not exact:
+            assert lines[0].startswith("at 1 of 4 rows a current sheet of magnet 2 passes")
+            assert lines[0].endswith("the fixed-rule force is off by up to 0.0377 (relative, measured "
+                                     "against the exact force); exact=True gives the exact force")
+            assert lines[1].startswith("at 1 of 4 rows the magnets are far apart")
+            assert "off by up to 0.0114 (relative, measured" in lines[1]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        for s in ("0.002", "0.005"):
+            tovirel.force(tovirel.System(s=s))
+            tovirel.force(tovirel.System(s=s), exact=True)
 
 
 def test_marks_follow_the_points_and_rows():

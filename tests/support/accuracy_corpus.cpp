@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "core/accuracy.h"
 #include "core/parallel.h"
 #include "exact/exact.h"
+#include "studies/force_accuracy.h"
 
 namespace accuracy_corpus {
 namespace {
@@ -245,17 +247,30 @@ Outcome Measure(const model::MagnetSystem& m) {
   }
   if (m.Br1 > 0 && m.Br2 > 0) {
     const long double fixed = model::F12(m), exact = exact::ExactF12(m);
-    o.forceError =
-        std::fabs(fixed - exact) / std::fmax(std::fabs(exact), kForceScaleFloor * ForceScale(m));
+    o.forceError = fixed == exact
+                       ? 0
+                       : std::fabs(fixed - exact) /
+                             std::fmax(std::fabs(exact), kForceScaleFloor * ForceScale(m));
     if (std::isnan(o.forceError)) {
       o.forceError = kInfinity;
     }
+    // The force as the front ends judge it, against the exact force they compute.
+    for (const core::AccuracyFinding& f : studies::JudgeForce(m, fixed)) {
+      o.kinds[static_cast<std::size_t>(f.kind)] = true;
+    }
   }
-  for (const core::AccuracyFinding& f : core::FindAccuracyLimits(m, bx, bz)) {
-    o.kinds[static_cast<int>(f.kind)] = true;
+  for (const core::AccuracyFinding& f : core::FindFieldAccuracyLimits(m, bx, bz)) {
+    o.kinds[static_cast<std::size_t>(f.kind)] = true;
+  }
+  for (const core::AccuracyFinding& f : core::FindForceAccuracyLimits(m)) {
+    o.estimated[static_cast<std::size_t>(f.kind)] = true;
   }
   o.fieldWarned = o.kinds[0] || o.kinds[1];
-  o.forceWarned = o.kinds[2] || o.kinds[3];
+  o.forceWarned = false;
+  for (std::size_t k = 2; k < core::kAccuracyKinds; ++k) {
+    o.forceWarned = o.forceWarned || o.kinds[k];
+  }
+  o.forceEstimated = o.estimated[2] || o.estimated[3];
   return o;
 }
 
@@ -289,6 +304,9 @@ Tally Calibrate(const std::vector<Configuration>& corpus, std::vector<Outcome>* 
     t.forceWarned += o.forceWarned;
     t.fieldFalseAlarms += o.fieldWarned && !fieldOff;
     t.forceFalseAlarms += o.forceWarned && !forceOff;
+    t.forceEstimated += o.forceEstimated;
+    t.forceEstimateFalse += o.forceEstimated && !forceOff;
+    t.forceEstimateMissed += forceOff && !o.forceEstimated;
     const bool fieldMissed = fieldOff && !o.fieldWarned, forceMissed = forceOff && !o.forceWarned;
     if (fieldMissed) {
       ++t.fieldMissed;
@@ -308,8 +326,8 @@ Tally Calibrate(const std::vector<Configuration>& corpus, std::vector<Outcome>* 
         t.missExamples.push_back(e.str());
       }
     }
-    for (int k = 0; k < 4; ++k) {
-      if (o.kinds[k]) {
+    for (std::size_t k = 0; k < core::kAccuracyKinds; ++k) {
+      if (o.kinds[k] || o.estimated[k]) {
         ++t.kindWarned[k];
         t.kindFalse[k] += k < 2 ? !fieldOff : !forceOff;
       }
@@ -326,16 +344,23 @@ std::string TallyTable(const Tally& t) {
   };
   s << "| result | off by > 1 % | missed (worst) | warned | false alarms |\n"
     << "|---|---|---|---|---|\n"
-    << "| field | " << t.fieldOff << " | " << t.fieldMissed << " ("
+    << "| field (estimated) | " << t.fieldOff << " | " << t.fieldMissed << " ("
     << static_cast<double>(100 * t.worstFieldMiss) << " %) | " << t.fieldWarned << " | "
     << t.fieldFalseAlarms << " (" << percent(t.fieldFalseAlarms, t.fieldWarned) << " %) |\n"
-    << "| force | " << t.forceOff << " | " << t.forceMissed << " ("
+    << "| force (against the exact force) | " << t.forceOff << " | " << t.forceMissed << " ("
     << static_cast<double>(100 * t.worstForceMiss) << " %) | " << t.forceWarned << " | "
-    << t.forceFalseAlarms << " (" << percent(t.forceFalseAlarms, t.forceWarned) << " %) |\n\n";
-  static constexpr const char* kKinds[] = {"field point near a sheet", "field point far away",
-                                           "sheets near (force)", "magnets far apart (force)"};
+    << t.forceFalseAlarms << " (" << percent(t.forceFalseAlarms, t.forceWarned) << " %) |\n"
+    << "| force (geometric estimate, where no exact force) | " << t.forceOff << " | "
+    << t.forceEstimateMissed << " | " << t.forceEstimated << " | " << t.forceEstimateFalse << " ("
+    << percent(t.forceEstimateFalse, t.forceEstimated) << " %) |\n\n";
+  static constexpr const char* kKinds[] = {
+      "field point near a sheet",       "field point far away",
+      "sheets near (force, estimated)", "magnets far apart (force, estimated)",
+      "force off, sheets near",         "force off, magnets far apart",
+      "force off, no reason estimated"};
+  static_assert(std::size(kKinds) == core::kAccuracyKinds);
   s << "| warning | fired | of which within 1 % |\n|---|---|---|\n";
-  for (int k = 0; k < 4; ++k) {
+  for (std::size_t k = 0; k < core::kAccuracyKinds; ++k) {
     s << "| " << kKinds[k] << " | " << t.kindWarned[k] << " | " << t.kindFalse[k] << " ("
       << percent(t.kindFalse[k], t.kindWarned[k]) << " %) |\n";
   }

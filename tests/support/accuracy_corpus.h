@@ -1,7 +1,9 @@
 // A random corpus of magnet systems and field points drawn across the whole input space and
 // weighted towards the places where the fixed rules are hard (near-equal sheet radii, nested
 // rings, near contact, points by rims and sheets, far apart, thin discs and long rods), and the
-// measurement of the accuracy warnings (core/accuracy.h) on it against the exact physics.
+// measurement of the accuracy warnings on it against the exact physics: the field's estimate
+// (core/accuracy.h), the force as the front ends judge it (studies/force_accuracy.h) and the
+// force's geometric estimate that stands in where there is no exact force.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/accuracy.h"
 #include "model/model.h"
 
 namespace accuracy_corpus {
@@ -41,8 +44,10 @@ struct Outcome {
   long double fieldError;  // infinite on a rim
   long double forceError;
   bool fieldWarned;
-  bool forceWarned;
-  std::array<bool, 4> kinds;  // by core::AccuracyKind
+  bool forceWarned;                                  // judged against the exact force
+  bool forceEstimated;                               // by the geometric estimate
+  std::array<bool, core::kAccuracyKinds> kinds;      // the warnings, by core::AccuracyKind
+  std::array<bool, core::kAccuracyKinds> estimated;  // the force's geometric estimate
 };
 Outcome Measure(const model::MagnetSystem& m);
 
@@ -54,9 +59,10 @@ struct Tally {
   std::size_t configurations = 0;
   std::size_t fieldOff = 0, fieldMissed = 0, fieldWarned = 0, fieldFalseAlarms = 0;
   std::size_t forceOff = 0, forceMissed = 0, forceWarned = 0, forceFalseAlarms = 0;
+  std::size_t forceEstimated = 0, forceEstimateMissed = 0, forceEstimateFalse = 0;
   long double worstFieldMiss = 0, worstForceMiss = 0;
   // Per kind of warning: how often it fired and how often its result was within 1 % then.
-  std::array<std::size_t, 4> kindWarned{}, kindFalse{};
+  std::array<std::size_t, core::kAccuracyKinds> kindWarned{}, kindFalse{};
   // Per draw.
   std::array<std::size_t, static_cast<int>(Draw::kCount)> drawn{}, drawMissed{};
   std::vector<std::string> missExamples;  // a few missed configurations, as point arguments

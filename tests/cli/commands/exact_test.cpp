@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/calculation/evaluation.h"
-#include "tests/cli/cli_harness.h"
 #include "exact/exact.h"
 #include "model/model.h"
+#include "tests/cli/cli_harness.h"
 #include "tests/support/magnet_systems.h"
 #include "tests/support/published_values.h"
 
@@ -187,29 +187,68 @@ TEST(Exact, StiffnessDoesNotDependOnTheGrid) {
   EXPECT_NEAR(Full(fine.at("exact k [N/m]")), -slope, 1e-6L * std::fabs(slope));
 }
 
-// Far apart the force's warning gives the estimated error (core/accuracy.h has the law).
-TEST(Exact, WarnsOfMagnetsFarApart) {
-  EXPECT_EQ(RunInProcess({"point", "--s", "20"})
-                .err.rfind("tovirel-cli: warning: the magnets are far apart", 0),
-            0u);
-  EXPECT_EQ(RunInProcess({"point", "--s", "5"}).err, "");
+// The force is warned exactly where it is more than 1 % off the exact one, with the measured
+// error and the estimates' reason: touching rings and rings 20 m apart (1.14 %), not rings 2 mm
+// apart (0.041 %, within 16 slices of the rims, which the geometric estimate warned of) nor
+// 5 m apart, nor a cylinder under a wide ring, 7.9 % off its force but 0.42 % of a tenth of the
+// force scale.
+TEST(Exact, WarnsExactlyWhereTheForceIsOff) {
+  const std::string sheetsNear =
+      "a current sheet of magnet 2 passes within a node spacing (2 pi R / 60) of one of magnet 1, "
+      "or within 16 slice heights (h2 / 50) of one of its rims: ";
+  const std::string measured =
+      " (relative, measured against the exact force); --exact gives the "
+      "exact force\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"point"},
+       "tovirel-cli: warning: " + sheetsNear + "the fixed-rule force is off by 0.0377" + measured},
+      {{"point", "--exact"},
+       "tovirel-cli: note: " + sheetsNear +
+           "the fixed-rule force differs from the exact force by -0.0377 (relative)\n"},
+      {{"point", "--s", "20"},
+       "tovirel-cli: warning: the magnets are far apart for the fixed rules, whose 60 nodes with "
+       "pi = 3.1415926 leave magnet 1 a radial field falling only with the square of the "
+       "distance: the fixed-rule force is off by 0.0114" +
+           measured},
+      {{"sweep", "s", "0", "0.004", "5"},
+       "tovirel-cli: warning: at 1 of 5 points " + sheetsNear +
+           "the fixed-rule force is off by up to 0.0377" + measured},
+      // Points sharing one force, judged once.
+      {{"sweep", "z", "0.1", "0.2", "3"},
+       "tovirel-cli: warning: at 3 of 3 points " + sheetsNear +
+           "the fixed-rule force is off by up to 0.0377" + measured},
+      {{"point", "--s", "0.002"}, ""},
+      {{"point", "--s", "5"}, ""},
+      {{"batch", "-"}, ""},
+      {{"point", "--D11", "0", "--D12", "32.7mm", "--h1", "11.2mm", "--D21", "22mm", "--D22",
+        "80mm", "--h2", "129mm", "--s", "0", "--Br1", "1.2", "--Br2", "1.2"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = RunInProcess(c.args, "s\n0.002\n0.003\n");  // read by the batch only
+    EXPECT_EQ(o.status, 0) << c.args[0];
+    EXPECT_EQ(o.err, c.err) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+  }
+  EXPECT_NE(RunInProcess({"point", "--exact"}).out.find("exact F12 = -155.81"), std::string::npos);
+  // A float's balance: 4.2 mm apart, within 16 slices (6.4 mm) of the rims but 0.02 % off,
+  // silent (the geometric estimate warned of it); 30 kg pressed to 0.2 mm, 1.24 % off, warned.
+  const auto floating = [](const char* load) {
+    const Outcome o = RunInProcess({"solve", "s", "--float", "--from", "0", "--to", "0.1", "--Br1",
+                                    "N42", "--Br2", "N42", "--orient1", "down", "--load", load});
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.err;
+  };
+  EXPECT_EQ(floating("14kg").find("warning"), std::string::npos);
+  EXPECT_NE(floating("30kg").find("warning: " + sheetsNear +
+                                  "the fixed-rule force is off by 0.0124" + measured),
+            std::string::npos);
 }
 
-TEST(Exact, WarnsWhereTheFixedRulesMayFailAndMeasuresThemWithExact) {
-  // The touching rings: sheets of equal radius meet.
-  const Outcome warned = RunInProcess({"point"});
-  EXPECT_EQ(warned.err,
-            "tovirel-cli: warning: a current sheet of magnet 2 passes within a node spacing (2 pi "
-            "R / 60) of one of magnet 1, or within 16 slice heights (h2 / 50) of one of its rims: "
-            "the fixed-rule force may be off by several percent; --exact measures how far\n");
-  const Outcome measured = RunInProcess({"point", "--exact"});
-  EXPECT_EQ(
-      measured.err,
-      "tovirel-cli: note: a current sheet of magnet 2 passes within a node spacing (2 pi R / 60) "
-      "of one of magnet 1, or within 16 slice heights (h2 / 50) of one of its rims: the "
-      "fixed-rule force differs from the exact force by -0.0377 (relative)\n");
-  EXPECT_NE(measured.out.find("exact F12 = -155.81"), std::string::npos) << measured.out;
-
+TEST(Exact, WarnsOfTheFieldBesideASheet) {
   // Apart by more than 16 slices, with the field point right on magnet 2's outer sheet.
   const Outcome onSheet =
       RunInProcess({"sweep", "x", "0.0149", "0.0151", "3", "--s", "0.01", "--z", "0.015"});

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/run.h"
-#include "tests/cli/cli_harness.h"
 #include "core/accuracy.h"
 #include "model/constants.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {
@@ -52,11 +52,20 @@ TEST(Help, AccuracyWarningsStateTheEstimatesNumbers) {
   EXPECT_NE(help.find(rim), std::string::npos);
   EXPECT_NE(readme.find(kRimSlices + " of its own slices (h2 / " + kSlices + ")"),
             std::string::npos);
-  EXPECT_NE(help.find("off by more than " + kPercent + " (estimated)"), std::string::npos);
+  EXPECT_NE(help.find("off by more than " + kPercent +
+                      ". The force is judged against the exact "
+                      "force"),
+            std::string::npos);
   EXPECT_NE(readme.find("the fixed rules are more than " + kPercent + " off"), std::string::npos);
+  EXPECT_NE(readme.find("The force is judged against the exact force"), std::string::npos);
+  // The field's false alarms, as bench/accuracy_calibration measures them.
+  const std::string falseAlarms = "28 % of these warnings are for fields within " + kPercent;
+  EXPECT_NE(help.find(falseAlarms), std::string::npos);
+  EXPECT_NE(readme.find(falseAlarms), std::string::npos);
   EXPECT_NE(help.find("sum " + std::to_string(model::constants::kNodes) + " nodes"),
             std::string::npos);
-  for (const char* stale : {"0.1 %", "five slice heights", "three node spacings"}) {
+  for (const char* stale :
+       {"0.1 %", "five slice heights", "three node spacings", "may be off by several percent"}) {
     EXPECT_EQ(help.find(stale), std::string::npos) << stale;
   }
 }
