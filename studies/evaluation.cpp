@@ -78,7 +78,7 @@ PointResult Evaluate(const core::Configuration& c, Physics physics, const core::
 }
 
 std::vector<core::AccuracyFinding> ForceFindings(const PointResult& r, SharedForce* shared) {
-  if (r.error || r.Lost(Result::kF12)) {
+  if (r.failure || r.Lost(Result::kF12)) {
     return {};
   }
   if (shared != nullptr) {
