@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "model/constants.h"
+#include "model/frame.h"
+#include "model/model.h"
 #include "numeric/fp_environment.h"
 #include "studies/exact_values.h"
 
@@ -12,6 +15,22 @@ namespace {
 // A force below this fraction of the force scale is judged against the fraction: there the
 // sheets' forces cancel, and the slices' error of each (1e-4 of it) is all that remains.
 constexpr long double kForceScaleFloor = 0.1L;
+// Nor is a force judged against less than this fraction of what the fixed rules' slices add up
+// before they cancel (the sum of the slices' sizes): a magnet centred in a ring's hole has no
+// force and no sheet pair has one, and what the slices leave there is their rounding.
+constexpr long double kRoundingFloor = 1e-12L;
+
+long double RoundingFloor(const model::MagnetSystem& m) {
+  const long double dh = m.h2 / model::constants::kForceSlices;
+  long double gross = 0;
+  for (int i = 0; i < model::constants::kForceSlices; ++i) {
+    const long double z =
+        model::frame::AboveMagnet1(m, ((i + 0.5L) * dh) + model::frame::Magnet2Bottom(m));
+    gross += std::fabs(model::Bx1(m, m.D22 / 2, z) * m.D22 - model::Bx1(m, m.D21 / 2, z) * m.D21);
+  }
+  return kRoundingFloor * (3.14159265358979323846L * m.Br2 / (4e-7L * 3.14159265358979323846L)) *
+         gross * dh;
+}
 
 // The single sheet pairs of the force scale: D12-D22, D12-D21, D11-D22, D11-D21.
 template <class Use>
@@ -49,17 +68,21 @@ Judgement Judge(const model::MagnetSystem& m, long double fixed, long double exa
   }
   // The scale costs four fixed-rule forces of single sheets (about twice the pair's), so it is
   // summed only as far as needed: a partial sum that brings the force within stays within.
+  const long double floor = RoundingFloor(m);
   long double scale = 0;
-  bool within = false;
-  ForEachSheetPair(m, [&](const model::MagnetSystem& pair) {
-    scale += std::fabs(model::F12(pair));
-    within = difference / std::fmax(size, kForceScaleFloor * scale) <= core::kAccuracyLimit;
-    return !within;
-  });
+  bool within = difference / std::fmax(size, floor) <= core::kAccuracyLimit;
+  if (!within) {
+    ForEachSheetPair(m, [&](const model::MagnetSystem& pair) {
+      scale += std::fabs(model::F12(pair));
+      within = difference / std::fmax(std::fmax(size, kForceScaleFloor * scale), floor) <=
+               core::kAccuracyLimit;
+      return !within;
+    });
+  }
   if (within) {
     return {};
   }
-  long double by = difference / std::fmax(size, kForceScaleFloor * scale);
+  long double by = difference / std::fmax(std::fmax(size, kForceScaleFloor * scale), floor);
   if (std::isnan(by)) {
     by = std::numeric_limits<long double>::infinity();
   }

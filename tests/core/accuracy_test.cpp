@@ -47,7 +47,8 @@ bool ForceEstimated(const model::MagnetSystem& m) {
 long double ForceOff(const model::MagnetSystem& m) {
   const long double fixed = model::F12(m), exact = exact::ExactF12(m);
   return std::fabs(fixed - exact) /
-         std::fmax(std::fabs(exact), 0.1L * accuracy_corpus::ForceScale(m));
+         std::fmax(std::fmax(std::fabs(exact), 0.1L * accuracy_corpus::ForceScale(m)),
+                   1e-12L * accuracy_corpus::GrossForce(m));
 }
 
 model::MagnetSystem Derived(model::MagnetSystem m) {
@@ -107,8 +108,9 @@ TEST(Accuracy, WarnsWhereTheFixedRulesAreOffAndNotJustOutside) {
       {"cylinder under a wide ring", Pair(0, 0.0327L, 0.0112L, 0.022L, 0.08L, 0.129L, 0), false,
        false, true},
       // A cylinder centred in a ring's hole: the force and every sheet pair's are zero by
-      // symmetry, so the fixed rules' residue is off by any measure.
-      {"centred in a hole", Derived(test_systems::CentredInHole()), false, true, true},
+      // symmetry, and the fixed rules' residue (1e-17 N) is the rounding of slices whose sizes add
+      // up to newtons: no warning, where the geometric estimate warns.
+      {"centred in a hole", Derived(test_systems::CentredInHole()), false, false, true},
       // Equal rings, magnet 2 17.5 slices from magnet 1's rims: beyond 16, within 1 %.
       {"equal rings 7 mm apart", Derived(test_systems::TouchingRings(0.007L)), false, false},
       // Cylinders of very different radius, close.

@@ -236,6 +236,16 @@ long double ForceScale(const model::MagnetSystem& m) {
   return scale;
 }
 
+long double GrossForce(const model::MagnetSystem& m) {
+  const long double dh = m.h2 / 50;
+  long double gross = 0;
+  for (int i = 0; i < 50; ++i) {
+    const long double z = (i + 0.5L) * dh + m.s + m.h1 / 2;  // above magnet 1's centre
+    gross += std::fabs(model::Bx1(m, m.D22 / 2, z) * m.D22 - model::Bx1(m, m.D21 / 2, z) * m.D21);
+  }
+  return m.Br2 / 4e-7L * gross * dh;
+}
+
 Outcome Measure(const model::MagnetSystem& m) {
   Outcome o{};
   const long double bx = model::B12x(m, m.x0, m.z0), bz = model::B12z(m, m.x0, m.z0);
@@ -247,10 +257,12 @@ Outcome Measure(const model::MagnetSystem& m) {
   }
   if (m.Br1 > 0 && m.Br2 > 0) {
     const long double fixed = model::F12(m), exact = exact::ExactF12(m);
-    o.forceError = fixed == exact
-                       ? 0
-                       : std::fabs(fixed - exact) /
-                             std::fmax(std::fabs(exact), kForceScaleFloor * ForceScale(m));
+    o.forceError =
+        fixed == exact
+            ? 0
+            : std::fabs(fixed - exact) /
+                  std::fmax(std::fmax(std::fabs(exact), kForceScaleFloor * ForceScale(m)),
+                            1e-12L * GrossForce(m));
     if (std::isnan(o.forceError)) {
       o.forceError = kInfinity;
     }

@@ -54,6 +54,8 @@ Outcome Measure(const model::MagnetSystem& m);
 // The force scale of the measure: the sum over pairs of sheets of the size of their fixed-rule
 // force.
 long double ForceScale(const model::MagnetSystem& m);
+// What the fixed rules' 50 slices add up before they cancel: the sum of their sizes (N).
+long double GrossForce(const model::MagnetSystem& m);
 
 struct Tally {
   std::size_t configurations = 0;
