@@ -40,7 +40,7 @@ def test_pip_installs_the_package_into_a_virtual_environment(tmp_path):
     assert install.returncode == 0, install.stdout[-3000:] + install.stderr[-3000:]
     check = ("import os, tovirel; print(tovirel.__file__); print(tovirel.__version__); "
              "print(os.path.isfile(os.path.join(os.path.dirname(tovirel.__file__), 'py.typed'))); "
-             "print(repr(tovirel.force(tovirel.System(), dtype='longdouble')))")
+             "print(repr(tovirel.force(tovirel.System(), dtype='longdouble').F12))")
     run = subprocess.run([str(python), "-c", check], env=environment, check=True,
                          capture_output=True, text=True, cwd=tmp_path)
     installed_file, version, typed, force = run.stdout.split()
