@@ -42,12 +42,13 @@ from .errors import (AccuracyWarning, DemagnetisationWarning, InputError, InputW
 from .fields import Field, Force, field, force
 from .studies import (Demagnetisation, Floating, MagnetDemagnetisation, demagnetisation,
                       float_height)
+from .solving import solve
 from .systems import Material, System
 from .tables import Forces, forces
 from .tolerances import Tolerance, combine_tolerance, tolerance
 
 __all__ = ["System", "Material", "Field", "Force", "Forces", "field", "force", "forces",
-           "Floating", "float_height", "Demagnetisation", "MagnetDemagnetisation",
+           "Floating", "float_height", "solve", "Demagnetisation", "MagnetDemagnetisation",
            "demagnetisation", "Tolerance", "tolerance", "combine_tolerance", "TovirelWarning",
            "InputWarning", "AccuracyWarning", "TemperatureWarning", "DemagnetisationWarning",
            "SampleCountWarning", "InputError"]
