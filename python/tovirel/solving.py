@@ -117,9 +117,12 @@ def solve(var: str, F12: Any = None, *, start: Any, stop: Any, system: System | 
                       f"fail, the first with: {found['first_failure'] or 'no exact force'}; no "
                       "solution is sought across them", TovirelWarning, stacklevel=2)
     if not len(found["value"]):
-        sought = "no point with a force" if peak else f"F12 = {target} N nowhere"
-        warnings.warn(f"{sought} in {var} from {ends[0]} to {ends[1]} (on a grid of {steps} "
-                      "steps)", TovirelWarning, stacklevel=2)
+        def text(value: Any) -> str:
+            return np.format_float_positional(np.float64(value), trim="-")
+
+        sought = "no point with a force" if peak else f"F12 = {text(target)} N nowhere"
+        warnings.warn(f"{sought} in {var} from {text(ends[0])} to {text(ends[1])} m (on a grid "
+                      f"of {steps} steps)", TovirelWarning, stacklevel=2)
 
     def typed(values: np.ndarray) -> np.ndarray:
         return _checks.as_type(values, chosen)
