@@ -43,12 +43,13 @@ from .fields import Field, Force, field, force
 from .studies import (Demagnetisation, Floating, MagnetDemagnetisation, demagnetisation,
                       float_height)
 from .solving import solve
+from .sweeps import sweep
 from .systems import Material, System
 from .tables import Forces, forces
 from .tolerances import Tolerance, combine_tolerance, tolerance
 
 __all__ = ["System", "Material", "Field", "Force", "Forces", "field", "force", "forces",
-           "Floating", "float_height", "solve", "Demagnetisation", "MagnetDemagnetisation",
+           "Floating", "float_height", "solve", "sweep", "Demagnetisation", "MagnetDemagnetisation",
            "demagnetisation", "Tolerance", "tolerance", "combine_tolerance", "TovirelWarning",
            "InputWarning", "AccuracyWarning", "TemperatureWarning", "DemagnetisationWarning",
            "SampleCountWarning", "InputError"]
