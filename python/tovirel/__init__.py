@@ -42,13 +42,14 @@ from .errors import (AccuracyWarning, DemagnetisationWarning, InputError, InputW
 from .fields import Field, Force, field, force
 from .studies import (Demagnetisation, Floating, MagnetDemagnetisation, demagnetisation,
                       float_height)
+from .maps import field_map
 from .solving import solve
 from .sweeps import sweep
 from .systems import Material, System
 from .tables import Forces, forces
 from .tolerances import Tolerance, combine_tolerance, tolerance
 
-__all__ = ["System", "Material", "Field", "Force", "Forces", "field", "force", "forces",
+__all__ = ["System", "Material", "Field", "Force", "Forces", "field", "force", "forces", "field_map",
            "Floating", "float_height", "solve", "sweep", "Demagnetisation", "MagnetDemagnetisation",
            "demagnetisation", "Tolerance", "tolerance", "combine_tolerance", "TovirelWarning",
            "InputWarning", "AccuracyWarning", "TemperatureWarning", "DemagnetisationWarning",

@@ -41,7 +41,7 @@ class Field(Result):
         The exact induction of the ideal magnets (complete elliptic integrals, the true pi);
         NaN unless ``exact=True``.
     B12x_difference, B12z_difference, B12_difference, Fi12_difference : ndarray
-        Fixed rules minus exact; NaN unless ``exact=True``.
+        Fixed rules minus exact (the angle's in -180 .. 180); NaN unless ``exact=True``.
     suspect : ndarray of bool
         Where the fixed rules' field may be off by more than 1 % (see ``AccuracyWarning``).
     exact : bool
@@ -100,6 +100,26 @@ class Force(Result):
 
     def __float__(self) -> float:
         return float(self.F12)
+
+
+def angle_difference(fixed: np.ndarray, exact: np.ndarray) -> np.ndarray:
+    """Fixed minus exact angle, in (-180, 180]: 0 where neither has a direction (a field of 0),
+    NaN where only one has, as the command line's Fi12 difference."""
+    d = fixed - exact
+    d = np.where(d > 180, d - 360, np.where(d <= -180, d + 360, d))
+    none = np.isnan(fixed), np.isnan(exact)
+    return np.where(none[0] & none[1], 0, np.where(none[0] | none[1], np.nan, d)).astype(
+        np.longdouble)
+
+
+def relative_difference(fixed: np.ndarray, exact: np.ndarray) -> np.ndarray:
+    """(fixed - exact) / exact as the command line's relative difference columns: 0 where the
+    two are equal, NaN where the exact value is 0 or either is missing."""
+    with np.errstate(all="ignore"):
+        d = np.where(np.isinf(exact), fixed / exact - 1, (fixed - exact) / exact)
+    d = np.where(fixed == exact, 0, d)
+    return np.where((exact == 0) | np.isnan(fixed) | np.isnan(exact), np.nan, d).astype(
+        np.longdouble)
 
 
 def warn_accuracy(found: np.ndarray, estimates: np.ndarray, unit: str, fixed: tuple,
@@ -210,7 +230,8 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
         nothing = np.full(len(flat_x), np.nan, np.longdouble)
         exact_values, differences = (nothing,) * 4, (nothing,) * 4
     else:
-        differences = tuple(f - e for f, e in zip(fixed, exact_values))
+        differences = (*(f - e for f, e in zip(fixed[:3], exact_values[:3])),
+                       angle_difference(fi, exact_values[3]))
     return Field(shaped(flat_x), shaped(flat_z), *map(shaped, fixed), *map(shaped, exact_values),
                  *map(shaped, differences), found.any(axis=1).reshape(shape)[()], bool(exact))
 
