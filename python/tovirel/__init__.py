@@ -37,6 +37,7 @@ Examples
 from __future__ import annotations
 
 from . import _core
+from .display import plot_map, plot_sweep
 from .errors import (AccuracyWarning, DemagnetisationWarning, InputError, InputWarning,
                      SampleCountWarning, TemperatureWarning, TovirelWarning)
 from .fields import Field, Force, field, force
@@ -49,7 +50,7 @@ from .systems import Material, System
 from .tables import Forces, forces
 from .tolerances import Tolerance, combine_tolerance, tolerance
 
-__all__ = ["System", "Material", "Field", "Force", "Forces", "field", "force", "forces", "field_map",
+__all__ = ["System", "Material", "Field", "Force", "Forces", "field", "force", "forces", "field_map", "plot_sweep", "plot_map",
            "Floating", "float_height", "solve", "sweep", "Demagnetisation", "MagnetDemagnetisation",
            "demagnetisation", "Tolerance", "tolerance", "combine_tolerance", "TovirelWarning",
            "InputWarning", "AccuracyWarning", "TemperatureWarning", "DemagnetisationWarning",

@@ -177,6 +177,21 @@ class Demagnetisation(Result):
         frames = [self.magnet1.to_frame(), self.magnet2.to_frame()]
         return pandas.concat(frames).set_axis(["magnet 1", "magnet 2"])
 
+    def plot(self, ax: Any = None) -> Any:
+        """Draws each magnet's worst opposing field beside its Hcj.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            Where to draw (default: a new figure); matplotlib is imported only here.
+
+        Returns
+        -------
+        matplotlib.axes.Axes
+        """
+        from .display import plot_demagnetisation
+        return plot_demagnetisation(self, ax)
+
 
 _MATERIAL_INPUTS = ("material1", "material2", "T1", "T2")
 

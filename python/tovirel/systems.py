@@ -262,6 +262,10 @@ class System:
     def __reduce__(self):
         return (_system_from_inputs, (self.inputs(),))
 
+    def _repr_html_(self) -> str:
+        from .display import system_html
+        return system_html(self)
+
     def __repr__(self) -> str:
         def text(value: Any) -> str:
             if isinstance(value, dict):
@@ -299,3 +303,11 @@ def _read(given: dict, lang: str, materials: dict) -> tuple:
         raise
     except ValueError as error:
         raise _checks.input_error(error, _NAMES) from None
+
+
+def _material_html(material: Material) -> str:
+    from .display import material_html
+    return material_html(material)
+
+
+Material._repr_html_ = _material_html  # type: ignore[attr-defined]

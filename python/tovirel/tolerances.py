@@ -149,6 +149,23 @@ class Tolerance:
         frame["failed"] = np.asarray(self.failed, bool)
         return frame
 
+    def plot(self, result: str = "F12", ax: Any = None) -> Any:
+        """Draws the histogram of ``result`` with its percentiles and the nominal value.
+
+        Parameters
+        ----------
+        result : str, optional
+            "F12", or with a field point "B12x", "B12z", "B12".
+        ax : matplotlib.axes.Axes, optional
+            Where to draw (default: a new figure); matplotlib is imported only here.
+
+        Returns
+        -------
+        matplotlib.axes.Axes
+        """
+        from .display import plot_tolerance
+        return plot_tolerance(self, result, ax)
+
     def _repr_html_(self) -> str:
         return (f"<p><b>Tolerance</b>: {self.samples} samples from {self.first}, seed "
                 f"{self.seed}, {self.failed_samples} failed, {self.physics}</p>"

@@ -15,7 +15,7 @@ import pytest
 import tovirel
 
 MODULES = ["tovirel", "tovirel.errors", "tovirel.systems", "tovirel.fields", "tovirel.tables",
-           "tovirel.studies", "tovirel.solving", "tovirel.maps", "tovirel.sweeps", "tovirel.tolerances", "tovirel.results"]
+           "tovirel.studies", "tovirel.solving", "tovirel.maps", "tovirel.display", "tovirel.sweeps", "tovirel.tolerances", "tovirel.results"]
 
 
 @pytest.mark.parametrize("name", MODULES)
