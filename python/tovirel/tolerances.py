@@ -355,12 +355,13 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
                 None if T_pair is None else tuple(T_pair), distribution == "normal", int(seed),
                 bool(exact), bool(demag))
     _checks.language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
-    report = _run(system._values, system.separation == "dZ", field,
-                             np.array(point, np.longdouble), plus_minus,
-                             np.array([length], np.longdouble), materials, grades,
-                             temperatures, T_pair, distribution == "normal",
-                             bool(exact), int(seed), int(first), int(count), _checks.threads(threads),
-                             None, bool(keep_samples), limit_array, bool(demag))
+    report = _run(system=system._values, centre_distance=system.separation == "dZ",
+                  field=field, point=np.array(point, np.longdouble), plus_minus=plus_minus,
+                  length=np.array([length], np.longdouble), materials=materials, grades=grades,
+                  temperatures=temperatures, temperature_range=T_pair,
+                  normal=distribution == "normal", exact=bool(exact), seed=int(seed),
+                  first=int(first), count=int(count), threads=_checks.threads(threads),
+                  blocks=None, keep=bool(keep_samples), limit=limit_array, demag=bool(demag))
     for warning in report["warnings"]:
         warnings.warn(warning, TemperatureWarning, stacklevel=2)
     result = Tolerance(report, settings)
@@ -430,13 +431,14 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
     system, field, x, z, plus_minus, length, T_pair, normal, seed, exact, demag = settings
     materials, grades, temperatures = _tolerance_materials(system)
     _checks.language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
-    report = _run(system._values, system.separation == "dZ", field,
-                             np.array([x, z], np.longdouble), plus_minus,
-                             np.array([length], np.longdouble), materials, grades,
-                             temperatures, None if T_pair is None else np.array(T_pair),
-                             normal,
-                             exact, seed, 0, 0, _checks.threads(threads),
-                             [part._block for part in parts], True, None, demag)
+    report = _run(system=system._values, centre_distance=system.separation == "dZ",
+                  field=field, point=np.array([x, z], np.longdouble), plus_minus=plus_minus,
+                  length=np.array([length], np.longdouble), materials=materials, grades=grades,
+                  temperatures=temperatures,
+                  temperature_range=None if T_pair is None else np.array(T_pair),
+                  normal=normal, exact=exact, seed=seed, first=0, count=0,
+                  threads=_checks.threads(threads), blocks=[part._block for part in parts],
+                  keep=True, limit=None, demag=demag)
     result = Tolerance(report, settings)
     _warn_few_samples(result)
     _warn_past_hcj(result)
@@ -444,9 +446,9 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
 
 
 
-def _run(*arguments: Any) -> dict[str, Any]:
+def _run(**arguments: Any) -> dict[str, Any]:
     try:
-        return _core.tolerance(*arguments)
+        return _core.tolerance(**arguments)
     except FloatingPointError:
         raise
     except ValueError as error:
