@@ -10,6 +10,8 @@ LongDoubles = NDArray[np.longdouble]
 INPUT_NAMES: tuple[str, ...]
 MATERIAL_COLUMNS: tuple[str, ...]
 VERSION: str
+TOLERANCE_INPUTS: tuple[str, ...]  # the 13 inputs of core::Input, in its order
+TOLERATED_INPUTS: tuple[str, ...]  # those a tolerance may vary
 
 def environment_language() -> str: ...
 def read_system(inputs: dict[str, Any], lang: str) -> tuple[LongDoubles, bool]: ...

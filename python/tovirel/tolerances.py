@@ -13,9 +13,8 @@ from .systems import System
 
 __all__ = ["Tolerance", "tolerance", "combine_tolerance"]
 
-_TOLERATED = {"D11": 0, "D12": 1, "h1": 2, "Br1": 3, "D21": 5, "D22": 6, "h2": 7, "Br2": 8,
-              "s": 9, "dZ": 10}
-_INPUT_COUNT = 13
+_INPUT_COUNT = len(_core.TOLERANCE_INPUTS)
+_TOLERATED = {name: _core.TOLERANCE_INPUTS.index(name) for name in _core.TOLERATED_INPUTS}
 # As the command line's --samples (cli/input/options.h): every sample's results are kept.
 _MAX_TOLERANCE_SAMPLES = 10_000_000
 # 10 / 0.00135: fewer leave fewer than 10 samples beyond p0.135 and p99.865 (studies/tolerance.h).
