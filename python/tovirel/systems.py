@@ -18,13 +18,36 @@ _MATERIAL_COLUMNS = _core.MATERIAL_COLUMNS  # material1 material2 T1 T2 material
 _NAMES = (*_INPUTS, *_MATERIAL_COLUMNS, "material1", "material2", "T1", "T2")
 
 class Material(NamedTuple):
-    """A magnet's material, read-only: its grade (None for a user material) and its datasheet
-    facts at 20 C as ``numpy.longdouble`` (None where the material does not give one): the
-    remanence ``Br`` used at 20 C and its range ``Brmin`` .. ``Brmax`` (T), the minimum intrinsic
-    coercivity ``Hcj`` (A/m), the reversible temperature coefficients ``aBr`` and ``aHcj`` (%/K),
-    the maximum working temperature ``Tmax`` (C), the recoil permeability ``mur``, the
-    density ``rho`` (kg/m^3), the Curie temperature ``Tc`` (C) and the coldest temperature its
-    coefficients are quoted for, ``Tmin`` (C)."""
+    """A magnet's material, read-only: its grade and datasheet facts at 20 C.
+
+    Attributes
+    ----------
+    grade : str or None
+        The grade ("N42"), None for a user material.
+    Br, Brmin, Brmax : numpy.longdouble
+        The remanence used at 20 C and its range (T).
+    Hcj : numpy.longdouble or None
+        The minimum intrinsic coercivity (A/m).
+    aBr, aHcj : numpy.longdouble or None
+        The reversible temperature coefficients (%/K).
+    Tmax : numpy.longdouble or None
+        The maximum working temperature (C).
+    mur : numpy.longdouble or None
+        The recoil permeability.
+    rho : numpy.longdouble or None
+        The density (kg/m^3).
+    Tc, Tmin : numpy.longdouble or None
+        The Curie temperature and the coldest temperature its coefficients are quoted for (C).
+
+    Values are None where the material does not give them; the grades' facts come from
+    manufacturers' datasheets (typical values).
+
+    Examples
+    --------
+    >>> n42 = tovirel.System(Br1="N42").material1
+    >>> n42.grade, float(n42.Hcj), float(n42.aBr)
+    ('N42', 955000.0, -0.12)
+    """
 
     grade: str | None
     Br: Any
