@@ -25,6 +25,7 @@
 #include "python/inputs.h"
 #include "python/tolerance.h"
 #include "studies/demagnetisation_check.h"
+#include "studies/exact_values.h"
 #include "studies/force_accuracy.h"
 #include "studies/levitation.h"
 #include "studies/solve.h"
@@ -467,6 +468,18 @@ py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance,
                         found.failedPoints);
 }
 
+// The exact stiffness -dF12/ds of the ideal magnets (N/m), NaN where it cannot be evaluated.
+py::object ExactStiffnessBinding(const LongDoubles& systemValues, bool centreDistance) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  std::optional<long double> stiffness;
+  {
+    const CalculationEnvironment environment;
+    const py::gil_scoped_release released;
+    stiffness = studies::ExactStiffness(system.m);
+  }
+  return LongDoubleScalar(stiffness.value_or(std::numeric_limits<long double>::quiet_NaN()));
+}
+
 // The roots of F12 - target (or with `peak` the strongest attraction and repulsion) along s or
 // dZ, as `tovirel-cli solve` finds them: a dict of arrays value, other (the other distance), F12,
 // exact_F12 and k (NaN where there is none), peak (the kinds, "" for a root), and the grid's
@@ -756,6 +769,8 @@ PYBIND11_MODULE(_core, module) {
   module.def("float_balances", &package::FloatBinding, py::arg("system"),
              py::arg("centre_distance"), py::arg("numbers"), py::arg("centre_variable"),
              py::arg("steps"), py::arg("exact"));
+  module.def("exact_stiffness", &package::ExactStiffnessBinding, py::arg("system"),
+             py::arg("centre_distance"));
   module.def("solve", &package::SolveBinding, py::arg("system"), py::arg("centre_distance"),
              py::arg("numbers"), py::arg("centre_variable"), py::arg("peak"), py::arg("steps"),
              py::arg("exact"), py::arg("threads"), py::arg("lang"));

@@ -7,9 +7,9 @@ from typing import Any
 
 import numpy as np
 
-from . import _checks
+from . import _checks, _core
 from .errors import AccuracyWarning, InputError
-from .fields import field, force
+from .fields import angle_difference, field, force, relative_difference
 from .systems import System
 
 __all__ = ["sweep"]
@@ -42,7 +42,7 @@ def grid_stiffness(values: np.ndarray, forces: np.ndarray) -> np.ndarray:
 
 
 def sweep(system: System, var: str, start: Any, stop: Any, n: int, *, x: Any = 0, z: Any = 0,
-          dtype: Any = np.float64, lang: str | None = None) -> Any:
+          exact: bool = False, dtype: Any = np.float64, lang: str | None = None) -> Any:
     """The results over a grid of ``n`` values of ``var``: ``tovirel-cli sweep`` in Python.
 
     The grid's values are weighted means of ``start`` and ``stop`` (the last is ``stop``
@@ -62,6 +62,9 @@ def sweep(system: System, var: str, start: Any, stop: Any, n: int, *, x: Any = 0
         The number of points, 1 to 100000.
     x, z : str or number, optional
         The field point (the one not swept).
+    exact : bool, optional
+        Also the exact values, their relative differences and differences, and the exact
+        stiffness ``exact k [N/m]`` (for s and dZ), as ``sweep --exact``.
     dtype : {numpy.float64, numpy.longdouble}, optional
         The numbers' type.
     lang : {"en", "ru"}, optional
@@ -103,7 +106,8 @@ def sweep(system: System, var: str, start: Any, stop: Any, n: int, *, x: Any = 0
     moves = var in ("s", "dZ")
     other = ("dZ" if var == "s" else "s") if moves else (
         "dZ" if system.separation == "s" else "s")
-    results = {name: np.full(n, np.nan, np.longdouble) for name in (other, *_FIELD, "F12")}
+    names = (other, *_FIELD, "F12", *(f"exact {name}" for name in (*_FIELD, "F12")), "exact k")
+    results = {name: np.full(n, np.nan, np.longdouble) for name in names}
     errors = [""] * n
     suspect = 0
     with warnings.catch_warnings(record=True) as caught:
@@ -114,8 +118,9 @@ def sweep(system: System, var: str, start: Any, stop: Any, n: int, *, x: Any = 0
             for i, value in enumerate(values):
                 try:
                     at = System(**inputs, **{var: value}, lang=lang)
-                    here = field(at, point["x"], point["z"], dtype=np.longdouble, lang=lang)
-                    pull = force(at, dtype=np.longdouble)
+                    here = field(at, point["x"], point["z"], exact=exact, dtype=np.longdouble,
+                                 lang=lang)
+                    pull = force(at, exact=exact, dtype=np.longdouble)
                 except (ValueError, FloatingPointError) as error:
                     errors[i] = str(error)
                     results[other][i] = _other_distance(system, var, value)
@@ -124,15 +129,22 @@ def sweep(system: System, var: str, start: Any, stop: Any, n: int, *, x: Any = 0
                 for name in _FIELD:
                     results[name][i] = getattr(here, name)
                 results["F12"][i] = pull.F12
+                if exact:
+                    _exact_values(results, i, here, pull)
+                    results["exact k"][i] = _core.exact_stiffness(at._values,
+                                                                  at._centre_distance)
                 suspect += bool(here.suspect) or pull.suspect
         else:
             points = {**point, var: values}
-            here = field(system, points["x"], points["z"], dtype=np.longdouble, lang=lang)
-            pull = force(system, dtype=np.longdouble)
+            here = field(system, points["x"], points["z"], exact=exact, dtype=np.longdouble,
+                         lang=lang)
+            pull = force(system, exact=exact, dtype=np.longdouble)
             results[other][:] = getattr(system, other)
             for name in _FIELD:
                 results[name][:] = getattr(here, name)
             results["F12"][:] = pull.F12
+            if exact:
+                _exact_values(results, slice(None), here, pull)
             suspect = int(np.count_nonzero(here.suspect)) if not pull.suspect else n
     if suspect:
         lines = sorted({str(w.message) for w in caught if w.category is AccuracyWarning})
@@ -143,6 +155,21 @@ def sweep(system: System, var: str, start: Any, stop: Any, n: int, *, x: Any = 0
     columns = {f"{var} [m]": values, f"{other} [m]": results[other]}
     columns.update({f"{name} [{_FIELD_UNITS[name]}]": results[name] for name in _FIELD})
     columns.update({"F12 [N]": results["F12"], "grid k [N/m]": stiffness})
+    if exact:
+        units = {**_FIELD_UNITS, "F12": "N"}
+        fixed = {name: results[name] for name in units}
+        truth = {name: results[f"exact {name}"] for name in units}
+        columns.update({f"exact {name} [{unit}]": truth[name] for name, unit in units.items()})
+        columns.update({f"{name} relative difference": relative_difference(fixed[name],
+                                                                           truth[name])
+                        for name in ("B12x", "B12z", "B12", "F12")})
+        # No angle difference where either field is missing (a failed point, no exact field).
+        missing = np.isnan(fixed["B12"]) | np.isnan(truth["B12"])
+        columns.update({f"{name} difference [{unit}]": (
+            np.where(missing, np.nan, angle_difference(fixed[name], truth[name]))
+            if name == "Fi12" else _difference(fixed[name], truth[name]))
+            for name, unit in units.items()})
+        columns["exact k [N/m]"] = results["exact k"]  # none where magnet 2 does not move
     frame = pandas.DataFrame({name: _checks.as_type(v, chosen) for name, v in columns.items()})
     frame["error"] = errors
     return frame
@@ -155,3 +182,14 @@ def _other_distance(system: System, var: str, value: np.longdouble) -> np.longdo
         if var == "s":
             return (system.h1 / 2 + value) + system.h2 / 2
         return (value - system.h1 / 2) - system.h2 / 2
+
+
+def _exact_values(results: dict[str, np.ndarray], at: Any, here: Any, pull: Any) -> None:
+    for name in _FIELD:
+        results[f"exact {name}"][at] = getattr(here, "exact_" + name)
+    results["exact F12"][at] = pull.exact_F12
+
+
+def _difference(fixed: np.ndarray, exact: np.ndarray) -> np.ndarray:
+    with np.errstate(all="ignore"):
+        return fixed - exact

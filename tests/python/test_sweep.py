@@ -20,6 +20,10 @@ CASES = {
         ("-50mm", "50mm", 12), {"x": "0.001"}),
     "the field point's radius": ("x", {"s": "2mm"}, ("0", "0.03", 7), {"z": "0.001"}),
     "the field point's height": ("z", {"dZ": "0.025"}, ("-0.04", "0.04", 5), {"x": "0.012"}),
+    "exact, the gap through overlap": ("s", {}, ("-0.012", "0.02", 9),
+                                       {"x": "0.004", "z": "0.0005", "exact": True}),
+    "exact, the field point's radius": ("x", {"orient1": "down"}, ("0", "0.03", 4),
+                                        {"z": "0.002", "exact": True}),
 }
 
 
@@ -31,7 +35,8 @@ def test_sweeps_equal_the_command_line(name):
         got = tovirel.sweep(tovirel.System(**inputs), var, start, stop, n, dtype=np.longdouble,
                             **point)
         plain = tovirel.sweep(tovirel.System(**inputs), var, start, stop, n, **point)
-    args = [text for key, value in {**inputs, **point}.items() for text in (f"--{key}", value)]
+    args = [text for key, value in {**inputs, **point}.items()
+            for text in ((f"--{key}", value) if value is not True else (f"--{key}",))]
     run = subprocess.run([CLI, "sweep", var, start, stop, str(n), *args], capture_output=True,
                          text=True)
     header, *rows = list(csv.reader(io.StringIO(run.stdout)))
