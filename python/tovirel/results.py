@@ -17,6 +17,8 @@ class Result:
 
     _COLUMNS: ClassVar[dict[str, str]] = {}
     _EXACT: ClassVar[tuple[str, ...]] = ()
+    # Single values beside the columns (field name -> name with its unit), shown under the table.
+    _SCALARS: ClassVar[dict[str, str]] = {}
 
     def _columns(self) -> dict[str, str]:
         asked = getattr(self, "exact", True)
@@ -42,7 +44,9 @@ class Result:
         frame = self.to_frame()
         shown = frame if len(frame) <= 20 else frame.head(20)
         warned = getattr(self, "warnings", ())
-        notes = "".join(f"<p>warning: {html.escape(text)}</p>" for text in warned)
+        notes = "".join(f"<p>{html.escape(label)} = {float(getattr(self, name)):.6g}</p>"
+                        for name, label in self._SCALARS.items())
+        notes += "".join(f"<p>warning: {html.escape(text)}</p>" for text in warned)
         more = f"<p>{len(frame)} rows</p>" if len(frame) > 20 else ""
         return (f"<p><b>{type(self).__name__}</b></p>" + shown.to_html(max_rows=20)
                 + more + notes)

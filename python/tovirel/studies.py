@@ -48,6 +48,7 @@ class Floating(Result):
     weight: Any
 
     _COLUMNS = {"s": "s [m]", "dZ": "dZ [m]", "F12": "F12 [N]", "k": "k [N/m]", "f": "f [Hz]"}
+    _SCALARS = {"mass": "mass [kg]", "weight": "weight [N]"}
 
 
 def float_height(system: System, start: Any, stop: Any, *, var: str = "s", load: str | None = None,

@@ -36,6 +36,8 @@ def test_systems_materials_and_results_show_as_tables_with_units():
                                         "margin [A/m]"]):
         assert column in result._repr_html_(), type(result).__name__
     assert "F12 [N]" in study._repr_html_() and "p99.865" in study._repr_html_()
+    floating = tovirel.float_height(tovirel.System(Br2="N42", orient1="down"), "0", "50mm")
+    assert "mass [kg] = 0.0942478" in floating._repr_html_()
 
 
 @pytest.fixture
