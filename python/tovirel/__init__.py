@@ -50,11 +50,11 @@ from .systems import Material, System
 from .tables import Forces, forces
 from .tolerances import Tolerance, combine_tolerance, tolerance
 
-__all__ = ["System", "Material", "Field", "Force", "Forces", "field", "force", "forces", "field_map", "plot_sweep", "plot_map",
-           "Floating", "float_height", "solve", "sweep", "Demagnetisation", "MagnetDemagnetisation",
-           "demagnetisation", "Tolerance", "tolerance", "combine_tolerance", "TovirelWarning",
-           "InputWarning", "AccuracyWarning", "TemperatureWarning", "DemagnetisationWarning",
-           "SampleCountWarning", "InputError"]
+__all__ = ["System", "Material", "Field", "Force", "Forces", "field", "force", "forces",
+           "field_map", "plot_sweep", "plot_map", "Floating", "float_height", "solve", "sweep",
+           "Demagnetisation", "MagnetDemagnetisation", "demagnetisation", "Tolerance",
+           "tolerance", "combine_tolerance", "TovirelWarning", "InputWarning", "AccuracyWarning",
+           "TemperatureWarning", "DemagnetisationWarning", "SampleCountWarning", "InputError"]
 __version__: str = _core.VERSION
 
 

@@ -149,7 +149,8 @@ def forces(table: Any, *, exact: bool = False, threads: int | None = None,
     -------
     pandas.DataFrame or Forces
         For a DataFrame, a DataFrame with its index and every column it had, then a column in
-        SI (``"D12 [m]"``, ``"T1 [C]"``) beside each input given as texts, then the
+        SI (``"D12 [m]"``, ``"T1 [C]"``) beside each input given as texts (not Br beside a
+        temperature column, where the remanence used is the material's there), then the
         columns of ``Forces.to_frame()``: ``F12 [N]`` (with ``exact=True`` also ``exact F12
         [N]`` and ``F12 difference [N]``), ``suspect`` and ``message``. For a dict or a list,
         a ``Forces``. A row that cannot be calculated (a missing or unreadable cell, a failed
@@ -242,9 +243,14 @@ def forces(table: Any, *, exact: bool = False, threads: int | None = None,
     if not _is_data_frame(table):
         return result
     out = table.copy()
+    # A grade's remanence at another temperature is not the text's: no Br column beside a T.
+    warmed = any(name in given for name in ("T", "T1", "T2"))
     for name, cells in given.items():
-        if name in _UNITS and cells.dtype.kind not in "iuf" and f"{name} [{_UNITS[name]}]" not in out:
-            out[f"{name} [{_UNITS[name]}]"] = _as_chosen(_si_values(cells, name, rows), chosen)
+        if name.startswith("Br") and warmed:
+            continue
+        column = f"{name} [{_UNITS.get(name, '')}]"
+        if name in _UNITS and cells.dtype.kind not in "iuf" and column not in out:
+            out[column] = _checks.as_type(_si_values(cells, name, rows), chosen)
     for column, values in result.to_frame().items():
         out[column] = values.to_numpy()
     return out
@@ -271,7 +277,3 @@ def _si_values(cells: np.ndarray, name: str, rows: int) -> np.ndarray:
         except (ValueError, TypeError):
             pass  # the row's message says why
     return values
-
-
-def _as_chosen(values: np.ndarray, chosen: np.dtype) -> np.ndarray:
-    return _checks.as_type(values, chosen)

@@ -40,7 +40,8 @@ class Tolerance:
     study and its nominal remanence there (``T_from``, ``T_to`` in C, ``Br_from``, ``Br_to`` in T;
     the temperatures None without a material). With ``limit``, ``results["F12"]`` also holds
     ``limit`` (signed like the force), ``weak_side`` ("upper" for a pull, F12 < 0, "lower" for a
-    push), ``attract``, ``samples_beyond_limit``, ``share_beyond_limit`` and ``pass`` (at most 0.135 % beyond
+    push), ``attract``, ``samples_beyond_limit``, ``share_beyond_limit`` and ``pass`` (at most
+    0.135 % beyond
     it). With ``demag=True``, ``demagnetisation`` holds the keys of the command line's
     ``demagnetisation`` member: ``samples``, ``samples_past_Hcj`` (any volume of either magnet past
     Hcj), ``share_past_Hcj`` (of the samples), ``magnet1`` and ``magnet2`` (``Hcj_from``,
@@ -349,11 +350,12 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     materials, grades, temperatures = _tolerance_materials(system)
     T_pair = None if T_range is None else _temperature_range(T_range)
     field = x is not None or z is not None
-    point = [_checks.as_numbers(0 if v is None else v, name)[()] for v, name in ((x, "x"), (z, "z"))]
+    point = [_checks.as_numbers(0 if v is None else v, name)[()]
+             for v, name in ((x, "x"), (z, "z"))]
     settings = (system, field, point[0], point[1], plus_minus, length,
                 None if T_pair is None else tuple(T_pair), distribution == "normal", int(seed),
                 bool(exact), bool(demag))
-    _checks.language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
+    _checks.language(lang)  # the samples' reasons are in English; an unknown lang is refused
     report = _run(system=system._values, centre_distance=system.separation == "dZ",
                   field=field, point=np.array(point, np.longdouble), plus_minus=plus_minus,
                   length=np.array([length], np.longdouble), materials=materials, grades=grades,
@@ -429,7 +431,7 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
             raise InputError("the partitions come from different studies")
     system, field, x, z, plus_minus, length, T_pair, normal, seed, exact, demag = settings
     materials, grades, temperatures = _tolerance_materials(system)
-    _checks.language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
+    _checks.language(lang)  # the samples' reasons are in English; an unknown lang is refused
     report = _run(system=system._values, centre_distance=system.separation == "dZ",
                   field=field, point=np.array([x, z], np.longdouble), plus_minus=plus_minus,
                   length=np.array([length], np.longdouble), materials=materials, grades=grades,
