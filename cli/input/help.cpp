@@ -72,7 +72,7 @@ Commands:
          the magnet and its mirror image, magnetised the same way, so the pull is the exact
          force between them at twice the gap. A real plate saturates near the pole and has a
          finite thickness, so it pulls less, most at contact: vendors' catalogue pulls,
-         measured at contact on a thick ground plate of mild steel, lie some 30 to 50 % below
+         measured at contact on a thick ground plate of mild steel, lie some 20 to 40 % below
          (see the README). Text or --format json ("pull": value in N, "gap").
   sweep  VAR (s, dZ, x, z, T1, T2, T, gap or offset) at N evenly spaced values from FROM to
          TO. gap: the pull on an ideal plate, magnet 1's inputs alone; CSV gap, pull, error;

@@ -1112,3 +1112,7 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
     _warn_few_samples(result)
     _warn_past_hcj(result)
     return result
+
+
+from .side_forces import OffsetForces, offset_forces, pull  # noqa: E402
+__all__ += ["pull", "OffsetForces", "offset_forces"]
