@@ -1114,5 +1114,5 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
     return result
 
 
-from .side_forces import OffsetForces, offset_forces, pull  # noqa: E402
+from ._side_forces import OffsetForces, offset_forces, pull  # noqa: E402
 __all__ += ["pull", "OffsetForces", "offset_forces"]

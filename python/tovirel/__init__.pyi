@@ -301,3 +301,7 @@ def combine_tolerance(
     threads: int | None = ...,
     lang: Literal["en", "ru"] | None = ...,
 ) -> Tolerance: ...
+
+from ._side_forces import OffsetForces as OffsetForces
+from ._side_forces import offset_forces as offset_forces
+from ._side_forces import pull as pull
