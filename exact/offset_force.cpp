@@ -75,7 +75,8 @@ class FaceIntegrand {
 };
 
 // Tanh-sinh quadrature of f over [a, b], halving the step until each sum changes by less than
-// 1e-15 of the integral of its magnitude. The nodes are placed by their distance from the nearer
+// 1e-12 of the integral of its magnitude (the error is then far smaller: the method converges
+// quadratically). The nodes are placed by their distance from the nearer
 // end, so that a node close to an end is not rounded onto it; one that would be is left out (its
 // weight is below the last bit of the sum).
 template <typename F>
@@ -116,7 +117,7 @@ Sums TanhSinh(const F& f, long double a, long double b) {
     Sums now{};
     for (std::size_t i = 0; i < 3; ++i) {
       now[i] = sum[i] * h;
-      settled = settled && std::fabs(now[i] - previous[i]) <= 1e-15L * magnitude[i] * h;
+      settled = settled && std::fabs(now[i] - previous[i]) <= 1e-12L * magnitude[i] * h;
     }
     previous = now;
     if (settled) {

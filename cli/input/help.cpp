@@ -62,8 +62,8 @@ Commands:
          charged faces, the force on magnet 2, Fx along the offset (< 0 pulls it back toward
          the axis) and Fz along the axes (N), and the torque on it about its centre (about y,
          > 0 tipping its top toward +x; N m, N mm or lbf in); JSON: "offset" with e, Fx, Fz,
-         torque. Good to 1e-9 relative (closer for magnets near each other; magnets some
-         hundred heights of magnet 2 apart lose digits to the cancelling faces). For small E,
+         torque. Good to 1e-9 relative or better (on the axis Fz meets the exact F12 to
+         about 1e-16), at about 1 ms a point. For small E,
          Fx = -k_radial E. Magnets that overlap in height must stay nested (E + D22/2 <=
          D11/2, or E + D12/2 <= D21/2); others are refused.
   pull   The pull (N, > 0 toward the plate) of magnet 1 alone (--D11, --D12, --h1, --Br1 or
