@@ -76,9 +76,9 @@ class FaceIntegrand {
 
 // Tanh-sinh quadrature of f over [a, b], halving the step until each sum changes by less than
 // 1e-12 of the integral of its magnitude (the error is then far smaller: the method converges
-// quadratically). The nodes are placed by their distance from the nearer
-// end, so that a node close to an end is not rounded onto it; one that would be is left out (its
-// weight is below the last bit of the sum).
+// quadratically). The nodes are placed by their distance from the nearer end, so that a node
+// close to an end is not rounded onto it; one that would be is left out (its weight is below the
+// last bit of the sum).
 template <typename F>
 Sums TanhSinh(const F& f, long double a, long double b) {
   constexpr long double kTMax = 4.5L;
