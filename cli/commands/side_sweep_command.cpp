@@ -24,10 +24,13 @@ namespace {
 
 using Value = std::optional<double>;
 
-// The first line of the magnets' lines: magnet 1's.
+// The first line of the magnets' lines: magnet 1's, without its orientation (either pole may
+// face the plate).
 std::string Magnet1Line(const core::Configuration& c, const OutputUnits& units) {
   const std::string lines = MagnetLines(c, c.m, units);
-  return lines.substr(0, lines.find('\n'));
+  std::string line = lines.substr(0, lines.find('\n'));
+  const std::size_t pole = line.rfind(", north pole");
+  return pole == std::string::npos ? line : line.substr(0, pole);
 }
 
 Value Drawn(const std::optional<long double>& si,

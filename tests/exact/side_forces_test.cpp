@@ -116,7 +116,8 @@ TEST(OffsetForces, OnTheAxisAreTheAxialForceAlone) {
         Pair(0.01L, 0.03L, 0.02L, -1, 0.01L, 0.03L, 0.02L, 0),
         Pair(0, 0.02L, 0.01L, 1, 0, 0.03L, 0.005L, 0),
         Pair(0.02L, 0.04L, 0.01L, -1, 0.008L, 0.018L, 0.01L, -0.012L),
-        Pair(0, 0.02L, 0.01L, -1, 0.005L, 0.02L, 0.01L, 0.2L)}) {
+        Pair(0, 0.02L, 0.01L, -1, 0.005L, 0.02L, 0.01L, 0.2L),
+        Pair(0, 0.02L, 0.01L, 1, 0, 0.01L, 0.005L, -0.02L)}) {  // magnet 2 below magnet 1
     SCOPED_TRACE(m.s);
     const exact::OffsetForces f = exact::ExactOffsetForces(m, 0);
     EXPECT_EQ(f.Fx, 0);
