@@ -23,6 +23,7 @@
 #include "python/accuracy.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
+#include "python/side_forces.h"
 #include "python/tolerance.h"
 #include "studies/demagnetisation_check.h"
 #include "studies/exact_values.h"
@@ -733,6 +734,7 @@ std::vector<std::string> AccuracyLinesBinding(const Flags& found, const LongDoub
 PYBIND11_MODULE(_core, module) {
   module.doc() = "The compiled calculations of the tovirel package; use the tovirel module.";
   package::AddToleranceBinding(module);
+  package::AddSideForceBinding(module);
   py::list names;
   for (std::size_t i = 0; i < package::kInputCount; ++i) {
     names.append(package::InputName(i));

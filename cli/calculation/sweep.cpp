@@ -40,6 +40,9 @@ core::Configuration AtSweepValue(const core::Configuration& base, SweepVariable 
     case SweepVariable::kZ:
       c.m.z0 = value;
       break;
+    case SweepVariable::kGap:
+    case SweepVariable::kOffset:
+      break;  // the magnets stay; the side sweeps take the value themselves
     case SweepVariable::kT1:
     case SweepVariable::kT2:
     case SweepVariable::kT:

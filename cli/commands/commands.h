@@ -20,6 +20,11 @@ int RunMap(const CommandLine& line, const ChartWriters& charts, std::ostream& ou
 // Monte Carlo samples within the tolerances, their statistics and the sensitivities.
 int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
                  std::ostream& err);
+// The pull of magnet 1 on an ideal steel plate at --gap (cli/commands/pull_command.cpp).
+int RunPull(const CommandLine& line, std::ostream& out, std::ostream& err);
+// sweep gap (the pull) and sweep offset (the forces on an offset magnet 2): CSV and a chart.
+int RunSideSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+                 std::ostream& err);
 // Reads the file named by the command line, or `in` for "-".
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err);
 

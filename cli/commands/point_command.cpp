@@ -12,6 +12,7 @@
 #include "cli/output/full_number.h"
 #include "cli/output/json_string.h"
 #include "cli/output/result_columns.h"
+#include "cli/output/side_force_output.h"
 #include "core/calculation.h"
 #include "core/mass.h"
 #include "numeric/number_text.h"
@@ -230,8 +231,16 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r,
   }
 }
 
+// What the point adds beyond the coaxial results (stiffnesses, offset forces): JSON members, CSV
+// columns (name, value in full).
+struct Extras {
+  std::vector<std::string> members;
+  std::vector<std::pair<std::string, std::string>> columns;
+};
+
 void WriteJson(const std::vector<Line>& lines, const PointResult& r,
-               const core::MagnetMasses& masses, const OutputUnits& units, std::ostream& out) {
+               const core::MagnetMasses& masses, const OutputUnits& units, const Extras& extras,
+               std::ostream& out) {
   const auto number = [&](const Line& line, long double value) -> std::string {
     if (std::isnan(value) && line.which == Result::kFi12 && r.exact && r.exact->B12 == 0) {
       return "null";  // the exact field is 0: no direction
@@ -265,6 +274,9 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
         << ", \"unit\": " << JsonString(units.Unit(Quantity::kMass))
         << ", \"text\": " << JsonString(numeric::ResultNumberFormat(mass, ".")) << "},\n";
   }
+  for (const std::string& member : extras.members) {
+    out << "  " << member << ",\n";
+  }
   out << "  \"verdict\": " << (r.verdict.empty() ? "null" : JsonString(r.verdict));
   if (r.demagnetisation) {
     out << ",\n  \"demagnetisation\": " << DemagnetisationJson(*r.demagnetisation, units);
@@ -273,13 +285,16 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
 }
 
 void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool exact,
-              const OutputUnits& units, std::ostream& out) {
+              const OutputUnits& units, const Extras& extras, std::ostream& out) {
   const bool gap = mode == core::calculation::DistanceMode::kGap;
   std::vector<std::string> header{units.Column(gap ? "dZ" : "s", Quantity::kLength)};
   AppendResultHeader(header, exact, units);
   header.push_back("verdict");
   if (r.demagnetisation) {
     AppendDemagnetisationHeader(header);
+  }
+  for (const auto& column : extras.columns) {
+    header.push_back(column.first);
   }
   out << CsvRow(header);
   CsvRowBuffer row;
@@ -288,6 +303,9 @@ void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool e
   row.Add(r.verdict);
   if (r.demagnetisation) {
     AppendDemagnetisationValues(row, r);
+  }
+  for (const auto& column : extras.columns) {
+    row.Add(column.second);
   }
   row.WriteTo(out);
 }
@@ -303,18 +321,57 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return r.failure->fault ? kExitFault : kExitRefused;
   }
   const OutputUnits units(line.units);
+  std::optional<PairStiffness> stiffness;
+  if (r.exact && r.exact->K12) {
+    stiffness = StiffnessOf(*r.exact->K12);
+  }
+  std::optional<exact::OffsetForces> offset;
+  if (line.offset) {
+    if (const auto refused = OffsetRefusal(r.m, *line.offset, units)) {
+      err << "tovirel-cli: " << *refused << '\n';
+      return kExitRefused;
+    }
+    offset = OffsetForcesOf(r.m, *line.offset, err);
+    if (!offset) {
+      return kExitFault;
+    }
+  }
+  Extras extras;
+  if (stiffness) {
+    extras.members.push_back(StiffnessJson(*stiffness, units));
+    extras.columns = {{units.Column("k_axial", Quantity::kStiffness),
+                       units.Full(Quantity::kStiffness, stiffness->axial)},
+                      {units.Column("k_radial", Quantity::kStiffness),
+                       units.Full(Quantity::kStiffness, stiffness->radial)}};
+  }
+  if (offset) {
+    extras.members.push_back(OffsetJson(*line.offset, *offset, units));
+    const std::string torque = "offset torque [" + std::string(TorqueUnit(units)) + "]";
+    extras.columns.insert(
+        extras.columns.end(),
+        {{units.Column("offset e", Quantity::kLength), units.Full(Quantity::kLength, *line.offset)},
+         {units.Column("offset Fx", Quantity::kForce), units.Full(Quantity::kForce, offset->Fx)},
+         {units.Column("offset Fz", Quantity::kForce), units.Full(Quantity::kForce, offset->Fz)},
+         {torque, FullNumber(TorqueIn(units, offset->torque))}});
+  }
   switch (line.format) {
     case Format::kText:
       WriteText(Lines(r, c.mode, units), r, core::MassesOf(c), units, out);
+      if (stiffness) {
+        WriteStiffnessText(*stiffness, units, out);
+      }
+      if (offset) {
+        WriteOffsetText(*line.offset, *offset, units, out);
+      }
       if (r.demagnetisation) {
         WriteDemagnetisationText(*r.demagnetisation, units, out);
       }
       break;
     case Format::kJson:
-      WriteJson(Lines(r, c.mode, units), r, core::MassesOf(c), units, out);
+      WriteJson(Lines(r, c.mode, units), r, core::MassesOf(c), units, extras, out);
       break;
     case Format::kCsv:
-      WriteCsv(r, c.mode, line.exact, units, out);
+      WriteCsv(r, c.mode, line.exact, units, extras, out);
       break;
   }
   if (r.demagnetisation) {

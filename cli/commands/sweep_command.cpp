@@ -540,6 +540,9 @@ void WarnOfTemperatureRange(const CommandLine& line, const core::Configuration& 
 
 int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
              std::ostream& err) {
+  if (line.variable == SweepVariable::kGap || line.variable == SweepVariable::kOffset) {
+    return RunSideSweep(line, charts, out, err);
+  }
   CommandRun run(line, err, "sweep");
   const core::Configuration base = run.ReadInputs();
   WarnOfTemperatureRange(line, base, err);

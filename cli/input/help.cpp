@@ -53,8 +53,32 @@ Commands:
   point  The other distance, B12x, B12z, B12, Fi12 and F12 as the window shows them, and the
          verdict. --format json or csv gives every value in full (21 significant digits) with
          its name and unit. Text and JSON add each magnet's mass (m1, m2 in kg: density times
-         pi (D^2 - d^2) / 4 h) where its grade or material gives a density.
-  sweep  VAR (s, dZ, x, z, T1, T2 or T) at N evenly spaced values from FROM to TO. CSV: VAR,
+         pi (D^2 - d^2) / 4 h) where its grade or material gives a density. With --exact it
+         adds the axial stiffness k_axial = -dF12/ds and the radial stiffness k_radial =
+         -k_axial / 2 (N/m): for ideal magnets in a static field the three stiffnesses of a
+         free body add up to 0 (Earnshaw's theorem), and the two across the axis are equal by
+         symmetry; > 0 is stable. --offset E moves magnet 2's axis sideways by E (along x,
+         E >= 0; the heights stay) and adds, from the exact field of magnet 1 over magnet 2's
+         charged faces, the force on magnet 2, Fx along the offset (< 0 pulls it back toward
+         the axis) and Fz along the axes (N), and the torque on it about its centre (about y,
+         > 0 tipping its top toward +x; N m, N mm or lbf in); JSON: "offset" with e, Fx, Fz,
+         torque. Good to 1e-9 relative or better (on the axis Fz meets the exact F12 to
+         about 1e-16), at about 1 ms a point. For small E,
+         Fx = -k_radial E. Magnets that overlap in height must stay nested (E + D22/2 <=
+         D11/2, or E + D12/2 <= D21/2); others are refused.
+  pull   The pull (N, > 0 toward the plate) of magnet 1 alone (--D11, --D12, --h1, --Br1 or
+         a material, --T1) on an ideal steel plate --gap G from its face: an infinite
+         half-space, infinitely permeable and never saturated, whose field outside is that of
+         the magnet and its mirror image, magnetised the same way, so the pull is the exact
+         force between them at twice the gap. A real plate saturates near the pole and has a
+         finite thickness, so it pulls less, most at contact: vendors' catalogue pulls,
+         measured at contact on a thick ground plate of mild steel, lie some 20 to 40 % below
+         (see the README). Text or --format json ("pull": value in N, "gap").
+  sweep  VAR (s, dZ, x, z, T1, T2, T, gap or offset) at N evenly spaced values from FROM to
+         TO. gap: the pull on an ideal plate, magnet 1's inputs alone; CSV gap, pull, error;
+         --plot draws the pull. offset: the forces on magnet 2 offset sideways (as point
+         --offset); CSV offset, Fx, Fz, torque, error; --plot draws Fx and Fz, with the
+         torque below. For the others, CSV: VAR,
          the other distance, B12x, B12z, B12, Fi12, F12, the stiffness "grid k" = -dF12/dVAR
          between grid neighbours (s and dZ only) and an error column for points that fail.
          --plot draws F12 (s, dZ) or the field (x, z) against VAR, shading where the magnets
@@ -161,8 +185,11 @@ Commands:
          environment variable TOVIREL_LANG sets it too; --lang comes first. Only the texts
          that the window has, the input checks' messages and the verdicts, have a Russian
          form: notes, warnings and every other message are in English in either language.
-  --units  The units of the output, in every format and chart: si (m, T, N, N/m; the default)
-         or mm (mm, mT, N, N/mm). Full values are converted by moving their decimal point.
+  --units  The units of the output, in every format and chart: si (m, T, N, N/m; the default),
+         mm (mm, mT, N, N/mm) or in (inches, gauss, pounds-force lbf, lbf/in; 1 in = 0.0254 m
+         and 1 lbf = 4.4482216152605 N exactly). Full values in mm, mT and G are converted by
+         moving their decimal point; in inches and pounds-force they are divided by the
+         factor, rounded once, so that they read back to within a bit or two.
   --plot   The chart's file, written whole or not at all: a temporary file beside it replaces
          it once every byte is on the disk, and is removed if SIGINT, SIGTERM or SIGHUP ends
          the program first. An existing file keeps its permission bits; a symbolic link is
@@ -242,6 +269,10 @@ Examples:
   tovirel-cli solve dZ --F12 0 --from -30mm --to 30mm --D11 20mm --D12 40mm --h1 10mm \
       --D21 0 --D22 10mm --h2 10mm
   tovirel-cli map 0 30mm 121 -35mm 35mm 281 --s 5mm --units mm --plot map.png > map.csv
+  tovirel-cli pull --D11 0 --D12 20mm --h1 10mm --Br1 N42 --gap 0
+  tovirel-cli sweep gap 0 10mm 41 --D11 0 --D12 20mm --h1 10mm --Br1 N42 --plot pull.png
+  tovirel-cli point --D11 20mm --D12 40mm --h1 10mm --D21 8mm --D22 18mm --h2 10mm --dZ 0 \
+      --Br1 N42 --Br2 N42 --exact --offset 0.5mm
   printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
   tovirel-cli tolerance --D12 30mm --h1 10mm --Br1 N42 --D22 30mm --h2 10mm --Br2 N42 \
       --s 1mm --T-range 80C --samples 100000 --seed 1 --plot hist.png

@@ -138,8 +138,8 @@ void ReadFormat(const std::string& option, std::string value, CommandLine& line)
 }
 
 void ReadUnits(const std::string& option, std::string value, CommandLine& line) {
-  static constexpr std::pair<const char*, UnitSystem> kNames[] = {{"si", UnitSystem::kSi},
-                                                                  {"mm", UnitSystem::kMm}};
+  static constexpr std::pair<const char*, UnitSystem> kNames[] = {
+      {"si", UnitSystem::kSi}, {"mm", UnitSystem::kMm}, {"in", UnitSystem::kIn}};
   line.units = ReadChoice(option, value, kNames);
 }
 
@@ -202,6 +202,30 @@ void ReadTo(const std::string& option, std::string value, CommandLine& line) {
 
 void ReadSteps(const std::string& option, std::string value, CommandLine& line) {
   line.count = ReadCount("option " + option, value, kMaxSolveSteps);
+}
+
+namespace {
+
+// A length from 0 up, finite; `why` says what a negative one would mean.
+long double ReadDistanceFromZero(const std::string& option, const std::string& value,
+                                 const char* why) {
+  const long double length = ReadQuantity("option " + option, value, Quantity::kLength);
+  if (!std::isfinite(length) || length < 0) {
+    throw UsageError("option " + option + ": '" + numeric::EchoText(value) +
+                     "' is not a length from 0 up (" + why + ")");
+  }
+  return length;
+}
+
+}  // namespace
+
+void ReadGap(const std::string& option, std::string value, CommandLine& line) {
+  line.gap = ReadDistanceFromZero(option, value, "the gap between the magnet and the plate");
+}
+
+void ReadOffset(const std::string& option, std::string value, CommandLine& line) {
+  line.offset = ReadDistanceFromZero(
+      option, value, "magnet 2 moves along +x; at -E the forces are the mirror image");
 }
 
 void ReadSamples(const std::string& option, std::string value, CommandLine& line) {

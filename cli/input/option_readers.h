@@ -49,6 +49,10 @@ void ReadFrom(const std::string& option, std::string value, CommandLine& line);
 void ReadTo(const std::string& option, std::string value, CommandLine& line);
 void ReadSteps(const std::string& option, std::string value, CommandLine& line);
 
+// pull --gap, point --offset: lengths not below 0.
+void ReadGap(const std::string& option, std::string value, CommandLine& line);
+void ReadOffset(const std::string& option, std::string value, CommandLine& line);
+
 // tolerance.
 void ReadSamples(const std::string& option, std::string value, CommandLine& line);
 void ReadSeed(const std::string& option, std::string value, CommandLine& line);

@@ -22,8 +22,10 @@ constexpr CommandMask Mask(Command command) {
 }
 inline constexpr CommandMask kPoint = Mask(Command::kPoint), kSweep = Mask(Command::kSweep),
                              kMap = Mask(Command::kMap), kBatch = Mask(Command::kBatch),
-                             kSolve = Mask(Command::kSolve), kTolerance = Mask(Command::kTolerance);
-inline constexpr CommandMask kEveryCommand = kPoint | kSweep | kMap | kBatch | kSolve | kTolerance;
+                             kSolve = Mask(Command::kSolve), kTolerance = Mask(Command::kTolerance),
+                             kPull = Mask(Command::kPull);
+inline constexpr CommandMask kEveryCommand =
+    kPoint | kSweep | kMap | kBatch | kSolve | kTolerance | kPull;
 
 struct OptionSpec {
   std::string_view name;  // without "--"
@@ -48,7 +50,9 @@ struct OptionSpec {
   constexpr bool TakesValue() const { return !value.empty(); }
 };
 
-inline constexpr CommandMask kAllButBatch = kEveryCommand & ~kBatch;
+// pull takes magnet 1's inputs alone (kMagnet1): the plate stands in for magnet 2.
+inline constexpr CommandMask kAllButBatch = kEveryCommand & ~kBatch & ~kPull;
+inline constexpr CommandMask kMagnet1 = kAllButBatch | kPull;
 inline constexpr std::string_view kToleranceOnly = "applies to tolerance only";
 inline constexpr std::string_view kSolveOnly = "applies to solve only";
 
@@ -63,12 +67,12 @@ constexpr OptionSpec Input(std::string_view name, std::string_view value, Comman
 // In the order in which a command line's first fault among them is reported; the inputs in the
 // order of --help's list.
 inline constexpr std::array kOptions = std::to_array<OptionSpec>({
-    {"format", "text|json|csv", kPoint | kTolerance,
-     "applies to point and tolerance only: sweep, map, solve and batch write CSV",
+    {"format", "text|json|csv", kPoint | kTolerance | kPull,
+     "applies to point, pull and tolerance only: sweep, map, solve and batch write CSV",
      readers::ReadFormat},
     {"plot", "FILE.svg|FILE.png", kSweep | kMap | kTolerance,
      "applies to sweep, map and tolerance only", readers::ReadPlotFile},
-    {"threads", "N", kEveryCommand & ~kPoint,
+    {"threads", "N", kEveryCommand & ~kPoint & ~kPull,
      "applies to the commands that calculate many points: sweep, map, solve, batch and tolerance",
      readers::ReadThreads},
     {.name = "T-range",
@@ -111,11 +115,11 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
      .read = readers::ReadPictureSize,
      .needs = "plot",
      .needless = "sizes the picture of --plot, which is not given"},
-    Input("D11", "0.01", kAllButBatch, readers::StoreInput,
+    Input("D11", "0.01", kMagnet1, readers::StoreInput,
           "hole diameter of magnet 1 (0: a solid cylinder)"),
-    Input("D12", "0.03", kAllButBatch, readers::StoreInput, "outer diameter of magnet 1"),
-    Input("h1", "0.02", kAllButBatch, readers::StoreInput, "height of magnet 1"),
-    Input("Br1", "0.9", kAllButBatch, readers::StoreInput, "remanent induction of magnet 1"),
+    Input("D12", "0.03", kMagnet1, readers::StoreInput, "outer diameter of magnet 1"),
+    Input("h1", "0.02", kMagnet1, readers::StoreInput, "height of magnet 1"),
+    Input("Br1", "0.9", kMagnet1, readers::StoreInput, "remanent induction of magnet 1"),
     Input("orient1", "up", kAllButBatch, readers::StoreInput,
           "north pole of magnet 1 up or down (magnet 2's is always up)"),
     Input("D21", "0.01", kAllButBatch, readers::StoreInput, "hole diameter of magnet 2"),
@@ -129,22 +133,22 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     Input("x", "0", kAllButBatch & ~kMap, readers::StoreInput, "radius of the field point"),
     Input("z", "0", kAllButBatch & ~kMap, readers::StoreInput,
           "height of the field point, from midway between the facing faces"),
-    Input("material1", "M", kAllButBatch, readers::StoreMaterial,
+    Input("material1", "M", kMagnet1, readers::StoreMaterial,
           "material of magnet 1, in place of --Br1: a grade or KEY=VALUE facts (below)"),
     Input("material2", "M", kAllButBatch, readers::StoreMaterial, "material of magnet 2"),
     {.name = "material",
      .value = "M",
-     .commands = kAllButBatch,
+     .commands = kMagnet1,
      .read = readers::StoreMaterial,
      .excludes = "material1 material2",
      .exclusion = "options --material and --{} exclude each other: --material sets both magnets",
      .inputHelp = "material of both magnets"},
-    Input("T1", "20C", kAllButBatch, readers::StoreTemperature,
+    Input("T1", "20C", kMagnet1, readers::StoreTemperature,
           "temperature of magnet 1 (needs a grade for --Br1 or a --material1)"),
     Input("T2", "20C", kAllButBatch, readers::StoreTemperature, "temperature of magnet 2"),
     {.name = "T",
      .value = "20C",
-     .commands = kAllButBatch,
+     .commands = kMagnet1,
      .read = readers::StoreTemperature,
      .excludes = "T1 T2",
      .exclusion = "options --T and --{} exclude each other: --T sets both magnets",
@@ -157,8 +161,10 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     {"from", "A", kSolve, kSolveOnly, readers::ReadFrom},
     {"to", "B", kSolve, kSolveOnly, readers::ReadTo},
     {"steps", "N", kSolve, kSolveOnly, readers::ReadSteps},
+    {"gap", "G", kPull, "applies to pull only (sweep gap sweeps it)", readers::ReadGap},
+    {"offset", "E", kPoint, "applies to point only (sweep offset sweeps it)", readers::ReadOffset},
     {"exact", "", kEveryCommand, {}, readers::SetExact},
-    {"units", "si|mm", kEveryCommand, {}, readers::ReadUnits},
+    {"units", "si|mm|in", kEveryCommand, {}, readers::ReadUnits},
     {"lang", "en|ru", kEveryCommand, {}, readers::ReadLanguage},
     {"quiet", "", kEveryCommand, {}, readers::SetQuiet},
 });
@@ -170,7 +176,7 @@ struct RefusedValue {
   std::string_view message;  // after "option --OPTION: "
 };
 inline constexpr std::array kRefusedValues = std::to_array<RefusedValue>({
-    {"format", "csv", kTolerance, "tolerance writes text or json"},
+    {"format", "csv", kTolerance | kPull, "tolerance and pull write text or json"},
 });
 
 // The options that stand alone, in place of a command, wherever they are given.
@@ -183,7 +189,10 @@ struct UsageForm {
   std::string_view words;
 };
 inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
-    {"point", "[INPUTS] [--format] [--exact] [--demag] [--units]"},
+    {"point", "[INPUTS] [--format] [--exact] [--offset] [--demag] [--units]"},
+    {"pull",
+     "--gap [--D11] [--D12] [--h1] [--Br1] [--material1] [--material] [--T1] [--T] [--format] "
+     "[--exact] [--units]"},
     {"sweep", "VAR FROM TO N [INPUTS] [--plot] [--size] [--exact] [--demag] [--units] [--threads]"},
     {"solve", "VAR --F12 --from --to [INPUTS] [--steps] [--exact] [--units] [--threads]"},
     {"solve", "VAR --peak --from --to [INPUTS] [--steps] [--exact] [--units] [--threads]"},
@@ -204,7 +213,8 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
 constexpr std::optional<Command> FindCommand(std::string_view name) {
   constexpr std::pair<std::string_view, Command> kNames[] = {
       {"point", Command::kPoint}, {"sweep", Command::kSweep}, {"map", Command::kMap},
-      {"batch", Command::kBatch}, {"solve", Command::kSolve}, {"tolerance", Command::kTolerance}};
+      {"batch", Command::kBatch}, {"solve", Command::kSolve}, {"tolerance", Command::kTolerance},
+      {"pull", Command::kPull}};
   for (const auto& [commandName, command] : kNames) {
     if (name == commandName) {
       return command;

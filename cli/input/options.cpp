@@ -22,15 +22,15 @@ bool LooksLikeOption(std::string_view arg) {
 }
 
 SweepVariable ReadSweepVariable(const std::string& text) {
-  for (SweepVariable v :
-       {SweepVariable::kS, SweepVariable::kDZ, SweepVariable::kX, SweepVariable::kZ,
-        SweepVariable::kT1, SweepVariable::kT2, SweepVariable::kT}) {
+  for (SweepVariable v : {SweepVariable::kS, SweepVariable::kDZ, SweepVariable::kX,
+                          SweepVariable::kZ, SweepVariable::kT1, SweepVariable::kT2,
+                          SweepVariable::kT, SweepVariable::kGap, SweepVariable::kOffset}) {
     if (text == SweepVariableName(v)) {
       return v;
     }
   }
   throw UsageError("sweep VAR: '" + numeric::EchoText(text) +
-                   "' is not one of s, dZ, x, z, T1, T2, T");
+                   "' is not one of s, dZ, x, z, T1, T2, T, gap, offset");
 }
 
 long double ReadSweepEnd(const char* what, const std::string& text, SweepVariable variable) {
@@ -113,6 +113,10 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     line.command = Command::kTolerance;
     return 1;
   }
+  if (name == "pull") {
+    line.command = Command::kPull;
+    return 1;
+  }
   if (name == "batch") {
     line.command = Command::kBatch;
     if (args.size() < 2 || LooksLikeOption(args[1])) {
@@ -122,10 +126,11 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     return 2;
   }
   if (name.starts_with("-")) {
-    throw UsageError("missing command: point, sweep, map, solve, batch or tolerance (see --help)");
+    throw UsageError(
+        "missing command: point, sweep, map, solve, batch, tolerance or pull (see --help)");
   }
   throw UsageError("unknown command '" + numeric::EchoText(name) +
-                   "': use point, sweep, map, solve, batch or tolerance (see --help)");
+                   "': use point, sweep, map, solve, batch, tolerance or pull (see --help)");
 }
 
 // The options given, by name without "--", with their value texts ("" for one that takes none).
@@ -205,6 +210,8 @@ std::string SetByTheCommand(const CommandLine& line) {
     case Command::kSolve:
       return "cannot be given with solve " + std::string(SweepVariableName(line.variable)) +
              ": the solve sets it";
+    case Command::kPull:
+      return "does not apply to pull, which takes magnet 1 and the plate alone";
     default:
       return {};
   }
@@ -270,10 +277,40 @@ void CheckSolve(const CommandLine& line, const GivenOptions& given) {
   }
 }
 
+// sweep gap takes magnet 1 and the plate alone, and sweep offset the forces alone, on the exact
+// physics.
+void CheckSideSweep(const CommandLine& line, const GivenOptions& given) {
+  const std::string swept = SweepVariableName(line.variable);
+  std::vector<std::string> refused{"x", "z", "demag"};
+  if (line.variable == SweepVariable::kGap) {
+    refused.insert(refused.end(),
+                   {"s", "dZ", "orient1", "D21", "D22", "h2", "Br2", "material2", "T2"});
+  }
+  for (const std::string& name : refused) {
+    if (IsGiven(given, name)) {
+      throw UsageError("option --" + name + " does not apply to sweep " + swept +
+                       (line.variable == SweepVariable::kGap
+                            ? ", which takes magnet 1 and the plate alone"
+                            : ", which gives the forces on magnet 2 alone"));
+    }
+  }
+  if (line.variable == SweepVariable::kOffset && (line.from < 0 || line.to < 0)) {
+    throw UsageError(
+        "sweep offset FROM, TO: offsets from 0 up (at -E the forces are the mirror image)");
+  }
+  if (line.variable == SweepVariable::kGap && (line.from < 0 || line.to < 0)) {
+    throw UsageError("sweep gap FROM, TO: gaps from 0 up");
+  }
+}
+
 // A sweep sets what it varies (both distances, or a temperature and --T), and moving the field
 // point leaves the magnets as they are.
 void CheckSweep(const CommandLine& line, const GivenOptions& given) {
   const std::string swept = SweepVariableName(line.variable);
+  if (line.variable == SweepVariable::kGap || line.variable == SweepVariable::kOffset) {
+    CheckSideSweep(line, given);
+    return;
+  }
   std::vector<std::string> set{swept};
   if (line.variable == SweepVariable::kS || line.variable == SweepVariable::kDZ) {
     set = {"s", "dZ"};
@@ -298,6 +335,11 @@ void CheckSweep(const CommandLine& line, const GivenOptions& given) {
 void CheckOptionsFitCommand(const CommandLine& line, const GivenOptions& given) {
   for (const OptionSpec& option : kOptions) {
     CheckOption(option, line, given);
+  }
+  if (line.command == Command::kPull && !IsGiven(given, "gap")) {
+    throw UsageError(
+        "pull needs --gap G, the gap between magnet 1's face and the plate, as in: "
+        "pull --gap 1mm");
   }
   if (line.command == Command::kSolve) {
     CheckSolve(line, given);
@@ -324,6 +366,10 @@ const char* SweepVariableName(SweepVariable variable) {
       return "T2";
     case SweepVariable::kT:
       return "T";
+    case SweepVariable::kGap:
+      return "gap";
+    case SweepVariable::kOffset:
+      return "offset";
   }
   return "s";
 }
@@ -345,7 +391,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
   }
   if (args.empty()) {
-    throw UsageError("missing command: point, sweep, map, solve, batch or tolerance (see --help)");
+    throw UsageError(
+        "missing command: point, sweep, map, solve, batch, tolerance or pull (see --help)");
   }
   GivenOptions given;
   ReadOptions(args, ReadCommand(args, line), line, given);

@@ -16,11 +16,12 @@
 
 namespace cli {
 
-enum class Command { kPoint, kSweep, kMap, kBatch, kSolve, kTolerance };
+enum class Command { kPoint, kSweep, kMap, kBatch, kSolve, kTolerance, kPull };
 enum class Format { kText, kJson, kCsv };
-// What a sweep varies: a distance (s or dZ), the field point's radius x or height z, or the
-// temperature of magnet 1, magnet 2 or both (degC).
-enum class SweepVariable { kS, kDZ, kX, kZ, kT1, kT2, kT };
+// What a sweep varies: a distance (s or dZ), the field point's radius x or height z, the
+// temperature of magnet 1, magnet 2 or both (degC), magnet 1's gap to a steel plate (its pull), or
+// magnet 2's sideways offset (the forces on it).
+enum class SweepVariable { kS, kDZ, kX, kZ, kT1, kT2, kT, kGap, kOffset };
 
 // The largest number of points of a sweep, and along each side of a map: no curve needs more.
 inline constexpr std::size_t kMaxSweepPoints = 100'000;
@@ -85,6 +86,10 @@ struct CommandLine {
   studies::MagnetTolerances tolerances;
   // --limit F: the weakest F12 the design accepts (N), by its size; see studies::CheckForceLimit.
   std::optional<long double> forceLimit;
+  // pull --gap G: magnet 1's gap to the steel plate (m); point --offset E: magnet 2's sideways
+  // offset (m).
+  long double gap = 0;
+  std::optional<long double> offset;
 };
 
 // A command line that cannot be run; the message is one line naming the culprit. An input error

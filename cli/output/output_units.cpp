@@ -9,19 +9,28 @@
 
 namespace cli {
 
+namespace {
+
+// The international inch and pound-force, exactly.
+constexpr long double kInch = 0.0254L;
+constexpr long double kPoundForce = 4.4482216152605L;
+
+}  // namespace
+
 const char* OutputUnits::Unit(Quantity q) const {
   const bool mm = system_ == UnitSystem::kMm;
+  const bool in = system_ == UnitSystem::kIn;
   switch (q) {
     case Quantity::kLength:
-      return mm ? "mm" : "m";
+      return mm ? "mm" : in ? "in" : "m";
     case Quantity::kInduction:
-      return mm ? "mT" : "T";
+      return mm ? "mT" : in ? "G" : "T";
     case Quantity::kAngle:
       return "deg";
     case Quantity::kForce:
-      return "N";
+      return in ? "lbf" : "N";
     case Quantity::kStiffness:
-      return mm ? "N/mm" : "N/m";
+      return mm ? "N/mm" : in ? "lbf/in" : "N/m";
     case Quantity::kTemperature:
       return "C";
     case Quantity::kMass:
@@ -32,9 +41,28 @@ const char* OutputUnits::Unit(Quantity q) const {
   return "";
 }
 
+long double OutputUnits::ImperialFactor(Quantity q) const {
+  if (system_ != UnitSystem::kIn) {
+    return 0;
+  }
+  switch (q) {
+    case Quantity::kLength:
+      return kInch;
+    case Quantity::kForce:
+      return kPoundForce;
+    case Quantity::kStiffness:
+      return kPoundForce / kInch;
+    default:
+      return 0;
+  }
+}
+
 int OutputUnits::DecimalShift(Quantity q) const {
   if (system_ == UnitSystem::kSi) {
     return 0;
+  }
+  if (system_ == UnitSystem::kIn) {
+    return q == Quantity::kInduction ? 4 : 0;  // gauss
   }
   switch (q) {
     case Quantity::kLength:
@@ -58,6 +86,9 @@ std::string OutputUnits::Full(Quantity q, long double si) const {
 }
 
 char* OutputUnits::WriteFull(char* out, Quantity q, long double si) const {
+  if (const long double factor = ImperialFactor(q); factor != 0) {
+    return WriteFullNumber(out, si / factor);
+  }
   char* const end = WriteFullNumber(out, si);
   const int shift = DecimalShift(q);
   char* const e = shift == 0 || si == 0 ? end : std::find(out, end, 'e');
@@ -77,6 +108,9 @@ char* OutputUnits::WriteFull(char* out, Quantity q, long double si) const {
 }
 
 long double OutputUnits::Convert(Quantity q, long double si) const {
+  if (const long double factor = ImperialFactor(q); factor != 0) {
+    return si / factor;
+  }
   if (DecimalShift(q) == 0) {
     return si;
   }
@@ -85,7 +119,8 @@ long double OutputUnits::Convert(Quantity q, long double si) const {
   const auto [end, error] = std::from_chars(text, WriteFull(text, q, si), value);
   if (error != std::errc()) {
     // Not finite, or beyond the range once converted: the rounded product says which.
-    const long double factor = DecimalShift(q) > 0 ? 1000.0L : 0.001L;
+    const int shift = DecimalShift(q);
+    const long double factor = shift == 4 ? 10000.0L : shift > 0 ? 1000.0L : 0.001L;
     return si * factor;
   }
   return value;

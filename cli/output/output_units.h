@@ -1,5 +1,6 @@
-// The units of everything tovirel-cli writes: SI (m, T, N, N/m), or with --units mm the
-// workshop's (mm, mT, N, N/mm). Degrees, newtons and degrees Celsius stay as they are.
+// The units of everything tovirel-cli writes: SI (m, T, N, N/m), with --units mm the workshop's
+// (mm, mT, N, N/mm), or with --units in the imperial datasheets' (in, G, lbf, lbf/in). Degrees,
+// kilograms and degrees Celsius stay as they are.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 namespace cli {
 
 using numeric::Quantity;
-enum class UnitSystem { kSi, kMm };
+enum class UnitSystem { kSi, kMm, kIn };
 
 class OutputUnits {
  public:
@@ -18,7 +19,9 @@ class OutputUnits {
 
   const char* Unit(Quantity q) const;
   // The SI value in these units, as written in full (Full) and read back: the conversion is a
-  // move of the decimal point on the value's 21 digits, not a rounded product.
+  // move of the decimal point on the value's 21 digits, not a rounded product; inches, pounds-force
+  // and their quotient are the SI value divided by the exact factor (0.0254 m, 4.4482216152605 N),
+  // rounded once.
   long double Convert(Quantity q, long double si) const;
   // Like FullNumber, in these units: "2.00000000000000000000e+01" for 0.02 m in mm. Read back
   // with its unit it gives the bits of the SI value.
@@ -33,7 +36,8 @@ class OutputUnits {
   std::string Equation(const std::string& name, Quantity q, long double si) const;
 
  private:
-  int DecimalShift(Quantity q) const;  // the power of ten from SI to these units
+  int DecimalShift(Quantity q) const;            // the power of ten from SI to these units
+  long double ImperialFactor(Quantity q) const;  // SI per unit; 0 where a decimal shift does
   UnitSystem system_;
 };
 

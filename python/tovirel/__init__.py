@@ -45,6 +45,7 @@ from .studies import (Demagnetisation, Floating, MagnetDemagnetisation, demagnet
                       float_height)
 from .maps import field_map
 from .solving import solve
+from .side_forces import OffsetForces, offset_forces, pull
 from .sweeps import sweep
 from .systems import Material, System
 from .tables import Forces, forces
@@ -52,9 +53,10 @@ from .tolerances import Tolerance, combine_tolerance, tolerance
 
 __all__ = ["System", "Material", "Field", "Force", "Forces", "field", "force", "forces",
            "field_map", "plot_sweep", "plot_map", "Floating", "float_height", "solve", "sweep",
-           "Demagnetisation", "MagnetDemagnetisation", "demagnetisation", "Tolerance",
-           "tolerance", "combine_tolerance", "TovirelWarning", "InputWarning", "AccuracyWarning",
-           "TemperatureWarning", "DemagnetisationWarning", "SampleCountWarning", "InputError"]
+           "Demagnetisation", "MagnetDemagnetisation", "demagnetisation", "Tolerance", "tolerance",
+           "combine_tolerance", "pull", "OffsetForces", "offset_forces", "TovirelWarning",
+           "InputWarning", "AccuracyWarning", "TemperatureWarning", "DemagnetisationWarning",
+           "SampleCountWarning", "InputError"]
 __version__: str = _core.VERSION
 
 

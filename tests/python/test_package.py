@@ -2,6 +2,7 @@
 listed, and pyflakes finds nothing."""
 
 import doctest
+import pkgutil
 import importlib
 import os
 import subprocess
@@ -14,8 +15,9 @@ import pytest
 
 import tovirel
 
-MODULES = ["tovirel", "tovirel.errors", "tovirel.systems", "tovirel.fields", "tovirel.tables",
-           "tovirel.studies", "tovirel.solving", "tovirel.maps", "tovirel.display", "tovirel.sweeps", "tovirel.tolerances", "tovirel.results"]
+# Every public module of the package, so that a new one's examples are run too.
+MODULES = ["tovirel", *(f"tovirel.{module.name}" for module in pkgutil.iter_modules(tovirel.__path__)
+                        if not module.name.startswith("_"))]
 
 
 @pytest.mark.parametrize("name", MODULES)

@@ -94,7 +94,7 @@ TEST(Tolerance, Refusals) {
   } cases[] = {
       {{"tolerance", "--dZ", "30mm", "--tol-s", "0.1mm"}, "use --tol-dZ"},
       {{"tolerance", "--s", "-1mm"}, "the magnets overlap: give s >= 0 or s <= -0.04 m"},
-      {{"tolerance", "--format", "csv"}, "tolerance writes text or json"},
+      {{"tolerance", "--format", "csv"}, "tolerance and pull write text or json"},
       {{"tolerance", "--samples", "0"}, "--samples: '0' is not a whole number from 1"},
       {{"tolerance", "--threads", "0"}, "--threads: '0' is not a whole number from 1"},
       {{"tolerance", "--seed", "-1"}, "--seed: '-1' is not a whole number"},

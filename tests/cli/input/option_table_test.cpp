@@ -74,7 +74,7 @@ std::set<std::string> CompletionOptions(const std::string& completion, const std
   return words;
 }
 
-const char* const kCommands[] = {"point", "sweep", "map", "batch", "solve", "tolerance"};
+const char* const kCommands[] = {"point", "sweep", "map", "batch", "solve", "tolerance", "pull"};
 
 // The checks the normal build makes as it compiles, for the builds that cannot.
 TEST(OptionTable, HoldsTogether) {
@@ -139,8 +139,9 @@ struct Refusal {
   std::vector<std::string> needs = {};
 };
 
-const std::set<std::string> kAll = {"point", "sweep", "map", "batch", "solve", "tolerance"};
+const std::set<std::string> kAll = {"point", "sweep", "map", "batch", "solve", "tolerance", "pull"};
 const std::set<std::string> kAllButBatch = {"point", "sweep", "map", "solve", "tolerance"};
+const std::set<std::string> kMagnet1 = {"point", "sweep", "map", "solve", "tolerance", "pull"};
 const std::set<std::string> kPointSweepMapTolerance = {"point", "sweep", "map", "tolerance"};
 const std::set<std::string> kPointSweepSolveTolerance = {"point", "sweep", "solve", "tolerance"};
 const char* const kToleranceOnly = "applies to tolerance only";
@@ -149,8 +150,8 @@ const char* const kSolveOnly = "applies to solve only";
 const std::vector<Refusal> kRefusals = {
     {"format",
      "json",
-     {"point", "tolerance"},
-     "applies to point and tolerance only: sweep, map, solve and batch write CSV"},
+     {"point", "tolerance", "pull"},
+     "applies to point, pull and tolerance only: sweep, map, solve and batch write CSV"},
     {"plot", "a.svg", {"sweep", "map", "tolerance"}, "applies to sweep, map and tolerance only"},
     {"size",
      "500x400",
@@ -193,10 +194,12 @@ const std::vector<Refusal> kRefusals = {
     {"from", "0", {"solve"}, kSolveOnly},
     {"to", "0.02", {"solve"}, kSolveOnly},
     {"steps", "10", {"solve"}, kSolveOnly},
-    {"D11", "0.01", kAllButBatch, ""},
-    {"D12", "0.03", kAllButBatch, ""},
-    {"h1", "0.02", kAllButBatch, ""},
-    {"Br1", "N42", kAllButBatch, ""},
+    {"gap", "1mm", {"pull"}, "applies to pull only (sweep gap sweeps it)"},
+    {"offset", "1mm", {"point"}, "applies to point only (sweep offset sweeps it)"},
+    {"D11", "0.01", kMagnet1, ""},
+    {"D12", "0.03", kMagnet1, ""},
+    {"h1", "0.02", kMagnet1, ""},
+    {"Br1", "N42", kMagnet1, ""},
     {"orient1", "down", kAllButBatch, ""},
     {"D21", "0.01", kAllButBatch, ""},
     {"D22", "0.03", kAllButBatch, ""},
@@ -206,12 +209,12 @@ const std::vector<Refusal> kRefusals = {
     {"dZ", "0.05", kPointSweepMapTolerance, ""},
     {"x", "0", kPointSweepSolveTolerance, ""},
     {"z", "0", kPointSweepSolveTolerance, ""},
-    {"material1", "N42", kAllButBatch, ""},
+    {"material1", "N42", kMagnet1, ""},
     {"material2", "N42", kAllButBatch, ""},
-    {"material", "N42", kAllButBatch, ""},
-    {"T1", "20C", kAllButBatch, ""},
+    {"material", "N42", kMagnet1, ""},
+    {"T1", "20C", kMagnet1, ""},
     {"T2", "20C", kAllButBatch, ""},
-    {"T", "20C", kAllButBatch, ""},
+    {"T", "20C", kMagnet1, ""},
 };
 
 // Each command with arguments that it can run.
@@ -224,6 +227,9 @@ std::vector<std::string> CommandWith(const std::string& command) {
   }
   if (command == "batch") {
     return {"batch", "rows.csv"};
+  }
+  if (command == "pull") {
+    return {"pull", "--gap", "1mm"};
   }
   if (command == "solve") {
     return {"solve", "s", "--F12", "-50", "--from", "0", "--to", "0.02"};
@@ -238,6 +244,9 @@ std::string SetBy(const std::string& command) {
   }
   if (command == "batch") {
     return "cannot be given with batch: the file's columns give the inputs";
+  }
+  if (command == "pull") {
+    return "does not apply to pull, which takes magnet 1 and the plate alone";
   }
   return "cannot be given with solve s: the solve sets it";
 }
@@ -302,7 +311,7 @@ TEST(OptionTable, OptionsThatExcludeEachOtherAreRefused) {
       {{"tolerance", "--fixed-rules", "--exact"},
        "options --exact and --fixed-rules exclude each other: tolerance takes the exact physics "
        "unless --fixed-rules is given"},
-      {{"tolerance", "--format", "csv"}, "option --format: tolerance writes text or json"},
+      {{"tolerance", "--format", "csv"}, "option --format: tolerance and pull write text or json"},
       {{"sweep", "s", "0", "0.02", "3", "--size", "500x400"},
        "option --size sizes the picture of --plot, which is not given"},
       {{"solve", "s", "--F12", "-50", "--load", "5g", "--from", "0", "--to", "1"},

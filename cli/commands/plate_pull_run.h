@@ -1,0 +1,24 @@
+// What pull and sweep gap share: magnet 1's checks and its pull on the ideal plate.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/inputs.h"
+#include "core/messages.h"
+
+namespace cli {
+
+// What the ideal plate leaves out, as the outputs say it.
+inline constexpr const char* kIdealPlate =
+    "ideal (infinitely permeable, unsaturated, infinitely thick): a real plate pulls less";
+
+// The first of magnet 1's checks that fails, in the messages' style, or nothing.
+std::optional<std::string> PullRefusal(const core::Configuration& c,
+                                       const core::MessageStyle& style);
+
+// The exact pull (N) at the gap; nothing where the exact physics refuses it (`why` says why).
+std::optional<long double> PlatePullOf(const core::Configuration& c, long double gap,
+                                       std::string* why);
+
+}  // namespace cli

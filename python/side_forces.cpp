@@ -1,0 +1,94 @@
+// The plate's pull on magnet 1 at each gap, and the forces and torque on magnet 2 at each
+// sideways offset, on the exact physics (exact/plate_pull.h, exact/offset_force.h), in the
+// calculation's floating-point environment with the GIL released.
+#include "python/side_forces.h"
+
+#include <pybind11/numpy.h>
+
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "exact/offset_force.h"
+#include "exact/plate_pull.h"
+#include "numeric/fp_environment.h"
+#include "python/inputs.h"
+
+namespace py = pybind11;
+
+namespace package {
+namespace {
+
+using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
+
+model::MagnetSystem MembersOf(const LongDoubles& values) {
+  if (values.ndim() != 1 || values.shape(0) != static_cast<py::ssize_t>(kInputCount)) {
+    throw py::value_error("a system is " + std::to_string(kInputCount) + " values");
+  }
+  return SystemOfMembers(values.data(), 0, 0);
+}
+
+// Runs `each` over the values; a failure of the exact physics raises ValueError naming the value.
+template <typename F>
+void OverValues(const LongDoubles& values, const char* name, F each) {
+  std::optional<std::string> failure;
+  {
+    const numeric::MaskedFloatingPointScope environment;
+    const py::gil_scoped_release released;
+    for (py::ssize_t i = 0; i < values.size() && !failure; ++i) {
+      try {
+        each(i, values.data()[i]);
+      } catch (const std::exception& error) {
+        failure = std::string(name) + " " + std::to_string(static_cast<double>(values.data()[i])) +
+                  ": " + error.what();
+      }
+    }
+  }
+  if (failure) {
+    throw py::value_error(*failure);
+  }
+}
+
+LongDoubles PlatePull(const LongDoubles& system, const LongDoubles& gaps) {
+  const model::MagnetSystem m = MembersOf(system);
+  LongDoubles pulls(gaps.size());
+  long double* out = pulls.mutable_data();
+  OverValues(gaps, "gap",
+             [&](py::ssize_t i, long double gap) { out[i] = exact::ExactPlatePull(m, gap); });
+  return pulls;
+}
+
+py::tuple OffsetForces(const LongDoubles& system, const LongDoubles& offsets) {
+  const model::MagnetSystem m = MembersOf(system);
+  LongDoubles Fx(offsets.size()), Fz(offsets.size()), torque(offsets.size());
+  long double *x = Fx.mutable_data(), *z = Fz.mutable_data(), *t = torque.mutable_data();
+  for (py::ssize_t i = 0; i < offsets.size(); ++i) {
+    const long double e = offsets.data()[i];
+    if (!(e >= 0) || !std::isfinite(e)) {
+      throw py::value_error(
+          "offsets are lengths from 0 up (at -e the forces are the mirror "
+          "image)");
+    }
+    if (exact::OffsetMagnetsOverlap(m, e)) {
+      throw py::value_error("at offset " + std::to_string(static_cast<double>(e)) +
+                            " m the magnets, which overlap in height, would share volume");
+    }
+  }
+  OverValues(offsets, "offset", [&](py::ssize_t i, long double e) {
+    const exact::OffsetForces f = exact::ExactOffsetForces(m, e);
+    x[i] = f.Fx;
+    z[i] = f.Fz;
+    t[i] = f.torque;
+  });
+  return py::make_tuple(Fx, Fz, torque);
+}
+
+}  // namespace
+
+void AddSideForceBinding(py::module_& module) {
+  module.def("plate_pull", &PlatePull, py::arg("system"), py::arg("gaps"));
+  module.def("offset_forces", &OffsetForces, py::arg("system"), py::arg("offsets"));
+}
+
+}  // namespace package
