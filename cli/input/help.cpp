@@ -178,6 +178,25 @@ Commands:
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
+  --real   The real magnets' force beside the exact ideal one (point, solve, tolerance): each
+         magnet's magnetisation yields to the field by its recoil permeability mu_r (B = mu0
+         mu_r H + Br on the straight, reversible part of its demagnetisation curve), mu_r from
+         its grade (typical datasheet values: Nd-Fe-B and SmCo5 1.05, Sm2Co17 1.03, ferrite
+         1.1) or from mur= in its material; a bare remanence number, or a material without
+         mur, is an ideal magnet (mu_r 1; a note says so). To first order in chi = mu_r - 1
+         the change is a surface charge chi H.n on every face and side wall of each magnet (H
+         the ideal pair's field inside it), whose force with the other magnet's field corrects
+         the exact force F0 by dF; the result is resummed, F0 / (1 - dF / (2 F0))^2. Against a
+         converged finite-element computation at mu_r 1.05 (cylinders and rings, 0.5 to 20 mm
+         apart, attracting and repelling) it is within 0.07 % of the force; its error grows
+         with chi^2, and mu_r outside 1 .. 1.1 is warned about. Where dF exceeds half of F0
+         (near a change of the force's sign) there is no real force. With mu_r 1 on both
+         magnets it is the exact force to the bit. Not modelled: irreversible losses and the
+         knee of the demagnetisation curve (see --demag), saturation of nearby steel, and
+         mu_r's change with temperature (taken at its datasheet value). Text: a "real F12"
+         line with its share from the exact force; JSON: "real", "real_relative_to_exact",
+         "mur1" and "mur2" under F12; CSV: real F12, mur1 and mur2 columns. About 0.3 ms a
+         point.
   --demag  Will a magnet be demagnetised? For each magnet, from the exact field of the two
          ideal magnets (recoil permeability 1): the largest field opposing its magnetisation
          inside it, H = (Br - B . m) / mu0, and where it is; its Hcj at its temperature (from

@@ -172,6 +172,10 @@ const std::vector<Refusal> kRefusals = {
     {"T-range", "20C..80C", {"tolerance"}, kToleranceOnly},
     {"distribution", "normal", {"tolerance"}, kToleranceOnly},
     {"fixed-rules", nullptr, {"tolerance"}, kToleranceOnly},
+    {"real",
+     nullptr,
+     {"point", "solve", "tolerance"},
+     "applies to point, solve and tolerance only"},
     {"limit", "50N", {"tolerance"}, kToleranceOnly},
     {"samples", "10", {"tolerance"}, kToleranceOnly},
     {"seed", "1", {"tolerance"}, kToleranceOnly},
@@ -302,6 +306,9 @@ TEST(OptionTable, OptionsThatExcludeEachOtherAreRefused) {
       {{"tolerance", "--fixed-rules", "--exact"},
        "options --exact and --fixed-rules exclude each other: tolerance takes the exact physics "
        "unless --fixed-rules is given"},
+      {{"tolerance", "--real", "--fixed-rules"},
+       "options --real and --fixed-rules exclude each other: --real calculates with the real "
+       "magnets"},
       {{"tolerance", "--format", "csv"}, "option --format: tolerance writes text or json"},
       {{"sweep", "s", "0", "0.02", "3", "--size", "500x400"},
        "option --size sizes the picture of --plot, which is not given"},
