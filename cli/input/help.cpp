@@ -123,7 +123,9 @@ Commands:
          range, their remanences following their materials' coefficients aBr; a range reaching
          a temperature a material cannot take is refused, one reaching below -40 C or above
          the working temperature warned about (see the temperature range below). The force is
-         calculated with the exact physics of the ideal magnets (--exact, the default) or
+         calculated with the real magnets (--real, see there; the default when both magnets
+         have a grade or material, and the report says so with their mu_r), with the exact
+         physics of the ideal magnets (--exact; the default for a bare remanence number) or
          with --fixed-rules; --x or --z adds the field B12x, B12z, B12 there. For each result:
          the nominal value, mean, std, the percentiles p0.135, p5, p50, p95 and p99.865, min,
          max, the worst-case corners (each input at the end of its tolerance that lowers, or

@@ -86,8 +86,8 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
      .refusal = kToleranceOnly,
      .read = readers::SetFixedRules,
      .excludes = "exact",
-     .exclusion = "options --exact and --fixed-rules exclude each other: tolerance takes the exact "
-                  "physics unless --fixed-rules is given"},
+     .exclusion = "options --exact and --fixed-rules exclude each other: each names the physics "
+                  "of the study"},
     {.name = "real",
      .value = "",
      .commands = kPoint | kSolve | kTolerance,

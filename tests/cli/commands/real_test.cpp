@@ -95,5 +95,56 @@ TEST(Real, WarnsBeyondTheCheckedRangeAndRefusesWhereTheCorrectionFails) {
   EXPECT_NE(none.out.find("\"real\": -0.0"), std::string::npos) << none.out;
 }
 
+// The value after "key": in a JSON text, from `from` on.
+std::string Member(const std::string& json, const std::string& key, std::size_t from = 0) {
+  const std::size_t at = json.find("\"" + key + "\": ", from);
+  if (at == std::string::npos) {
+    return "";
+  }
+  const std::size_t begin = at + key.size() + 4;
+  return json.substr(begin, json.find_first_of(",\n}", begin) - begin);
+}
+
+// The tolerance study takes the real magnets where both have a material, and says so; --exact
+// keeps the ideal magnets' study, a bare remanence the ideal magnets too.
+TEST(Real, ToleranceTakesTheRealMagnetsWhereTheMaterialsAreKnown) {
+  const std::vector<std::string> study = {"tolerance", "--samples", "20",    "--format", "json",
+                                          "--D11",     "0",         "--D21", "0"};
+  const auto run = [&](const std::vector<std::string>& more) {
+    std::vector<std::string> args = study;
+    args.insert(args.end(), more.begin(), more.end());
+    const Outcome o = RunInProcess(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.out;
+  };
+  model::MagnetSystem m{.D11 = 0,
+                        .D12 = 0.03L,
+                        .h1 = 0.02L,
+                        .Br1 = 1.3L,
+                        .Orient1 = 1,
+                        .D21 = 0,
+                        .D22 = 0.03L,
+                        .h2 = 0.02L,
+                        .Br2 = 1.3L,
+                        .s = 0};
+  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+  const auto nominal = [&](const std::string& json) {
+    return Full(Member(json, "nominal", json.find("\"F12\": {")));
+  };
+  const std::string real = run({"--material", "N42"});
+  EXPECT_EQ(Member(real, "physics"), "\"real\"");
+  EXPECT_EQ(Full(Member(real, "mur1")), 1.05L);
+  EXPECT_EQ(nominal(real), exact::RealF12(m, 1.05L, 1.05L).real);
+  const std::string ideal = run({"--material", "N42", "--exact"});
+  EXPECT_EQ(Member(ideal, "physics"), "\"exact\"");
+  EXPECT_EQ(nominal(ideal), exact::ExactF12(m));
+  EXPECT_EQ(Member(ideal, "mur1"), "");
+  // One magnet of a bare remanence: the ideal magnets, unless --real asks (that one ideal).
+  EXPECT_EQ(Member(run({"--material1", "N42", "--Br2", "1.3"}), "physics"), "\"exact\"");
+  const std::string asked = run({"--material1", "N42", "--Br2", "1.3", "--real"});
+  EXPECT_EQ(Member(asked, "physics"), "\"real\"");
+  EXPECT_EQ(nominal(asked), exact::RealF12(m, 1.05L, 1).real);
+}
+
 }  // namespace
 }  // namespace cli_test

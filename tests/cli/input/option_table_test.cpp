@@ -304,8 +304,8 @@ TEST(OptionTable, OptionsThatExcludeEachOtherAreRefused) {
        "option --T-range takes both magnets through its temperatures: give it without --T, --T1 "
        "and --T2"},
       {{"tolerance", "--fixed-rules", "--exact"},
-       "options --exact and --fixed-rules exclude each other: tolerance takes the exact physics "
-       "unless --fixed-rules is given"},
+       "options --exact and --fixed-rules exclude each other: each names the physics of the "
+       "study"},
       {{"tolerance", "--real", "--fixed-rules"},
        "options --real and --fixed-rules exclude each other: --real calculates with the real "
        "magnets"},
