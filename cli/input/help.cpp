@@ -198,7 +198,9 @@ Commands:
          mu_r's change with temperature (taken at its datasheet value). Text: a "real F12"
          line with its share from the exact force; JSON: "real", "real_relative_to_exact",
          "mur1" and "mur2" under F12; CSV: real F12, mur1 and mur2 columns. About 0.3 ms a
-         point.
+         point. solve --real seeks the real force's roots, peaks and balances (--float), its
+         stiffness by central differences: columns real F12, real k, then exact F12 and F12
+         (--float: real F12, real k). The field stays the ideal magnets' exact field.
   --demag  Will a magnet be demagnetised? For each magnet, from the exact field of the two
          ideal magnets (recoil permeability 1): the largest field opposing its magnetisation
          inside it, H = (Br - B . m) / mu0, and where it is; its Hcj at its temperature (from

@@ -27,8 +27,10 @@ STATS = ("nominal", "mean", "std", "p0.135", "p5", "p50", "p95", "p99.865", "min
 def test_equals_the_command_line_bit_for_bit(system, kwargs, args):
     result = tovirel.tolerance(tovirel.System(**system), samples=300, seed=9, **kwargs)
     inputs = [f"--{name}={value}" for name, value in system.items()]
+    # The ideal magnets' study: the command line takes the real ones where both have a grade.
     run = subprocess.run([CLI, "tolerance", *inputs, "--samples", "300", "--seed", "9", *args,
-                          "--format", "json"], capture_output=True, text=True, check=True)
+                          "--exact", "--format", "json"], capture_output=True, text=True,
+                         check=True)
     cli = json.loads(run.stdout, parse_float=np.longdouble)
     assert set(result.results) == set(cli["results"])
     for name, stats in cli["results"].items():

@@ -146,5 +146,38 @@ TEST(Real, ToleranceTakesTheRealMagnetsWhereTheMaterialsAreKnown) {
   EXPECT_EQ(nominal(asked), exact::RealF12(m, 1.05L, 1).real);
 }
 
+// solve --float --real: the real magnets float the disc where their own force carries it, lower
+// than the ideal magnets do.
+TEST(Real, FloatsWhereTheRealForceCarriesTheWeight) {
+  const std::vector<std::string> args = {
+      "solve",     "s",     "--float", "--load", "5g",    "--from", "0",    "--to",  "100mm",
+      "--orient1", "down",  "--D11",   "0",      "--D12", "20mm",   "--h1", "10mm",  "--Br1",
+      "N42",       "--D21", "0",       "--D22",  "10mm",  "--h2",   "5mm",  "--Br2", "N42"};
+  std::vector<std::string> real = args, ideal = args;
+  real.push_back("--real");
+  ideal.push_back("--exact");
+  const Outcome r = RunInProcess(real), e = RunInProcess(ideal);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(e.status, 0) << e.err;
+  const auto realRow = ParseCsv(r.out).rows.at(0), idealRow = ParseCsv(e.out).rows.at(0);
+  const long double s = Full(realRow.at("s [m]"));
+  const long double weight = Full(realRow.at("m [kg]")) * 9.80665L;
+  EXPECT_NEAR(Full(realRow.at("real F12 [N]")), weight, 1e-15L * weight);
+  EXPECT_LT(s, Full(idealRow.at("s [m]")) - 0.5e-3L);  // about 0.7 mm lower
+  model::MagnetSystem m{.D11 = 0,
+                        .D12 = 0.02L,
+                        .h1 = 0.01L,
+                        .Br1 = 1.3L,
+                        .Orient1 = -1,
+                        .D21 = 0,
+                        .D22 = 0.01L,
+                        .h2 = 0.005L,
+                        .Br2 = 1.3L,
+                        .s = s};
+  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+  EXPECT_NEAR(exact::RealF12(m, 1.05L, 1.05L).real, weight, 1e-12L * weight);
+  EXPECT_GT(Full(realRow.at("real k [N/m]")), 0);
+}
+
 }  // namespace
 }  // namespace cli_test
