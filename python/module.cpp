@@ -22,6 +22,7 @@
 #include "python/accuracy.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
+#include "python/real.h"
 #include "python/tolerance.h"
 #include "studies/demagnetisation_check.h"
 #include "studies/force_accuracy.h"
@@ -655,6 +656,7 @@ std::vector<std::string> AccuracyLinesBinding(const Flags& found, const LongDoub
 PYBIND11_MODULE(_core, module) {
   module.doc() = "The compiled calculations of the tovirel package; use the tovirel module.";
   package::AddToleranceBinding(module);
+  package::AddRealBinding(module);
   py::list names;
   for (std::size_t i = 0; i < package::kInputCount; ++i) {
     names.append(package::InputName(i));

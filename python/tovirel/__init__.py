@@ -55,7 +55,7 @@ import numpy as np
 from . import _core
 
 __all__ = ["System", "Material", "Field", "ExactField", "Force", "Forces", "InputWarning",
-           "AccuracyWarning", "TemperatureWarning", "Tolerance", "field", "force", "forces",
+           "AccuracyWarning", "TemperatureWarning", "Tolerance", "field", "force", "forces", "RealForce",
            "Demagnetisation", "MagnetDemagnetisation", "DemagnetisationWarning", "demagnetisation",
            "tolerance", "combine_tolerance", "Floating", "float_height"]
 __version__: str = _core.VERSION
@@ -409,6 +409,26 @@ class Force(NamedTuple):
     exact: np.longdouble
 
 
+class RealForce(NamedTuple):
+    """The axial force of magnet 1 on magnet 2 (N) of the real magnets, with their recoil
+    permeabilities, and the exact force of the ideal magnets it corrects."""
+
+    real: np.longdouble
+    exact: np.longdouble
+    mur1: np.longdouble
+    mur2: np.longdouble
+
+
+# The physics a study takes, by name, and its code for _core.tolerance.
+_PHYSICS = {"fixed rules": 0, "exact": 1, "real": 2}
+
+
+def _recoil_permeabilities(system: System) -> np.ndarray:
+    """Each magnet's mu_r as long doubles: its material's mur, 1 (an ideal magnet) without one."""
+    return np.array([1 if m is None or m.mur is None else m.mur
+                     for m in (system.material1, system.material2)], np.longdouble)
+
+
 class Forces(NamedTuple):
     """The forces of the rows of a table (N) by the fixed rules, and the exact ones; ``suspect``
     (a bool array, one per row): where the fixed rules' force is more than 1 % off the exact one
@@ -553,15 +573,27 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     return result
 
 
-def force(system: System, *, exact: bool = False, dtype: Any = np.longdouble) -> Any:
+def force(system: System, *, exact: bool = False, physics: str | None = None,
+          dtype: Any = np.longdouble) -> Any:
     """The axial force of magnet 1 on magnet 2 (N, positive upward), as ``numpy.longdouble``,
     bit for bit the window's ``F12`` (``dtype=numpy.float64``: rounded to float64). With
     ``exact=True`` a ``Force`` pair: the fixed rules' value and the exact force of the ideal
     magnets (NaN where it cannot be evaluated). Gives an ``AccuracyWarning`` where the fixed
     rules' force is more than 1 % off the exact one.
-    Raises ``FloatingPointError`` with the window's message on a floating-point fault."""
+    Raises ``FloatingPointError`` with the window's message on a floating-point fault.
+    ``physics="real"`` gives a ``RealForce``: the real magnets' force with each magnet's recoil
+    permeability mu_r (its material's ``mur``, 1 without one), beside the exact ideal force
+    (``tovirel-cli point --real``); ``ValueError`` where the correction does not hold."""
     if not isinstance(system, System):
         raise TypeError("force() needs a tovirel.System")
+    if physics is not None and physics not in _PHYSICS:
+        raise ValueError(f"physics must be 'real', 'exact' or 'fixed rules', not {physics!r}")
+    if physics == "real":
+        mur = _recoil_permeabilities(system)
+        real, ideal = _core.real_force(system._values, mur)
+        result_type = _result_type(dtype)
+        return RealForce(_as_type(real, result_type), _as_type(ideal, result_type), *mur)
+    exact = exact or physics == "exact"
     result_type = _result_type(dtype)
     F12, exact_F12 = _core.force(system._values, system._centre_distance, bool(exact))
     found, estimates = _core.force_findings(
@@ -890,7 +922,7 @@ class Tolerance:
         self.nominal_error: str | None = report["nominal_error"]
         self.inputs: dict[str, tuple[Any, Any, Any]] = report["inputs"]
         self.results: dict[str, dict[str, Any]] = report["results"]
-        self.physics: str = "exact" if settings[9] else "fixed rules"
+        self.physics: str = settings[9]
         self.demagnetisation: dict[str, Any] | None = report["demagnetisation"]
         self.columns: list[str] = report["columns"]
         self.magnets: list[dict[str, Any]] = report["magnets"]
@@ -953,7 +985,7 @@ def _temperature_range(value: Any) -> np.ndarray:
 
 
 # The facts of a magnet's material that the tolerance study takes, in the order it takes them.
-_TOLERANCE_FACTS = ("Br", "Brmin", "Brmax", "aBr", "Hcj", "aHcj", "Tmax", "Tc", "Tmin")
+_TOLERANCE_FACTS = ("Br", "Brmin", "Brmax", "aBr", "Hcj", "aHcj", "Tmax", "Tc", "Tmin", "mur")
 
 
 def _tolerance_materials(system: System) -> tuple[np.ndarray, list[str], np.ndarray]:
@@ -971,7 +1003,8 @@ def _tolerance_materials(system: System) -> tuple[np.ndarray, list[str], np.ndar
 
 def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
               tolerances: dict[str, Any] | None = None, distribution: str = "uniform",
-              T_range: Any = None, exact: bool = True, x: Any = None, z: Any = None,
+              T_range: Any = None, exact: bool = True, physics: str | None = None,
+              x: Any = None, z: Any = None,
               threads: int | None = None, first: int = 0, count: int | None = None,
               keep_samples: bool = False, limit: Any = None, demag: bool = False,
               lang: str | None = None) -> Tolerance:
@@ -991,7 +1024,10 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     the coldest temperature of a material's coefficients or above its maximum working
     temperature warns with ``TemperatureWarning``. A gap's interval stops at 0 (touching) and
     a hole's too, and a hole of 0 (a solid magnet) stays 0.
-    ``distribution`` is "uniform" or "normal" (limits at 3 sigma).
+    ``distribution`` is "uniform" or "normal" (limits at 3 sigma). ``physics="real"`` takes the
+    real magnets, each with its material's recoil permeability ``mur`` (1 without one), as
+    ``tovirel-cli tolerance --real``; "exact" and "fixed rules" name the others (the default:
+    ``exact``). The field at x, z stays the ideal magnets' exact field.
 
     The draws depend only on (seed, sample, input), so the same seed gives the same bits on any
     number of ``threads``, and partitions computing samples [first, first + count) (``count``
@@ -1010,6 +1046,9 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     """
     if distribution not in ("uniform", "normal"):
         raise ValueError(f"distribution must be 'uniform' or 'normal', not {distribution!r}")
+    if physics is not None and physics not in _PHYSICS:
+        raise ValueError(f"physics must be 'real', 'exact' or 'fixed rules', not {physics!r}")
+    physics = physics or ("exact" if exact else "fixed rules")
     for name, value in (("samples", samples), ("seed", seed), ("first", first)):
         if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or value < 0:
             raise ValueError(f"{name} must be a whole number, 0 or more, not {value!r}")
@@ -1048,13 +1087,14 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     point = [_as_numbers(0 if v is None else v, name)[()] for v, name in ((x, "x"), (z, "z"))]
     settings = (system, field, point[0], point[1], plus_minus, length,
                 None if T_pair is None else tuple(T_pair), distribution == "normal", int(seed),
-                bool(exact), bool(demag))
+                physics, bool(demag))
     _language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
     report = _core.tolerance(system._values, system.separation == "dZ", field,
                              np.array(point, np.longdouble), plus_minus,
                              np.array([length], np.longdouble), materials, grades,
                              temperatures, T_pair, distribution == "normal",
-                             bool(exact), int(seed), int(first), int(count), _threads(threads),
+                             _PHYSICS[physics], int(seed), int(first), int(count),
+                             _threads(threads),
                              None, bool(keep_samples), limit_array, bool(demag))
     for warning in report["warnings"]:
         warnings.warn(warning, TemperatureWarning, stacklevel=2)
@@ -1098,7 +1138,7 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
         if (other[0] != settings[0] or other[1:4] != settings[1:4] or other[5:] != settings[5:]
                 or not np.array_equal(other[4], settings[4], equal_nan=True)):
             raise ValueError("the partitions come from different studies")
-    system, field, x, z, plus_minus, length, T_pair, normal, seed, exact, demag = settings
+    system, field, x, z, plus_minus, length, T_pair, normal, seed, physics, demag = settings
     materials, grades, temperatures = _tolerance_materials(system)
     _language(lang)  # its samples' reasons are in English; an unknown lang is refused all the same
     report = _core.tolerance(system._values, system.separation == "dZ", field,
@@ -1106,7 +1146,7 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
                              np.array([length], np.longdouble), materials, grades,
                              temperatures, None if T_pair is None else np.array(T_pair),
                              normal,
-                             exact, seed, 0, 0, _threads(threads),
+                             _PHYSICS[physics], seed, 0, 0, _threads(threads),
                              [part._block for part in parts], True, None, demag)
     result = Tolerance(report, settings)
     _warn_few_samples(result)

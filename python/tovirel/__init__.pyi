@@ -123,6 +123,12 @@ class Force(NamedTuple):
     F12: np.longdouble  # N, positive upward
     exact: np.longdouble
 
+class RealForce(NamedTuple):
+    real: np.longdouble  # N, the real magnets (recoil permeabilities mu_r)
+    exact: np.longdouble  # N, the ideal magnets
+    mur1: np.longdouble
+    mur2: np.longdouble
+
 class Forces(NamedTuple):
     F12: LongDoubles
     exact: LongDoubles | None  # None with suspect=True alone
@@ -164,6 +170,10 @@ def force(
 ) -> np.longdouble: ...  # numpy.float64 with dtype=numpy.float64
 @overload
 def force(system: System, *, exact: Literal[True], dtype: ResultType = ...) -> Force: ...
+@overload
+def force(
+    system: System, *, physics: Literal["real"], dtype: ResultType = ...
+) -> RealForce: ...
 @overload
 def forces(
     table: Table,
@@ -285,6 +295,7 @@ def tolerance(
     distribution: Literal["uniform", "normal"] = ...,
     T_range: Input | tuple[Input, Input] = ...,  # C, or texts with C or K
     exact: bool = ...,
+    physics: Literal["real", "exact", "fixed rules"] | None = ...,
     x: Input = ...,
     z: Input = ...,
     threads: int | None = ...,
