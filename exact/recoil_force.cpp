@@ -76,8 +76,8 @@ long double ClusteredSlope(long double t) {
   return 30 * c * c;
 }
 
-// Integrates f(v, from a, to b) over a .. b, where f takes the distances of its node from both ends
-// (each computed from u on its own side, exact near that end).
+// Integrates f over a .. b, f taking its node's distances from a and to b, each computed from the
+// substitution on its own side so that it keeps its digits near that end.
 template <class F>
 long double Integrate(long double a, long double b, int nodes, F f) {
   const Rule& rule = RuleOf(nodes);

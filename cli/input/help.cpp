@@ -180,10 +180,10 @@ Commands:
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
-  --real   The real magnets' force beside the exact ideal one (point, solve, tolerance): each
-         magnet's magnetisation yields to the field by its recoil permeability mu_r (B = mu0
-         mu_r H + Br on the straight, reversible part of its demagnetisation curve), mu_r from
-         its grade (typical datasheet values: Nd-Fe-B and SmCo5 1.05, Sm2Co17 1.03, ferrite
+  --real   The real magnets' force beside the exact ideal one (point, sweep, solve, tolerance):
+         each magnet's magnetisation yields to the field by its recoil permeability mu_r (B =
+         mu0 mu_r H + Br on the straight, reversible part of its demagnetisation curve), mu_r
+         from its grade (typical datasheet values: Nd-Fe-B and SmCo5 1.05, Sm2Co17 1.03, ferrite
          1.1) or from mur= in its material; a bare remanence number, or a material without
          mur, is an ideal magnet (mu_r 1; a note says so). To first order in chi = mu_r - 1
          the change is a surface charge chi H.n on every face and side wall of each magnet (H
@@ -200,7 +200,9 @@ Commands:
          "mur1" and "mur2" under F12; CSV: real F12, mur1 and mur2 columns. About 0.3 ms a
          point. solve --real seeks the real force's roots, peaks and balances (--float), its
          stiffness by central differences: columns real F12, real k, then exact F12 and F12
-         (--float: real F12, real k). The field stays the ideal magnets' exact field.
+         (--float: real F12, real k). sweep --real adds the exact columns and a real F12 column
+         (and a "F12 real" line to a chart of the force). The field stays the ideal magnets'
+         exact field.
   --demag  Will a magnet be demagnetised? For each magnet, from the exact field of the two
          ideal magnets (recoil permeability 1): the largest field opposing its magnetisation
          inside it, H = (Br - B . m) / mu0, and where it is; its Hcj at its temperature (from

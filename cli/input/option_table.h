@@ -90,8 +90,8 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
                   "of the study"},
     {.name = "real",
      .value = "",
-     .commands = kPoint | kSolve | kTolerance,
-     .refusal = "applies to point, solve and tolerance only",
+     .commands = kPoint | kSweep | kSolve | kTolerance,
+     .refusal = "applies to point, sweep, solve and tolerance only",
      .read = readers::SetReal,
      .excludes = "fixed-rules",
      .exclusion = "options --real and --{} exclude each other: --real calculates with the real "
@@ -192,7 +192,9 @@ struct UsageForm {
 };
 inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
     {"point", "[INPUTS] [--format] [--exact] [--real] [--demag] [--units]"},
-    {"sweep", "VAR FROM TO N [INPUTS] [--plot] [--size] [--exact] [--demag] [--units] [--threads]"},
+    {"sweep",
+     "VAR FROM TO N [INPUTS] [--plot] [--size] [--exact] [--real] [--demag] [--units] "
+     "[--threads]"},
     {"solve", "VAR --F12 --from --to [INPUTS] [--steps] [--exact] [--real] [--units] [--threads]"},
     {"solve", "VAR --peak --from --to [INPUTS] [--steps] [--exact] [--real] [--units] [--threads]"},
     {"solve",

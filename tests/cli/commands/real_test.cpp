@@ -10,6 +10,7 @@
 #include "exact/recoil_force.h"
 #include "model/model.h"
 #include "tests/cli/cli_harness.h"
+#include "tests/support/magnet_systems.h"
 
 namespace cli_test {
 namespace {
@@ -177,6 +178,22 @@ TEST(Real, FloatsWhereTheRealForceCarriesTheWeight) {
   m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
   EXPECT_NEAR(exact::RealF12(m, 1.05L, 1.05L).real, weight, 1e-12L * weight);
   EXPECT_GT(Full(realRow.at("real k [N/m]")), 0);
+}
+
+// sweep --real: each row's real force beside its exact one.
+TEST(Real, SweepsTheRealForce) {
+  const Outcome o = RunInProcess({"sweep", "s", "0", "4mm", "3", "--material", "N42", "--real"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Table table = ParseCsv(o.out);
+  ASSERT_EQ(table.rows.size(), 3u);
+  model::MagnetSystem m = test_systems::TouchingRings();
+  m.Br1 = m.Br2 = 1.3L;
+  for (const auto& row : table.rows) {
+    m.s = Full(row.at("s [m]"));
+    m.dZ = Full(row.at("dZ [m]"));
+    EXPECT_EQ(Full(row.at("exact F12 [N]")), exact::ExactF12(m));
+    EXPECT_EQ(Full(row.at("real F12 [N]")), exact::RealF12(m, 1.05L, 1.05L).real);
+  }
 }
 
 }  // namespace
