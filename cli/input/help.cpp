@@ -191,7 +191,10 @@ Commands:
          the exact force F0 by dF; the result is resummed, F0 / (1 - dF / (2 F0))^2. Against a
          converged finite-element computation at mu_r 1.05 (cylinders and rings, 0.5 to 20 mm
          apart, attracting and repelling) it is within 0.07 % of the force; its error grows
-         with chi^2, and mu_r outside 1 .. 1.1 is warned about. Where dF exceeds half of F0
+         with chi^2 (0.17 % for repelling ferrite, mu_r 1.1, 2 mm apart), and more for two
+         unequal soft magnets facing closely (about 1 % of the force for a 15 x 5 mm disc, mu_r
+         1.1, 1 mm over a 30 x 10 mm ring, 1.05: the force between their induced charges is
+         left out); mu_r outside 1 .. 1.1 is warned about. Where dF exceeds half of F0
          (near a change of the force's sign) there is no real force. With mu_r 1 on both
          magnets it is the exact force to the bit. Not modelled: irreversible losses and the
          knee of the demagnetisation curve (see --demag), saturation of nearby steel, and

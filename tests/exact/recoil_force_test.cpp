@@ -67,6 +67,23 @@ TEST(RecoilForce, AgreesWithFiniteElementsAtMuR105) {
   }
 }
 
+// The same computation for hard ferrite (Br 0.4 T, mu_r 1.1) and Sm2Co17 (1.1 T, 1.03), the same
+// cylinders 2 mm apart: at mu_r 1.1 the resummation's O(chi^2) error reaches 0.17 points
+// repelling.
+TEST(RecoilForce, AgreesWithFiniteElementsForFerriteAndSmCo) {
+  struct Case {
+    long double Br, mur, orient1, fem;
+  };
+  for (const Case& c : {Case{0.4L, 1.1L, 1, -3.9929L}, Case{0.4L, 1.1L, -1, -11.9664L},
+                        Case{1.1L, 1.03L, 1, -1.2277L}, Case{1.1L, 1.03L, -1, -3.8737L}}) {
+    SCOPED_TRACE(static_cast<double>(c.fem));
+    model::MagnetSystem m = Pair(0.002L, c.orient1);
+    m.Br1 = m.Br2 = c.Br;
+    const RecoilForce r = RealF12(m, c.mur, c.mur);
+    EXPECT_NEAR(100 * (r.real / r.ideal - 1), c.fem, c.mur > 1.05L ? 0.2L : 0.05L);
+  }
+}
+
 // The quadrature integrates the ideal magnet 2's charges in magnet 1's field to ExactF12; and the
 // change converges as fast, at contact (log-singular rims) as apart.
 TEST(RecoilForce, QuadratureConvergesAtTheRims) {
