@@ -3,13 +3,15 @@
 // far apart lose digits and are timed there only for their cost) and the fixed rules' model::F12,
 // and the exact field at a point (both components) against the fixed rules' one. Compare
 // BM_ExactF12/s / BM_ClosedFormF12/s at each gap s in micrometres (1 mm, 0.1 m, 0.3 m, 1 m),
-// likewise for K12, and BM_ExactField / BM_FixedField.
+// likewise for K12, and BM_ExactField / BM_FixedField. The real magnets' force (mu_r 1.05 on
+// both), BM_RealF12/s, is counted in exact field points: its time over BM_ExactField's per point.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "exact/exact.h"
 #include "exact/face_pair_force.h"
+#include "exact/recoil_force.h"
 #include "model/model.h"
 #include "tests/support/magnet_systems.h"
 
@@ -138,5 +140,30 @@ void BM_FixedField(benchmark::State& state) {
   FieldPoints<model::B12x, model::B12z>(state);
 }
 BENCHMARK(BM_FixedField)->Unit(benchmark::kMicrosecond);
+
+// The real force at the gaps of ForceAt, and one exact field point (both components) timed in the
+// same loop, so that `field_points` is its cost in exact field points on a busy machine too.
+void BM_RealF12(benchmark::State& state) {
+  const model::MagnetSystem m = RingsApart(state);
+  constexpr int kBlock = 16;
+  std::chrono::duration<double, std::micro> real{0}, field{0};
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(exact::RealF12(m, 1.05L, 1.05L).real);
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      const auto& p = kPoints[i % std::size(kPoints)];
+      benchmark::DoNotOptimize(exact::ExactB12x(m, p[0], p[1]));
+      benchmark::DoNotOptimize(exact::ExactB12z(m, p[0], p[1]));
+    }
+    field += std::chrono::steady_clock::now() - t1;
+    real += t1 - t0;
+  }
+  const double calls = static_cast<double>(state.iterations());
+  state.counters["real_us"] = real.count() / calls;
+  state.counters["field_point_us"] = field.count() / (calls * kBlock);
+  state.counters["field_points"] = real.count() * kBlock / field.count();
+}
+BENCHMARK(BM_RealF12)->Apply(Gaps);
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "python/calculations.h"
 #include "python/inputs.h"
 #include "python/side_forces.h"
+#include "python/real.h"
 #include "python/tolerance.h"
 #include "studies/demagnetisation_check.h"
 #include "studies/exact_values.h"
@@ -735,6 +736,7 @@ PYBIND11_MODULE(_core, module) {
   module.doc() = "The compiled calculations of the tovirel package; use the tovirel module.";
   package::AddToleranceBinding(module);
   package::AddSideForceBinding(module);
+  package::AddRealBinding(module);
   py::list names;
   for (std::size_t i = 0; i < package::kInputCount; ++i) {
     names.append(package::InputName(i));

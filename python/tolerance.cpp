@@ -233,7 +233,7 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
                    const LongDoubles& point, const LongDoubles& plusMinus,
                    const LongDoubles& lengthArray, const LongDoubles& materials,
                    const std::vector<std::string>& grades, const LongDoubles& temperatures,
-                   const py::object& temperatureRange, bool normal, bool exact, std::uint64_t seed,
+                   const py::object& temperatureRange, bool normal, int physics, std::uint64_t seed,
                    std::uint64_t first, std::uint64_t count, unsigned threads,
                    const py::object& blocks, bool keep, const py::object& limitArray,
                    bool demagnetisation) {
@@ -255,11 +255,17 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
   }
   t.length = length;
   t.distribution = normal ? studies::Distribution::kNormal : studies::Distribution::kUniform;
-  t.physics = exact ? studies::Physics::kExact : studies::Physics::kFixedRules;
+  // 0 the fixed rules, 1 the exact physics of the ideal magnets, 2 the real magnets.
+  if (physics < 0 || physics > 2) {
+    throw std::invalid_argument("physics is 0, 1 or 2");
+  }
+  t.physics = physics == 2   ? studies::Physics::kReal
+              : physics == 1 ? studies::Physics::kExact
+                             : studies::Physics::kFixedRules;
   t.field = field;
   t.demagnetisation = demagnetisation;
   core::Configuration c = ConfigurationOf(system, centreDistance, x, z);
-  constexpr std::size_t kFacts = 9;
+  constexpr std::size_t kFacts = 10;
   if (materials.size() != 2 * kFacts || grades.size() != 2 || temperatures.size() != 2) {
     throw std::invalid_argument("two magnets' materials and temperatures");
   }
@@ -271,9 +277,9 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
       material.Br = f[0];
       material.BrMin = f[1];
       material.BrMax = f[2];
-      std::optional<long double>* const optional[] = {&material.aBr,  &material.Hcj,
-                                                      &material.aHcj, &material.Tmax,
-                                                      &material.Tc,   &material.Tmin};
+      std::optional<long double>* const optional[] = {&material.aBr,  &material.Hcj, &material.aHcj,
+                                                      &material.Tmax, &material.Tc,  &material.Tmin,
+                                                      &material.mur};
       for (std::size_t i = 0; i < std::size(optional); ++i) {
         if (!std::isnan(f[3 + i])) {
           *optional[i] = f[3 + i];
@@ -419,7 +425,7 @@ void AddToleranceBinding(py::module_& module) {
   module.def("tolerance", &Tolerance, py::arg("system"), py::arg("centre_distance"),
              py::arg("field"), py::arg("point"), py::arg("plus_minus"), py::arg("length"),
              py::arg("materials"), py::arg("grades"), py::arg("temperatures"),
-             py::arg("temperature_range"), py::arg("normal"), py::arg("exact"), py::arg("seed"),
+             py::arg("temperature_range"), py::arg("normal"), py::arg("physics"), py::arg("seed"),
              py::arg("first"), py::arg("count"), py::arg("threads"), py::arg("blocks"),
              py::arg("keep"), py::arg("limit"), py::arg("demag"));
 }

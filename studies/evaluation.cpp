@@ -68,8 +68,12 @@ PointResult Evaluate(const core::Configuration& c, Physics physics, const core::
   if (!r.Lost(Result::kF12)) {
     r.verdict = core::VerdictText(r.Value(Result::kF12), r.m.dZ, style.language);
   }
-  if (physics == Physics::kExact) {
+  if (physics == Physics::kExact || physics == Physics::kReal) {
     r.exact = ExactAt(r.m, shared);
+  }
+  if (physics == Physics::kReal) {
+    r.mu = RecoilOf(c);
+    r.real = RealForce(r.m, r.mu, &r.realWhy);
   }
   if (withDemagnetisation) {
     r.demagnetisation = studies::CheckDemagnetisation(c, r.m);

@@ -19,6 +19,7 @@
 #include "numeric/quantity.h"
 #include "studies/demagnetisation_check.h"
 #include "studies/physics.h"
+#include "studies/real_force.h"
 #include "studies/shared_force.h"
 
 namespace studies {
@@ -77,6 +78,11 @@ struct PointResult {
   core::ResultValues values;
   std::string verdict;               // empty when the force is lost
   std::optional<ExactValues> exact;  // only with the exact physics, and only when there are results
+  // Only with the real physics (which has the exact values too): the real magnets' force and
+  // their recoil permeabilities, or why there is none (realWhy).
+  std::optional<RealForceValue> real;
+  RecoilPermeabilities mu;
+  std::string realWhy;
   // Only on request, and only when the checks passed.
   std::optional<studies::PairDemagnetisationCheck> demagnetisation;
   // The findings about the fixed-rule force once judged (JudgeForce below): empty where it is
@@ -99,9 +105,9 @@ struct PointResult {
 
 // Derives the second distance, runs the checks, computes each result and the verdict with the
 // window's bits, in the calling thread's floating-point environment; with Physics::kExact, the
-// exact values beside them. A fault loses the results
-// that depend on it and no others; faults and failed checks never throw. Points
-// of one system that differ only in the field point may share their forces through `shared`.
+// exact values beside them; with Physics::kReal, those and the real force. A fault loses the
+// results that depend on it and no others; faults and failed checks never throw. Points of one
+// system that differ only in the field point may share their forces through `shared`.
 // `withDemagnetisation` adds the demagnetisation check of both magnets (tens of milliseconds).
 PointResult Evaluate(const core::Configuration& c, Physics physics, const core::MessageStyle& style,
                      SharedForce* shared = nullptr, bool withDemagnetisation = false);

@@ -11,6 +11,7 @@
 #include "numeric/fp_environment.h"
 #include "studies/demagnetisation_check.h"
 #include "studies/exact_values.h"
+#include "studies/real_force.h"
 
 namespace studies {
 namespace {
@@ -235,7 +236,7 @@ SampleResult DemagnetisationResults(const core::Configuration& c, const model::M
 
 // The force (and the field) of one sample's magnets into `results`, by the study's physics.
 SampleResult ForceResults(const model::MagnetSystem& m, const MagnetTolerances& t,
-                          std::span<long double> results) {
+                          const RecoilPermeabilities& mu, std::span<long double> results) {
   if (t.physics == Physics::kFixedRules) {
     const core::ResultValues values = core::ComputeResultValues(m, true);
     const std::array<core::calculation::Result, 4> order = {
@@ -250,7 +251,17 @@ SampleResult ForceResults(const model::MagnetSystem& m, const MagnetTolerances& 
     return std::nullopt;
   }
   std::string why;
-  const std::optional<long double> force = ExactForce(m, &why);
+  std::optional<long double> force;
+  if (t.physics == Physics::kReal) {
+    if (const std::optional<RealForceValue> real = RealForce(m, mu, &why)) {
+      force = real->F12;
+    } else {
+      return core::Failure{"the real physics cannot take these inputs: " + why};
+    }
+  } else {
+    force = ExactForce(m, &why);
+  }
+  // The field at the point is the ideal magnets' exact field with either physics.
   const std::optional<ExactField> field =
       force && t.field ? ExactFieldAt(m, m.x0, m.z0, &why) : std::nullopt;
   if (!force || (t.field && !field)) {
@@ -268,38 +279,40 @@ SampleResult ForceResults(const model::MagnetSystem& m, const MagnetTolerances& 
 // One sample: the magnets of the sampled inputs at the sampled temperature, checked, then the
 // force (and the field) by the study's physics, and the demagnetisation check when asked.
 SampleFunction MagnetSample(const core::Configuration& c, const MagnetTolerances& t) {
-  return [c, t](std::span<const long double> v, std::span<long double> results) -> SampleResult {
-    model::MagnetSystem m = c.m;
-    m.D11 = v[kD11Place];
-    m.D12 = v[kD12Place];
-    m.h1 = v[kH1Place];
-    m.D21 = v[kD21Place];
-    m.D22 = v[kD22Place];
-    m.h2 = v[kH2Place];
-    const long double T1 = t.temperature ? v[kTemperaturePlace] : c.T1;
-    const long double T2 = t.temperature ? v[kTemperaturePlace] : c.T2;
-    try {
-      m.Br1 = RemanenceOf(c.material1, v[kBr1Place], T1);
-      m.Br2 = RemanenceOf(c.material2, v[kBr2Place], T2);
-    } catch (const core::MaterialError& error) {
-      return core::Failure{error.what()};
-    }
-    if (m.Br1 < 0 || m.Br2 < 0) {
-      return core::Failure{"a remanence below 0"};
-    }
-    core::calculation::StoreDistance(m, c.mode, v[kSeparationPlace]);
-    if (const std::optional<core::FailedCheck> failed = core::FindFailedCheck(m, c.mode)) {
-      return core::Failure{CheckReason(failed->check)};
-    }
-    const std::size_t forceResults = t.field ? 1 + kToleranceField.size() : 1;
-    if (SampleResult failed = ForceResults(m, t, results.first(forceResults))) {
-      return failed;
-    }
-    if (!t.demagnetisation) {
-      return std::nullopt;
-    }
-    return DemagnetisationResults(c, m, T1, T2, results.subspan(forceResults));
-  };
+  const RecoilPermeabilities mu = RecoilOf(c);
+  return
+      [c, t, mu](std::span<const long double> v, std::span<long double> results) -> SampleResult {
+        model::MagnetSystem m = c.m;
+        m.D11 = v[kD11Place];
+        m.D12 = v[kD12Place];
+        m.h1 = v[kH1Place];
+        m.D21 = v[kD21Place];
+        m.D22 = v[kD22Place];
+        m.h2 = v[kH2Place];
+        const long double T1 = t.temperature ? v[kTemperaturePlace] : c.T1;
+        const long double T2 = t.temperature ? v[kTemperaturePlace] : c.T2;
+        try {
+          m.Br1 = RemanenceOf(c.material1, v[kBr1Place], T1);
+          m.Br2 = RemanenceOf(c.material2, v[kBr2Place], T2);
+        } catch (const core::MaterialError& error) {
+          return core::Failure{error.what()};
+        }
+        if (m.Br1 < 0 || m.Br2 < 0) {
+          return core::Failure{"a remanence below 0"};
+        }
+        core::calculation::StoreDistance(m, c.mode, v[kSeparationPlace]);
+        if (const std::optional<core::FailedCheck> failed = core::FindFailedCheck(m, c.mode)) {
+          return core::Failure{CheckReason(failed->check)};
+        }
+        const std::size_t forceResults = t.field ? 1 + kToleranceField.size() : 1;
+        if (SampleResult failed = ForceResults(m, t, mu, results.first(forceResults))) {
+          return failed;
+        }
+        if (!t.demagnetisation) {
+          return std::nullopt;
+        }
+        return DemagnetisationResults(c, m, T1, T2, results.subspan(forceResults));
+      };
 }
 
 }  // namespace

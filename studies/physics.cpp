@@ -32,7 +32,8 @@ std::optional<long double> OfCheckedSystem(const core::Configuration& c, Value v
 
 }  // namespace
 
-std::optional<long double> ForceBy(Physics physics, const model::MagnetSystem& m) {
+std::optional<long double> ForceBy(Physics physics, const model::MagnetSystem& m,
+                                   const RecoilPermeabilities& mu) {
   switch (physics) {
     case Physics::kFixedRules: {
       // As Calculate gives it: a fault inside the model's steps loses the force.
@@ -44,6 +45,11 @@ std::optional<long double> ForceBy(Physics physics, const model::MagnetSystem& m
     }
     case Physics::kExact:
       return NumberOrNothing(ExactForce(m));
+    case Physics::kReal:
+      if (const std::optional<RealForceValue> real = RealForce(m, mu)) {
+        return NumberOrNothing(real->F12);
+      }
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -55,6 +61,7 @@ bool HasStiffness(Physics physics) {
 std::optional<long double> StiffnessBy(Physics physics, const model::MagnetSystem& m) {
   switch (physics) {
     case Physics::kFixedRules:
+    case Physics::kReal:
       return std::nullopt;
     case Physics::kExact:
       return NumberOrNothing(ExactStiffness(m));
@@ -63,7 +70,8 @@ std::optional<long double> StiffnessBy(Physics physics, const model::MagnetSyste
 }
 
 std::optional<long double> ForceOf(const core::Configuration& c, Physics physics) {
-  return OfCheckedSystem(c, [&](const model::MagnetSystem& m) { return ForceBy(physics, m); });
+  const RecoilPermeabilities mu = RecoilOf(c);
+  return OfCheckedSystem(c, [&](const model::MagnetSystem& m) { return ForceBy(physics, m, mu); });
 }
 
 std::optional<long double> StiffnessOf(const core::Configuration& c, Physics physics) {

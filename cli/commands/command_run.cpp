@@ -4,6 +4,7 @@
 #include "cli/calculation/point_notices.h"
 #include "cli/commands/commands.h"
 #include "cli/output/chart_writers.h"
+#include "studies/real_force.h"
 
 namespace cli {
 
@@ -13,8 +14,20 @@ CommandRun::CommandRun(const CommandLine& line, std::ostream& err, const char* c
 
 core::Configuration CommandRun::ReadInputs() {
   core::Configuration c = core::ReadConfiguration(line_.inputs, "--", line_.materials);
+  if (line_.real) {
+    AddRecoilNotes(c);
+  }
   TellNotes(c);
   return c;
+}
+
+void AddRecoilNotes(core::Configuration& c) {
+  for (std::string& note : studies::RecoilNotes(c)) {
+    c.notes.push_back(std::move(note));
+  }
+  for (std::string& warning : studies::RecoilWarnings(c)) {
+    c.warnings.push_back(std::move(warning));
+  }
 }
 
 void CommandRun::TellNotes(const core::Configuration& c, LiveOutput* live) {

@@ -18,10 +18,18 @@
 
 namespace cli {
 
-// The physics that --exact asks for beside the fixed rules (for solve: instead of them).
+// The physics that --exact (or --real) asks for beside the fixed rules (for solve: instead of
+// them).
 inline Physics PhysicsOf(const CommandLine& line) {
+  if (line.real) {
+    return Physics::kReal;
+  }
   return line.exact ? Physics::kExact : Physics::kFixedRules;
 }
+
+// Where the real physics calculates: the notes on magnets taken as ideal and the warnings on
+// recoil permeabilities beyond the checked range, into the configuration's.
+void AddRecoilNotes(core::Configuration& c);
 
 class CommandRun {
  public:

@@ -175,6 +175,31 @@ std::string DemagnetisationJson(const studies::PairDemagnetisationCheck& pair,
          ", \"Hcj\": \"A/m\", \"margin\": \"A/m\", \"margin_percent\": \"%\"}\n  }";
 }
 
+// The real force's share of the exact ideal one, in percent from it.
+long double PercentFromIdeal(const studies::RealForceValue& real) {
+  return 100 * (real.F12 / real.ideal - 1);
+}
+
+std::string RecoilText(const studies::RecoilPermeabilities& mu) {
+  return "mu_r1 = " + numeric::MessageNumberFormat(mu.mur1, ".") +
+         ", mu_r2 = " + numeric::MessageNumberFormat(mu.mur2, ".");
+}
+
+void WriteRealText(const PointResult& r, const OutputUnits& units, std::ostream& out) {
+  if (!r.real) {
+    out << "real F12 = none: " << r.realWhy << '\n';
+    return;
+  }
+  out << "real F12 = "
+      << numeric::MessageNumberFormat(units.Convert(Quantity::kForce, r.real->F12), ".") << ' '
+      << units.Unit(Quantity::kForce) << " (" << RecoilText(r.mu) << ")";
+  if (r.real->ideal != 0 && r.real->F12 != r.real->ideal) {
+    out << ", " << numeric::ResultNumberFormat(PercentFromIdeal(*r.real), ".")
+        << " % from the exact ideal force";
+  }
+  out << '\n';
+}
+
 void WriteText(const std::vector<Line>& lines, const PointResult& r,
                const core::MagnetMasses& masses, const OutputUnits& units, std::ostream& out) {
   for (const Line& line : lines) {
@@ -229,6 +254,9 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r,
       }
     }
   }
+  if (r.real || !r.realWhy.empty()) {
+    WriteRealText(r, units, out);
+  }
 }
 
 // What the point adds beyond the coaxial results (stiffnesses, offset forces): JSON members, CSV
@@ -267,6 +295,15 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
             << (std::isnan(d.value) ? "null" : number(line, d.value));
       }
     }
+    if (line.name == "F12" && (r.real || !r.realWhy.empty())) {
+      if (r.real) {
+        out << ", \"real\": " << number(line, r.real->F12) << ", \"real_relative_to_exact\": "
+            << (r.real->ideal != 0 ? FullNumber(r.real->F12 / r.real->ideal - 1) : "null");
+      } else {
+        out << ", \"real\": null, \"real_error\": " << JsonString(r.realWhy);
+      }
+      out << ", \"mur1\": " << FullNumber(r.mu.mur1) << ", \"mur2\": " << FullNumber(r.mu.mur2);
+    }
     out << "},\n";
   }
   for (const auto& [name, mass] : Masses(masses)) {
@@ -284,11 +321,16 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
   out << "\n}\n";
 }
 
-void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool exact,
+void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool exact, bool real,
               const OutputUnits& units, const Extras& extras, std::ostream& out) {
   const bool gap = mode == core::calculation::DistanceMode::kGap;
   std::vector<std::string> header{units.Column(gap ? "dZ" : "s", Quantity::kLength)};
   AppendResultHeader(header, exact, units);
+  if (real) {
+    header.push_back(units.Column("real F12", Quantity::kForce));
+    header.push_back("mur1");
+    header.push_back("mur2");
+  }
   header.push_back("verdict");
   if (r.demagnetisation) {
     AppendDemagnetisationHeader(header);
@@ -300,6 +342,15 @@ void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool e
   CsvRowBuffer row;
   AddFull(row, units, Quantity::kLength, core::calculation::OtherDistance(r.m, mode));
   AppendResultValues(row, r, exact, units);
+  if (real) {
+    if (r.real) {
+      AddFull(row, units, Quantity::kForce, r.real->F12);
+    } else {
+      row.Add("");
+    }
+    row.Add(FullNumber(r.mu.mur1));
+    row.Add(FullNumber(r.mu.mur2));
+  }
   row.Add(r.verdict);
   if (r.demagnetisation) {
     AppendDemagnetisationValues(row, r);
@@ -371,7 +422,7 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
       WriteJson(Lines(r, c.mode, units), r, core::MassesOf(c), units, extras, out);
       break;
     case Format::kCsv:
-      WriteCsv(r, c.mode, line.exact, units, extras, out);
+      WriteCsv(r, c.mode, line.exact || line.real, line.real, units, extras, out);
       break;
   }
   if (r.demagnetisation) {

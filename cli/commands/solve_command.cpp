@@ -28,7 +28,14 @@ void WriteHeader(const CommandLine& line, core::calculation::DistanceMode mode,
   }
   header.push_back(units.Column(SweepVariableName(line.variable), Quantity::kLength));
   header.push_back(units.Column(gap ? "dZ" : "s", Quantity::kLength));
-  if (line.exact) {
+  if (line.real) {
+    // The roots and peaks are the real force's, its stiffness by central differences; the exact
+    // ideal force and the fixed rules' there beside it.
+    header.push_back(units.Column("real F12", Quantity::kForce));
+    header.push_back(units.Column("real k", Quantity::kStiffness));
+    header.push_back(units.Column("exact F12", Quantity::kForce));
+    header.push_back(units.Column("F12", Quantity::kForce));
+  } else if (line.exact) {
     // The roots and peaks are the exact force's; the fixed rules' force there beside it.
     header.push_back(units.Column("exact F12", Quantity::kForce));
     header.push_back(units.Column("exact k", Quantity::kStiffness));
@@ -53,7 +60,13 @@ void WriteRow(const CommandLine& line, const studies::Solution& s,
   row.push_back(units.Full(Quantity::kLength, core::calculation::OtherDistance(s.point.m, mode)));
   const std::string stiffness = s.stiffness ? units.Full(Quantity::kStiffness, *s.stiffness) : "";
   const std::string fixed = s.point.Lost(Result::kF12) ? "" : units.Full(Quantity::kForce, force);
-  if (line.exact) {
+  if (line.real) {
+    const std::optional<long double> exact = s.point.Exact(Result::kF12);
+    row.push_back(s.point.real ? units.Full(Quantity::kForce, s.point.real->F12) : "");
+    row.push_back(stiffness);
+    row.push_back(exact ? units.Full(Quantity::kForce, *exact) : "");
+    row.push_back(fixed);
+  } else if (line.exact) {
     const std::optional<long double> exact = s.point.Exact(Result::kF12);
     row.push_back(exact ? units.Full(Quantity::kForce, *exact) : "");
     row.push_back(stiffness);
@@ -131,7 +144,7 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
     return kExitRefused;
   }
   const bool gap = mode == core::calculation::DistanceMode::kGap;
-  const char* prefix = line.exact ? "exact " : "";
+  const char* prefix = line.real ? "real " : line.exact ? "exact " : "";
   out << CsvRow({units.Column(variable, Quantity::kLength),
                  units.Column(gap ? "dZ" : "s", Quantity::kLength),
                  units.Column(prefix + std::string("F12"), Quantity::kForce),
@@ -141,7 +154,7 @@ int RunFloat(const CommandLine& line, const core::Configuration& base, const Out
   // Where the fixed rules' force may be off at a balance; the exact force's balances need none.
   core::AccuracyNotices notices;
   for (const studies::Balance& b : found.balances) {
-    if (!line.exact) {
+    if (!line.exact && !line.real) {
       model::MagnetSystem m = base.m;
       core::calculation::StoreDistance(m, mode, b.value);
       notices.Add(studies::JudgeForce(m, b.force));

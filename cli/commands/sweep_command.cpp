@@ -53,7 +53,7 @@ void AddOptional(CsvRowBuffer& row, const std::optional<long double>& value,
 }
 
 void WriteHeader(SweepVariable variable, core::calculation::DistanceMode mode, bool exact,
-                 bool demagnetisation, const OutputUnits& units, std::ostream& out) {
+                 bool real, bool demagnetisation, const OutputUnits& units, std::ostream& out) {
   const bool gap = mode == core::calculation::DistanceMode::kGap;
   // A temperature sweep writes the remanences it used where the others write the other distance.
   std::vector<std::string> header =
@@ -76,6 +76,9 @@ void WriteHeader(SweepVariable variable, core::calculation::DistanceMode mode, b
       header.push_back(units.Column("exact k", Quantity::kStiffness));
     }
   }
+  if (real) {
+    header.push_back(units.Column("real F12", Quantity::kForce));
+  }
   if (demagnetisation) {
     AppendDemagnetisationHeader(header);
   }
@@ -85,7 +88,7 @@ void WriteHeader(SweepVariable variable, core::calculation::DistanceMode mode, b
 
 // The row of a point, with its grid stiffness where the sweep has one, built in `row`.
 void WriteRow(const SweepPoint& at, SweepVariable variable, const std::optional<long double>& gridK,
-              core::calculation::DistanceMode mode, bool exact, bool demagnetisation,
+              core::calculation::DistanceMode mode, bool exact, bool real, bool demagnetisation,
               const OutputUnits& units, CsvRowBuffer& row, std::ostream& out) {
   const PointResult& p = at.p;
   const bool stiffness = MovesMagnet2(variable);
@@ -110,6 +113,13 @@ void WriteRow(const SweepPoint& at, SweepVariable variable, const std::optional<
     AppendExactValues(row, p, units);
     if (!temperature) {
       AddOptional(row, stiffness && p.exact ? p.exact->K12 : std::nullopt, units);
+    }
+  }
+  if (real) {
+    if (p.real) {
+      AddFull(row, units, Quantity::kForce, p.real->F12);
+    } else {
+      row.Add("");
     }
   }
   if (demagnetisation) {
@@ -140,11 +150,19 @@ Value Exact(const PointResult& p, long double ExactValues::*member) {
 
 // A force sweep draws the force and, below it, the stiffness; a field sweep the field's
 // components. Exact values are dashed, in the colour of their fixed-rule line.
-std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
+std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact, bool real) {
   std::vector<ChartLine> lines;
   const auto add = [&](std::size_t panel, const char* name, int color, bool exactLine,
                        Quantity quantity, Value (*value)(const PointResult&, const Value&)) {
     lines.push_back({panel, {name, {}, color, exactLine}, quantity, value});
+  };
+  // The real magnets' force, in the second colour, beside the force's other lines.
+  const auto addReal = [&] {
+    if (real) {
+      add(0, "F12 real", 1, false, Quantity::kForce, [](const PointResult& p, const Value&) {
+        return p.real ? Value(p.real->F12) : std::nullopt;
+      });
+    }
   };
   if (IsTemperature(variable)) {
     add(0, "F12", 0, false, Quantity::kForce,
@@ -153,6 +171,7 @@ std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
       add(0, "F12 exact", 0, true, Quantity::kForce,
           [](const PointResult& p, const Value&) { return Exact(p, &ExactValues::F12); });
     }
+    addReal();
     return lines;
   }
   if (MovesMagnet2(variable)) {
@@ -166,6 +185,7 @@ std::vector<ChartLine> ChartLines(SweepVariable variable, bool exact) {
       add(1, "k exact", 2, true, Quantity::kStiffness,
           [](const PointResult& p, const Value&) { return p.exact ? p.exact->K12 : std::nullopt; });
     }
+    addReal();
     return lines;
   }
   add(0, "B12x", 0, false, Quantity::kInduction,
@@ -313,9 +333,9 @@ Value DemagnetisationValue(const PointResult& p, int magnet, DemagnetisationShow
 // The chart's data, gathered row by row.
 class SweepChart {
  public:
-  SweepChart(const core::Configuration& base, SweepVariable variable, bool exact,
+  SweepChart(const core::Configuration& base, SweepVariable variable, bool exact, bool real,
              bool demagnetisation, const OutputUnits& units)
-      : lines_(ChartLines(variable, exact)),
+      : lines_(ChartLines(variable, exact, real)),
         units_(units),
         temperature_(IsTemperature(variable)),
         demagnetisation_(demagnetisation) {
@@ -507,8 +527,8 @@ class SweepRows {
                             ? StiffnessAt(before != nullptr ? &before->force : nullptr, at.force,
                                           after != nullptr ? &after->force : nullptr)
                             : std::nullopt;
-    WriteRow(at, line_.variable, gridK, mode_, line_.exact, line_.demagnetisation, units_, row_,
-             out_);
+    WriteRow(at, line_.variable, gridK, mode_, line_.exact || line_.real, line_.real,
+             line_.demagnetisation, units_, row_, out_);
     live_.RowWritten();
     if (chart_) {
       chart_->Add(at.force.v, at.p, gridK);
@@ -555,10 +575,12 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
     return kExitFault;
   }
   if (line.plotFile) {
-    chart.emplace(base, line.variable, line.exact, line.demagnetisation, units);
+    chart.emplace(base, line.variable, line.exact || line.real, line.real, line.demagnetisation,
+                  units);
   }
 
-  WriteHeader(line.variable, mode, line.exact, line.demagnetisation, units, out);
+  WriteHeader(line.variable, mode, line.exact || line.real, line.real, line.demagnetisation, units,
+              out);
   LiveOutput live(out, line.progress ? &err : nullptr, line.count, "points");
   PastHcjWarnings pastHcj;
   SharedForce shared;

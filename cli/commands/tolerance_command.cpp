@@ -17,9 +17,11 @@
 #include "core/calculation.h"
 #include "core/materials.h"
 #include "core/messages.h"
+#include "numeric/number_text.h"
 #include "studies/demagnetisation_check.h"
 #include "studies/demagnetisation_tolerance.h"
 #include "studies/magnet_tolerance.h"
+#include "studies/real_force.h"
 
 namespace cli {
 namespace {
@@ -101,10 +103,32 @@ struct Writer {
   }
 };
 
-const char* PhysicsText(studies::Physics physics) {
-  return physics == studies::Physics::kExact
-             ? "the exact physics of the ideal magnets"
-             : "the fixed rules (60 nodes, 50 slices, pi = 3.1415926)";
+std::string PhysicsText(studies::Physics physics, const studies::RecoilPermeabilities& mu) {
+  switch (physics) {
+    case studies::Physics::kFixedRules:
+      return "the fixed rules (60 nodes, 50 slices, pi = 3.1415926)";
+    case studies::Physics::kExact:
+      return "the exact physics of the ideal magnets";
+    case studies::Physics::kReal:
+      break;
+  }
+  return "the real magnets (recoil permeabilities mu_r1 = " +
+         numeric::MessageNumberFormat(mu.mur1, ".") +
+         ", mu_r2 = " + numeric::MessageNumberFormat(mu.mur2, ".") +
+         "; --exact for the ideal ones)";
+}
+
+// The physics' name in JSON and the chart's title.
+const char* PhysicsName(studies::Physics physics) {
+  switch (physics) {
+    case studies::Physics::kFixedRules:
+      return "fixed rules";
+    case studies::Physics::kExact:
+      return "exact";
+    case studies::Physics::kReal:
+      return "real";
+  }
+  return "";
 }
 
 // " D11 9.9, D12 30.1": the inputs that differ from nominal (all of them with `all`).
@@ -163,6 +187,7 @@ struct Extras {
   std::array<std::string, 2> grades;
   std::optional<studies::ForceLimit> limit;
   std::optional<studies::DemagnetisationTolerance> demagnetisation;
+  studies::RecoilPermeabilities mu;  // the real physics' recoil permeabilities
 };
 
 // One result's statistics, corners and sensitivities; with `limit` the force's verdict.
@@ -256,7 +281,7 @@ void WriteText(const CommandLine& line, const studies::TolerancePlan& plan,
       << (line.tolerances.distribution == studies::Distribution::kUniform
               ? "uniform within each tolerance"
               : "normal, the limits at 3 sigma")
-      << "\nphysics: " << PhysicsText(line.tolerances.physics) << "\ntemperatures"
+      << "\nphysics: " << PhysicsText(line.tolerances.physics, extras.mu) << "\ntemperatures"
       << (extras.temperatures[0].material || extras.temperatures[1].material
               ? " (a material's remanence below is its value at 20 C)"
               : "")
@@ -407,8 +432,12 @@ void WriteJson(const CommandLine& line, const studies::TolerancePlan& plan,
   out << "{\n  \"samples\": " << report.samples << ",\n  \"seed\": " << report.seed
       << ",\n  \"failed_samples\": " << report.failedSamples << ",\n  \"distribution\": \""
       << (uniform ? "uniform" : "normal") << "\",\n  \"physics\": \""
-      << (line.tolerances.physics == studies::Physics::kExact ? "exact" : "fixed rules")
-      << "\",\n  \"magnets\": [";
+      << PhysicsName(line.tolerances.physics) << "\"";
+  if (line.tolerances.physics == studies::Physics::kReal) {
+    out << ",\n  \"mur1\": " << FullNumber(extras.mu.mur1)
+        << ",\n  \"mur2\": " << FullNumber(extras.mu.mur2);
+  }
+  out << ",\n  \"magnets\": [";
   for (std::size_t k = 0; k < 2; ++k) {
     const studies::MagnetTemperature& t = extras.temperatures[k];
     const auto br = [&](const std::optional<long double>& v) {
@@ -466,7 +495,9 @@ std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
   const bool gap = c.mode == core::calculation::DistanceMode::kGap;
   std::string title =
       "Tolerance of F12: " + std::to_string(report.samples) + " samples, " +
-      (line.tolerances.physics == studies::Physics::kExact ? "exact physics" : "fixed rules") +
+      (line.tolerances.physics == studies::Physics::kFixedRules
+           ? std::string("fixed rules")
+           : PhysicsName(line.tolerances.physics) + std::string(" physics")) +
       (line.tolerances.distribution == studies::Distribution::kUniform ? ", uniform" : ", normal") +
       ", " + w.units.Equation(gap ? "s" : "dZ", Quantity::kLength, c.entered) + "\n" +
       MagnetLines(c.m, w.units, c.grade1, c.grade2) + "\n";
@@ -513,8 +544,28 @@ std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
 
 }  // namespace
 
-int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostream& out,
+namespace {
+
+// The study's physics: --fixed-rules, --real or --exact as given; else the real magnets where
+// both magnets have a material (so their recoil permeabilities are known), the ideal magnets'
+// exact physics where one has a bare remanence.
+CommandLine WithPhysics(const CommandLine& given) {
+  CommandLine line = given;
+  if (line.tolerances.physics != studies::Physics::kFixedRules && !line.exact) {
+    const core::Configuration c = core::ReadConfiguration(line.inputs, "--", line.materials);
+    if (line.real || (c.material1 && c.material2)) {
+      line.tolerances.physics = studies::Physics::kReal;
+    }
+  }
+  line.real = line.tolerances.physics == studies::Physics::kReal;
+  return line;
+}
+
+}  // namespace
+
+int RunTolerance(const CommandLine& given, const ChartWriters& charts, std::ostream& out,
                  std::ostream& err) {
+  const CommandLine line = WithPhysics(given);
   CommandRun run(line, err, "tolerance", "samples");
   const core::Configuration c = run.ReadInputs();
   // Parts whose nominal sizes fail a check are refused with the check's message, as point does;
@@ -570,7 +621,8 @@ int RunTolerance(const CommandLine& line, const ChartWriters& charts, std::ostre
   Extras extras{.temperatures = studies::MagnetTemperatures(c, tolerances),
                 .grades = {c.grade1, c.grade2},
                 .limit = std::nullopt,
-                .demagnetisation = std::nullopt};
+                .demagnetisation = std::nullopt,
+                .mu = studies::RecoilOf(c)};
   for (std::size_t k = 0; k < 2; ++k) {
     const std::optional<core::Material>& material = k == 0 ? c.material1 : c.material2;
     if (extras.grades[k].empty() && material) {

@@ -147,7 +147,9 @@ Commands:
          range, their remanences following their materials' coefficients aBr; a range reaching
          a temperature a material cannot take is refused, one reaching below -40 C or above
          the working temperature warned about (see the temperature range below). The force is
-         calculated with the exact physics of the ideal magnets (--exact, the default) or
+         calculated with the real magnets (--real, see there; the default when both magnets
+         have a grade or material, and the report says so with their mu_r), with the exact
+         physics of the ideal magnets (--exact; the default for a bare remanence number) or
          with --fixed-rules; --x or --z adds the field B12x, B12z, B12 there. For each result:
          the nominal value, mean, std, the percentiles p0.135, p5, p50, p95 and p99.865, min,
          max, the worst-case corners (each input at the end of its tolerance that lowers, or
@@ -205,6 +207,32 @@ Commands:
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
+  --real   The real magnets' force beside the exact ideal one (point, sweep, solve, tolerance):
+         each magnet's magnetisation yields to the field by its recoil permeability mu_r (B =
+         mu0 mu_r H + Br on the straight, reversible part of its demagnetisation curve), mu_r
+         from its grade (typical datasheet values: Nd-Fe-B and SmCo5 1.05, Sm2Co17 1.03, ferrite
+         1.1) or from mur= in its material; a bare remanence number, or a material without
+         mur, is an ideal magnet (mu_r 1; a note says so). To first order in chi = mu_r - 1
+         the change is a surface charge chi H.n on every face and side wall of each magnet (H
+         the ideal pair's field inside it), whose force with the other magnet's field corrects
+         the exact force F0 by dF; the result is resummed, F0 / (1 - dF / (2 F0))^2. Against a
+         converged finite-element computation at mu_r 1.05 (cylinders and rings, 0.5 to 20 mm
+         apart, attracting and repelling) it is within 0.07 % of the force; its error grows
+         with chi^2 (0.17 % for repelling ferrite, mu_r 1.1, 2 mm apart), and more for two
+         unequal soft magnets facing closely (about 1 % of the force for a 15 x 5 mm disc, mu_r
+         1.1, 1 mm over a 30 x 10 mm ring, 1.05: the force between their induced charges is
+         left out); mu_r outside 1 .. 1.1 is warned about. Where dF exceeds half of F0
+         (near a change of the force's sign) there is no real force. With mu_r 1 on both
+         magnets it is the exact force to the bit. Not modelled: irreversible losses and the
+         knee of the demagnetisation curve (see --demag), saturation of nearby steel, and
+         mu_r's change with temperature (taken at its datasheet value). Text: a "real F12"
+         line with its share from the exact force; JSON: "real", "real_relative_to_exact",
+         "mur1" and "mur2" under F12; CSV: real F12, mur1 and mur2 columns. About 0.3 ms a
+         point. solve --real seeks the real force's roots, peaks and balances (--float), its
+         stiffness by central differences: columns real F12, real k, then exact F12 and F12
+         (--float: real F12, real k). sweep --real adds the exact columns and a real F12 column
+         (and a "F12 real" line to a chart of the force). The field stays the ideal magnets'
+         exact field.
   --demag  Will a magnet be demagnetised? For each magnet, from the exact field of the two
          ideal magnets (recoil permeability 1): the largest field opposing its magnetisation
          inside it, H = (Br - B . m) / mu0, and where it is; its Hcj at its temperature (from

@@ -115,6 +115,9 @@ void StoreTemperature(const std::string& option, std::string value, CommandLine&
 void SetExact(const std::string&, std::string, CommandLine& line) {
   line.exact = true;
 }
+void SetReal(const std::string&, std::string, CommandLine& line) {
+  line.real = true;
+}
 void SetDemagnetisation(const std::string&, std::string, CommandLine& line) {
   line.demagnetisation = true;
 }

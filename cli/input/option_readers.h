@@ -28,6 +28,7 @@ void StoreTemperature(const std::string& option, std::string value, CommandLine&
 
 // The options that take no value.
 void SetExact(const std::string& option, std::string value, CommandLine& line);
+void SetReal(const std::string& option, std::string value, CommandLine& line);
 void SetDemagnetisation(const std::string& option, std::string value, CommandLine& line);
 void SetQuiet(const std::string& option, std::string value, CommandLine& line);
 void SetPeak(const std::string& option, std::string value, CommandLine& line);

@@ -90,8 +90,16 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
      .refusal = kToleranceOnly,
      .read = readers::SetFixedRules,
      .excludes = "exact",
-     .exclusion = "options --exact and --fixed-rules exclude each other: tolerance takes the exact "
-                  "physics unless --fixed-rules is given"},
+     .exclusion = "options --exact and --fixed-rules exclude each other: each names the physics "
+                  "of the study"},
+    {.name = "real",
+     .value = "",
+     .commands = kPoint | kSweep | kSolve | kTolerance,
+     .refusal = "applies to point, sweep, solve and tolerance only",
+     .read = readers::SetReal,
+     .excludes = "fixed-rules",
+     .exclusion = "options --real and --{} exclude each other: --real calculates with the real "
+                  "magnets"},
     {"limit", "FORCE", kTolerance, kToleranceOnly, readers::ReadForceLimit},
     {"samples", "N", kTolerance, kToleranceOnly, readers::ReadSamples},
     {"seed", "S", kTolerance, kToleranceOnly, readers::ReadSeed},
@@ -189,21 +197,25 @@ struct UsageForm {
   std::string_view words;
 };
 inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
-    {"point", "[INPUTS] [--format] [--exact] [--offset] [--demag] [--units]"},
+    {"point", "[INPUTS] [--format] [--exact] [--real] [--offset] [--demag] [--units]"},
     {"pull",
      "--gap [--D11] [--D12] [--h1] [--Br1] [--material1] [--material] [--T1] [--T] [--format] "
      "[--exact] [--units]"},
-    {"sweep", "VAR FROM TO N [INPUTS] [--plot] [--size] [--exact] [--demag] [--units] [--threads]"},
-    {"solve", "VAR --F12 --from --to [INPUTS] [--steps] [--exact] [--units] [--threads]"},
-    {"solve", "VAR --peak --from --to [INPUTS] [--steps] [--exact] [--units] [--threads]"},
+    {"sweep",
+     "VAR FROM TO N [INPUTS] [--plot] [--size] [--exact] [--real] [--demag] [--units] "
+     "[--threads]"},
+    {"solve", "VAR --F12 --from --to [INPUTS] [--steps] [--exact] [--real] [--units] [--threads]"},
+    {"solve", "VAR --peak --from --to [INPUTS] [--steps] [--exact] [--real] [--units] [--threads]"},
     {"solve",
-     "VAR --float [--load] --from --to [INPUTS] [--steps] [--exact] [--units] [--threads]"},
+     "VAR --float [--load] --from --to [INPUTS] [--steps] [--exact] [--real] [--units] "
+     "[--threads]"},
     {"map", "XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot] [--size] [--exact] [--units] [--threads]"},
     {"batch", "FILE.csv|- [--exact] [--units] [--threads]"},
     {"tolerance",
      "[INPUTS] [--samples] [--seed] [--threads] [--format] [--tol] [--tol-D11] [--tol-D12] "
      "[--tol-h1] [--tol-D21] [--tol-D22] [--tol-h2] [--tol-s] [--tol-dZ] [--tol-Br1] [--tol-Br2] "
-     "[--T-range] [--distribution] [--exact] [--fixed-rules] [--limit] [--demag] [--plot] "
+     "[--T-range] [--distribution] [--exact] [--real] [--fixed-rules] [--limit] [--demag] "
+     "[--plot] "
      "[--size] [--units]"},
     {"", "--help"},
     {"", "--version"},

@@ -51,6 +51,8 @@ struct CommandLine {
   // Each magnet's material and temperature (--material1, --T1; --material and --T for both).
   core::MaterialInputs materials;
   bool exact = false;
+  // --real: the real magnets' force (their recoil permeabilities) beside the exact ideal one
+  bool real = false;
   bool demagnetisation = false;  // --demag
   bool quiet = false;            // no progress bar
   // Set by Run, not read from the arguments: a progress bar goes to standard error.

@@ -90,3 +90,21 @@ def input_error(error: ValueError, names: Any = ()) -> InputError:
     message = str(error)
     first = message.replace(":", " ").split(" ", 1)[0]
     return InputError(message, input=first if first in names else None)
+
+
+# The physics a calculation takes, by name, and its code for the compiled module.
+PHYSICS = {"fixed rules": 0, "exact": 1, "real": 2}
+
+
+def physics(value: str | None) -> str | None:
+    """`value` if it names a physics (or is None); InputError otherwise."""
+    if value is not None and value not in PHYSICS:
+        raise InputError(f"physics must be 'real', 'exact' or 'fixed rules', not {value!r}",
+                         input="physics")
+    return value
+
+
+def recoil_permeabilities(system: Any) -> np.ndarray:
+    """Each magnet's mu_r as long doubles: its material's mur, 1 (an ideal magnet) without one."""
+    return np.array([1 if m is None or m.mur is None else m.mur
+                     for m in (system.material1, system.material2)], np.longdouble)

@@ -86,6 +86,14 @@ class Force(Result):
         Whether the fixed rules' force is more than 1 % off the exact one.
     exact : bool
         Whether the exact force was calculated.
+    real_F12 : numpy scalar
+        The real magnets' force, with each magnet's recoil permeability; NaN unless
+        ``physics="real"``.
+    mur1, mur2 : numpy scalar
+        The recoil permeabilities the real force takes (1 for a magnet without a material's
+        ``mur``); NaN unless ``physics="real"``.
+    real : bool
+        Whether the real force was calculated.
     """
 
     F12: Any
@@ -93,10 +101,20 @@ class Force(Result):
     F12_difference: Any
     suspect: bool
     exact: bool
+    real_F12: Any = np.nan
+    mur1: Any = np.nan
+    mur2: Any = np.nan
+    real: bool = False
 
     _COLUMNS = {"F12": "F12 [N]", "exact_F12": "exact F12 [N]",
-                "F12_difference": "F12 difference [N]", "suspect": "suspect"}
+                "F12_difference": "F12 difference [N]", "suspect": "suspect",
+                "real_F12": "real F12 [N]", "mur1": "mur1", "mur2": "mur2"}
     _EXACT = ("exact_F12", "F12_difference")
+    _REAL = ("real_F12", "mur1", "mur2")
+
+    def _columns(self) -> dict[str, str]:
+        return {name: column for name, column in super()._columns().items()
+                if self.real or name not in self._REAL}
 
     def __float__(self) -> float:
         return float(self.F12)
@@ -236,7 +254,8 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
                  *map(shaped, differences), found.any(axis=1).reshape(shape)[()], bool(exact))
 
 
-def force(system: System, *, exact: bool = False, dtype: Any = np.float64) -> Force:
+def force(system: System, *, exact: bool = False, physics: str | None = None,
+          dtype: Any = np.float64) -> Force:
     """The axial force of magnet 1 on magnet 2 (N, positive upward).
 
     Parameters
@@ -245,6 +264,10 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.float64) -> Fo
         The magnets.
     exact : bool, optional
         Also calculate the exact force of the ideal magnets and the difference.
+    physics : {"fixed rules", "exact", "real"}, optional
+        "exact" is ``exact=True``; "real" also calculates the real magnets' force with each
+        magnet's recoil permeability (its material's ``mur``, 1 without one), as
+        ``tovirel-cli point --real``.
     dtype : {numpy.float64, numpy.longdouble}, optional
         The results' type: float64 (rounded to nearest) or all 80 bits.
 
@@ -252,12 +275,15 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.float64) -> Fo
     -------
     Force
         ``F12`` by the fixed rules; ``exact_F12`` and ``F12_difference`` NaN unless
-        ``exact=True``. ``float(result)`` is F12.
+        ``exact=True``; ``real_F12``, ``mur1`` and ``mur2`` NaN unless ``physics="real"``.
+        ``float(result)`` is F12.
 
     Raises
     ------
     FloatingPointError
         A floating-point fault, with the window's message.
+    InputError
+        An unknown ``physics``, or a real force where its correction does not hold.
 
     Warns
     -----
@@ -274,6 +300,8 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.float64) -> Fo
     """
     _checks.system(system, "force")
     chosen = _checks.result_type(dtype)
+    physics = _checks.physics(physics)
+    exact = exact or physics in ("exact", "real")
     F12, exact_F12 = _core.force(system._values, system._centre_distance, bool(exact))
     found, estimates = _core.force_findings(
         system._values, system._centre_distance, np.array([F12], dtype=np.longdouble),
@@ -281,5 +309,14 @@ def force(system: System, *, exact: bool = False, dtype: Any = np.float64) -> Fo
     warn_accuracy(found, estimates, "points", (None, None, F12),
                   None if exact_F12 is None else (None, None, exact_F12))
     exact_value = np.longdouble(np.nan) if exact_F12 is None else exact_F12
+    real = (np.longdouble(np.nan),) * 3
+    if physics == "real":
+        mur = _checks.recoil_permeabilities(system)
+        try:
+            real_F12, _ = _core.real_force(system._values, mur)
+        except ValueError as error:
+            raise InputError(str(error), input="physics") from None
+        real = (real_F12, mur[0], mur[1])
     return Force(_checks.as_type(F12, chosen)[()], _checks.as_type(exact_value, chosen)[()],
-                 _checks.as_type(F12 - exact_value, chosen)[()], bool(found.any()), bool(exact))
+                 _checks.as_type(F12 - exact_value, chosen)[()], bool(found.any()), bool(exact),
+                 *(_checks.as_type(v, chosen)[()] for v in real), physics == "real")

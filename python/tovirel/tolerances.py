@@ -63,7 +63,7 @@ class Tolerance:
         self.nominal_error: str | None = report["nominal_error"]
         self.inputs: dict[str, tuple[Any, Any, Any]] = report["inputs"]
         self.results: dict[str, dict[str, Any]] = report["results"]
-        self.physics: str = "exact" if settings[9] else "fixed rules"
+        self.physics: str = settings[9]
         self.demagnetisation: dict[str, Any] | None = report["demagnetisation"]
         self.columns: list[str] = report["columns"]
         self.magnets: list[dict[str, Any]] = report["magnets"]
@@ -221,7 +221,8 @@ def _temperature_range(value: Any) -> np.ndarray:
 
 
 # The facts of a magnet's material that the tolerance study takes, in the order it takes them.
-_TOLERANCE_FACTS = ("Br", "Brmin", "Brmax", "aBr", "Hcj", "aHcj", "Tmax", "Tc", "Tmin")
+_TOLERANCE_FACTS = ("Br", "Brmin", "Brmax", "aBr", "Hcj", "aHcj", "Tmax", "Tc", "Tmin",
+                    "mur")
 
 
 def _tolerance_materials(system: System) -> tuple[np.ndarray, list[str], np.ndarray]:
@@ -239,15 +240,17 @@ def _tolerance_materials(system: System) -> tuple[np.ndarray, list[str], np.ndar
 
 def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
               tolerances: dict[str, Any] | None = None, distribution: str = "uniform",
-              T_range: Any = None, exact: bool = True, x: Any = None, z: Any = None,
+              T_range: Any = None, exact: bool = True, physics: str | None = None,
+              x: Any = None, z: Any = None,
               threads: int | None = None, first: int = 0, count: int | None = None,
               keep_samples: bool = False, limit: Any = None, demag: bool = False,
               lang: str | None = None) -> Tolerance:
     """A Monte Carlo tolerance study of ``system``: ``tovirel-cli tolerance`` in Python.
 
-    Each sample draws the inputs within their tolerances and calculates the force (by the exact
-    physics of the ideal magnets, or with ``exact=False`` by the fixed rules) and, when ``x`` or
-    ``z`` is given, the field there. The draws depend only on (seed, sample, input), so the
+    Each sample draws the inputs within their tolerances and calculates the force (by default
+    of the real magnets, with their recoil permeabilities, where both magnets have a material,
+    and otherwise by the exact physics of the ideal magnets; ``physics`` chooses) and, when
+    ``x`` or ``z`` is given, the field there. The draws depend only on (seed, sample, input), so the
     same seed gives the same bits on any number of threads, and partitions [first, first +
     count) with ``keep_samples=True`` join with ``combine_tolerance`` into the bits of one run.
 
@@ -268,7 +271,12 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     T_range : str, number or pair, optional
         Both magnets' temperatures drawn in this range ("80C", or ("20C", "80C"); numbers in C).
     exact : bool, optional
-        The exact physics (default) or the fixed rules.
+        ``False``: the fixed rules (when ``physics`` is not given).
+    physics : {"real", "exact", "fixed rules"}, optional
+        The force's physics: the real magnets (each magnet's material's ``mur``, 1 without
+        one), the ideal magnets' exact physics, or the fixed rules. The default is "real" where
+        both magnets have a material (a grade), "exact" otherwise, as the command line's. The
+        field at ``x``, ``z`` is the ideal magnets' in both exact and real.
     x, z : str or number, optional
         A point whose field each sample calculates too.
     threads : int, optional
@@ -352,15 +360,20 @@ def tolerance(system: System, *, samples: int = 10000, seed: int = 0,
     field = x is not None or z is not None
     point = [_checks.as_numbers(0 if v is None else v, name)[()]
              for v, name in ((x, "x"), (z, "z"))]
+    physics = _checks.physics(physics) or (
+        "fixed rules" if not exact
+        else "real" if system.material1 is not None and system.material2 is not None
+        else "exact")
     settings = (system, field, point[0], point[1], plus_minus, length,
                 None if T_pair is None else tuple(T_pair), distribution == "normal", int(seed),
-                bool(exact), bool(demag))
+                physics, bool(demag))
     _checks.language(lang)  # the samples' reasons are in English; an unknown lang is refused
     report = _run(system=system._values, centre_distance=system.separation == "dZ",
                   field=field, point=np.array(point, np.longdouble), plus_minus=plus_minus,
                   length=np.array([length], np.longdouble), materials=materials, grades=grades,
                   temperatures=temperatures, temperature_range=T_pair,
-                  normal=distribution == "normal", exact=bool(exact), seed=int(seed),
+                  normal=distribution == "normal", physics=_checks.PHYSICS[physics],
+                  seed=int(seed),
                   first=int(first), count=int(count), threads=_checks.threads(threads),
                   blocks=None, keep=bool(keep_samples), limit=limit_array, demag=bool(demag))
     for warning in report["warnings"]:
@@ -429,7 +442,7 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
         if (other[0] != settings[0] or other[1:4] != settings[1:4] or other[5:] != settings[5:]
                 or not np.array_equal(other[4], settings[4], equal_nan=True)):
             raise InputError("the partitions come from different studies")
-    system, field, x, z, plus_minus, length, T_pair, normal, seed, exact, demag = settings
+    system, field, x, z, plus_minus, length, T_pair, normal, seed, physics, demag = settings
     materials, grades, temperatures = _tolerance_materials(system)
     _checks.language(lang)  # the samples' reasons are in English; an unknown lang is refused
     report = _run(system=system._values, centre_distance=system.separation == "dZ",
@@ -437,7 +450,7 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
                   length=np.array([length], np.longdouble), materials=materials, grades=grades,
                   temperatures=temperatures,
                   temperature_range=None if T_pair is None else np.array(T_pair),
-                  normal=normal, exact=exact, seed=seed, first=0, count=0,
+                  normal=normal, physics=_checks.PHYSICS[physics], seed=seed, first=0, count=0,
                   threads=_checks.threads(threads), blocks=[part._block for part in parts],
                   keep=True, limit=None, demag=demag)
     result = Tolerance(report, settings)

@@ -21,8 +21,10 @@ STATS = ("nominal", "mean", "std", "p0.135", "p5", "p50", "p95", "p99.865", "min
      ["--x", "4mm", "--z", "0.5mm", "--distribution", "normal", "--tol", "0.05mm",
       "--tol-h2", "0.2mm", "--tol-Br1", "30mT"]),
     # Grades over their remanence range, both magnets at a temperature between 20 and 80 C.
+    # Both with a grade: the real magnets by default in both; the ideal ones asked for.
     ({"s": "1mm", "Br1": "N42", "material2": "N35"}, {"T_range": ("20C", "80C")},
      ["--T-range", "20C..80C"]),
+    ({"s": "1mm", "Br1": "N42", "material2": "N35"}, {"physics": "exact"}, ["--exact"]),
 ])
 def test_equals_the_command_line_bit_for_bit(system, kwargs, args):
     result = tovirel.tolerance(tovirel.System(**system), samples=300, seed=9, **kwargs)
@@ -39,7 +41,8 @@ def test_equals_the_command_line_bit_for_bit(system, kwargs, args):
         assert [bits(s["change"]) for s in result[name]["sensitivities"]] == \
             [bits(s["change"]) for s in stats["sensitivities"]]
     assert [i["name"] for i in cli["inputs"]] == list(result.inputs)
-    assert result.physics == "exact" and cli["physics"] == "exact"
+    assert result.physics == cli["physics"] == ("real" if "material2" in system
+                                                and "--exact" not in args else "exact")
 
 
 def test_same_bits_on_any_number_of_threads_and_in_partitions():

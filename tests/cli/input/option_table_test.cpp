@@ -173,6 +173,10 @@ const std::vector<Refusal> kRefusals = {
     {"T-range", "20C..80C", {"tolerance"}, kToleranceOnly},
     {"distribution", "normal", {"tolerance"}, kToleranceOnly},
     {"fixed-rules", nullptr, {"tolerance"}, kToleranceOnly},
+    {"real",
+     nullptr,
+     {"point", "sweep", "solve", "tolerance"},
+     "applies to point, sweep, solve and tolerance only"},
     {"limit", "50N", {"tolerance"}, kToleranceOnly},
     {"samples", "10", {"tolerance"}, kToleranceOnly},
     {"seed", "1", {"tolerance"}, kToleranceOnly},
@@ -309,8 +313,11 @@ TEST(OptionTable, OptionsThatExcludeEachOtherAreRefused) {
        "option --T-range takes both magnets through its temperatures: give it without --T, --T1 "
        "and --T2"},
       {{"tolerance", "--fixed-rules", "--exact"},
-       "options --exact and --fixed-rules exclude each other: tolerance takes the exact physics "
-       "unless --fixed-rules is given"},
+       "options --exact and --fixed-rules exclude each other: each names the physics of the "
+       "study"},
+      {{"tolerance", "--real", "--fixed-rules"},
+       "options --real and --fixed-rules exclude each other: --real calculates with the real "
+       "magnets"},
       {{"tolerance", "--format", "csv"}, "option --format: tolerance and pull write text or json"},
       {{"sweep", "s", "0", "0.02", "3", "--size", "500x400"},
        "option --size sizes the picture of --plot, which is not given"},

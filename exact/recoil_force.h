@@ -1,0 +1,50 @@
+// Axial force of two real magnets, whose magnetisation yields to a field by their recoil
+// permeability mu_r (B = mu0 mu_r H + Br along the magnetisation, in the reversible range of the
+// demagnetisation curve), to first order in chi = mu_r - 1 and resummed.
+//
+// To first order each magnet's magnetisation changes by chi H0 inside it, H0 the pair's ideal
+// field H (its own field included). div H0 = 0 in a uniformly magnetised magnet, so the change is
+// a surface charge chi H0.n on its faces and side walls, H0 taken just inside. The force on
+// magnet 2 changes by the force of magnet 1's ideal field on magnet 2's charges, and by that of
+// magnet 1's charges on magnet 2, which is minus the force of magnet 2's ideal field on them:
+//   dF = mu0 [ int_S2 sigma2 H1z dA - int_S1 sigma1 H2z dA ].
+// The integrands have logarithmic singularities at the rims: each surface is split at the other
+// magnet's rims and faces, and each piece integrated by Gauss-Legendre after a quintic
+// substitution that clusters the nodes at both of its ends.
+//
+// The resummation F = F0 / (1 - dF / (2 F0))^2 keeps dF as its first order and takes the second
+// order as the product of two magnetisations each weakened alike; against converged finite
+// elements it holds to about 0.1 % of the force for mu_r up to 1.1.
+#pragma once
+
+#include "model/model.h"
+
+namespace exact {
+
+// The default number of Gauss-Legendre nodes on each piece of a surface.
+inline constexpr int kRecoilNodes = 24;
+// The largest |dF / F0| the resummation is taken for; beyond it (a force near a change of its
+// sign) the first-order correction is no measure of the real force.
+inline constexpr long double kRecoilRange = 0.5L;
+
+struct RecoilForce {
+  long double ideal = 0;   // ExactF12 (N)
+  long double change = 0;  // first-order change dF at the given chi (N)
+  long double real = 0;    // the resummed force (N); NaN outside kRecoilRange
+};
+
+// dF (N) for the magnets' recoil susceptibilities chi1 = mu_r1 - 1 and chi2 = mu_r2 - 1, with
+// `nodes` Gauss-Legendre nodes (1 .. 64) on each piece.
+long double RecoilForceChange(const model::MagnetSystem& m, long double chi1, long double chi2,
+                              int nodes = kRecoilNodes);
+
+// The real force of magnet 1 on magnet 2 (N, positive upward) for recoil permeabilities mu_r1 and
+// mu_r2: with both 1, ExactF12 with its bits.
+RecoilForce RealF12(const model::MagnetSystem& m, long double mur1, long double mur2,
+                    int nodes = kRecoilNodes);
+
+// The ideal force F0 = mu0 int_S2 sigma2 H1z dA (N), sigma2 the ideal magnet 2's surface charge,
+// by the quadrature of RecoilForceChange on magnet 2's faces: its convergence against ExactF12.
+long double QuadratureF12(const model::MagnetSystem& m, int nodes);
+
+}  // namespace exact

@@ -1,0 +1,200 @@
+// --real: the real magnets' force as point writes it, with each magnet's recoil permeability from
+// its grade or material, and 1 for a bare remanence number.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exact/exact.h"
+#include "exact/recoil_force.h"
+#include "model/model.h"
+#include "tests/cli/cli_harness.h"
+#include "tests/support/magnet_systems.h"
+
+namespace cli_test {
+namespace {
+
+// Two cylinders 20 mm across and high, 2 mm apart, attracting, as options.
+std::vector<std::string> Cylinders(const std::vector<std::string>& more) {
+  std::vector<std::string> args{"point", "--D11", "0",    "--D12", "20mm", "--h1", "20mm", "--D21",
+                                "0",     "--D22", "20mm", "--h2",  "20mm", "--s",  "2mm"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+model::MagnetSystem CylindersSystem(long double Br1, long double Br2) {
+  model::MagnetSystem m{.D11 = 0,
+                        .D12 = 0.02L,
+                        .h1 = 0.02L,
+                        .Br1 = Br1,
+                        .Orient1 = 1,
+                        .D21 = 0,
+                        .D22 = 0.02L,
+                        .h2 = 0.02L,
+                        .Br2 = Br2,
+                        .s = 0.002L};
+  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+  return m;
+}
+
+TEST(Real, WritesTheRealForceBesideTheExactOneWithEachMagnetsMuR) {
+  // A grade's mu_r (N42: 1.05, Nd-Fe-B's) and a user material's mur=.
+  const Outcome o = RunInProcess(
+      Cylinders({"--Br1", "N42", "--material2", "Br=1.2T,mur=1.1", "--real", "--format", "csv"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  const auto row = ParseCsv(o.out).rows.at(0);
+  const model::MagnetSystem m = CylindersSystem(1.3L, 1.2L);
+  EXPECT_EQ(Full(row.at("exact F12 [N]")), exact::ExactF12(m));
+  EXPECT_EQ(Full(row.at("real F12 [N]")), exact::RealF12(m, 1.05L, 1.1L).real);
+  EXPECT_EQ(Full(row.at("mur1")), 1.05L);
+  EXPECT_EQ(Full(row.at("mur2")), 1.1L);
+
+  const Outcome json = RunInProcess(
+      Cylinders({"--Br1", "N42", "--material2", "Br=1.2T,mur=1.1", "--real", "--format", "json"}));
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("\"real\": -"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"real_relative_to_exact\": -"), std::string::npos);
+
+  const Outcome text = RunInProcess(Cylinders({"--material", "N42", "--real"}));
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("real F12 = -107.9"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("(mu_r1 = 1.05, mu_r2 = 1.05), -2.037 % from the exact ideal force"),
+            std::string::npos)
+      << text.out;
+}
+
+TEST(Real, IdealMagnetsKeepTheExactForceAndAreNoted) {
+  // Bare remanences, and a material that gives no mur: mu_r 1, the exact force to the bit.
+  const Outcome o = RunInProcess(Cylinders(
+      {"--Br1", "1.3", "--material2", "Br=1.3T", "--real", "--exact", "--format", "csv"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  const auto row = ParseCsv(o.out).rows.at(0);
+  EXPECT_EQ(row.at("real F12 [N]"), row.at("exact F12 [N]"));
+  EXPECT_NE(o.err.find("magnet 1 has no material: taken as an ideal magnet (recoil permeability "
+                       "1)"),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("magnet 2: the material gives no mur: taken as an ideal magnet"),
+            std::string::npos)
+      << o.err;
+  // Without --real nothing of it is written.
+  const Outcome exact = RunInProcess(Cylinders({"--Br1", "1.3", "--exact", "--format", "csv"}));
+  EXPECT_EQ(exact.out.find("real"), std::string::npos);
+}
+
+TEST(Real, WarnsBeyondTheCheckedRangeAndRefusesWhereTheCorrectionFails) {
+  const Outcome soft = RunInProcess(Cylinders({"--material", "Br=1.3T,mur=1.3", "--real"}));
+  ASSERT_EQ(soft.status, 0) << soft.err;
+  EXPECT_NE(soft.err.find("warning: magnet 1: recoil permeability 1.3 lies outside 1 .. 1.1"),
+            std::string::npos)
+      << soft.err;
+  // Magnet 2 of no remanence and mu_r 1 (air) beside a soft magnet 1: no force at all.
+  const Outcome none = RunInProcess(
+      Cylinders({"--material1", "Br=1.3T,mur=1.05", "--Br2", "0", "--real", "--format", "json"}));
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_NE(none.out.find("\"real\": -0.0"), std::string::npos) << none.out;
+}
+
+// The value after "key": in a JSON text, from `from` on.
+std::string Member(const std::string& json, const std::string& key, std::size_t from = 0) {
+  const std::size_t at = json.find("\"" + key + "\": ", from);
+  if (at == std::string::npos) {
+    return "";
+  }
+  const std::size_t begin = at + key.size() + 4;
+  return json.substr(begin, json.find_first_of(",\n}", begin) - begin);
+}
+
+// The tolerance study takes the real magnets where both have a material, and says so; --exact
+// keeps the ideal magnets' study, a bare remanence the ideal magnets too.
+TEST(Real, ToleranceTakesTheRealMagnetsWhereTheMaterialsAreKnown) {
+  const std::vector<std::string> study = {"tolerance", "--samples", "20",    "--format", "json",
+                                          "--D11",     "0",         "--D21", "0"};
+  const auto run = [&](const std::vector<std::string>& more) {
+    std::vector<std::string> args = study;
+    args.insert(args.end(), more.begin(), more.end());
+    const Outcome o = RunInProcess(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.out;
+  };
+  model::MagnetSystem m{.D11 = 0,
+                        .D12 = 0.03L,
+                        .h1 = 0.02L,
+                        .Br1 = 1.3L,
+                        .Orient1 = 1,
+                        .D21 = 0,
+                        .D22 = 0.03L,
+                        .h2 = 0.02L,
+                        .Br2 = 1.3L,
+                        .s = 0};
+  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+  const auto nominal = [&](const std::string& json) {
+    return Full(Member(json, "nominal", json.find("\"F12\": {")));
+  };
+  const std::string real = run({"--material", "N42"});
+  EXPECT_EQ(Member(real, "physics"), "\"real\"");
+  EXPECT_EQ(Full(Member(real, "mur1")), 1.05L);
+  EXPECT_EQ(nominal(real), exact::RealF12(m, 1.05L, 1.05L).real);
+  const std::string ideal = run({"--material", "N42", "--exact"});
+  EXPECT_EQ(Member(ideal, "physics"), "\"exact\"");
+  EXPECT_EQ(nominal(ideal), exact::ExactF12(m));
+  EXPECT_EQ(Member(ideal, "mur1"), "");
+  // One magnet of a bare remanence: the ideal magnets, unless --real asks (that one ideal).
+  EXPECT_EQ(Member(run({"--material1", "N42", "--Br2", "1.3"}), "physics"), "\"exact\"");
+  const std::string asked = run({"--material1", "N42", "--Br2", "1.3", "--real"});
+  EXPECT_EQ(Member(asked, "physics"), "\"real\"");
+  EXPECT_EQ(nominal(asked), exact::RealF12(m, 1.05L, 1).real);
+}
+
+// solve --float --real: the real magnets float the disc where their own force carries it, lower
+// than the ideal magnets do.
+TEST(Real, FloatsWhereTheRealForceCarriesTheWeight) {
+  const std::vector<std::string> args = {
+      "solve",     "s",     "--float", "--load", "5g",    "--from", "0",    "--to",  "100mm",
+      "--orient1", "down",  "--D11",   "0",      "--D12", "20mm",   "--h1", "10mm",  "--Br1",
+      "N42",       "--D21", "0",       "--D22",  "10mm",  "--h2",   "5mm",  "--Br2", "N42"};
+  std::vector<std::string> real = args, ideal = args;
+  real.push_back("--real");
+  ideal.push_back("--exact");
+  const Outcome r = RunInProcess(real), e = RunInProcess(ideal);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(e.status, 0) << e.err;
+  const auto realRow = ParseCsv(r.out).rows.at(0), idealRow = ParseCsv(e.out).rows.at(0);
+  const long double s = Full(realRow.at("s [m]"));
+  const long double weight = Full(realRow.at("m [kg]")) * 9.80665L;
+  EXPECT_NEAR(Full(realRow.at("real F12 [N]")), weight, 1e-15L * weight);
+  EXPECT_LT(s, Full(idealRow.at("s [m]")) - 0.5e-3L);  // about 0.7 mm lower
+  model::MagnetSystem m{.D11 = 0,
+                        .D12 = 0.02L,
+                        .h1 = 0.01L,
+                        .Br1 = 1.3L,
+                        .Orient1 = -1,
+                        .D21 = 0,
+                        .D22 = 0.01L,
+                        .h2 = 0.005L,
+                        .Br2 = 1.3L,
+                        .s = s};
+  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+  EXPECT_NEAR(exact::RealF12(m, 1.05L, 1.05L).real, weight, 1e-12L * weight);
+  EXPECT_GT(Full(realRow.at("real k [N/m]")), 0);
+}
+
+// sweep --real: each row's real force beside its exact one.
+TEST(Real, SweepsTheRealForce) {
+  const Outcome o = RunInProcess({"sweep", "s", "0", "4mm", "3", "--material", "N42", "--real"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Table table = ParseCsv(o.out);
+  ASSERT_EQ(table.rows.size(), 3u);
+  model::MagnetSystem m = test_systems::TouchingRings();
+  m.Br1 = m.Br2 = 1.3L;
+  for (const auto& row : table.rows) {
+    m.s = Full(row.at("s [m]"));
+    m.dZ = Full(row.at("dZ [m]"));
+    EXPECT_EQ(Full(row.at("exact F12 [N]")), exact::ExactF12(m));
+    EXPECT_EQ(Full(row.at("real F12 [N]")), exact::RealF12(m, 1.05L, 1.05L).real);
+  }
+}
+
+}  // namespace
+}  // namespace cli_test
