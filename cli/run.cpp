@@ -52,6 +52,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       status = RunMap(line, charts, out, err);
     } else if (line.command == Command::kTolerance) {
       status = RunTolerance(line, charts, out, err);
+    } else if (line.command == Command::kStack) {
+      status = RunStack(line, in, out, err);
     } else {
       status = RunBatch(line, in, out, err);
     }

@@ -13,8 +13,8 @@ namespace {
 
 const char* kHelpBeforeUsage =
     R"(tovirel-cli: the two-magnet calculator of Tovirel for scripts: single points, sweeps with
-stiffness and charts, batch runs, tolerance studies, and the exact physics beside the fixed
-rules.
+stiffness and charts, batch runs, tolerance studies, the exact physics beside the fixed rules,
+and stacks of magnets on one axis.
 
 Usage:
 )";
@@ -154,6 +154,22 @@ Commands:
          nominal value and the limit marked and their values in the legend; its title gives
          the gap, each magnet's temperature and remanence there, the tolerances and the
          limit's verdict.
+  stack  Coaxial ring magnets at any heights on one axis, from FILE.json (- reads standard
+         input): {"magnets": [{"D_in": "0", "D_out": "20mm", "h": "10mm", "Br": "N42", "z":
+         "0mm", "orient": "up", "T": "20C"}, ...]}, one object per magnet: D_in (0 unless
+         given), D_out, h, z (the height of its bottom face, in a frame of the file's own
+         choosing), Br (a number, a unit or a grade) or material (a grade, KEY=VALUE facts as
+         for --material1, or an object of them), orient (up unless given), T (20 C unless
+         given; needs a grade or material), free and load (below), name. Values are texts
+         read like the options' (units, grades), or JSON numbers read like their text (in m
+         and T; a temperature in C). Each magnet is checked as the window checks one;
+         magnets that share volume are refused with the pair named, and a file that cannot
+         be read with its line and key. For each magnet: the axial force Fz on it from all
+         the others (N, positive upward) and its axial stiffness k = -dFz/dz with the others
+         held, the sums of the exact forces and stiffnesses of its pairs (the closed form of
+         --exact, any distance); JSON: "magnets", a list of objects (magnet, name, line, z,
+         free, Br, T, Fz, k, m). --x and --z add the stack's exact field at that point of
+         the file's frame (Bx, Bz, B, Fi).
   --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
          core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;

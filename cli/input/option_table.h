@@ -22,8 +22,10 @@ constexpr CommandMask Mask(Command command) {
 }
 inline constexpr CommandMask kPoint = Mask(Command::kPoint), kSweep = Mask(Command::kSweep),
                              kMap = Mask(Command::kMap), kBatch = Mask(Command::kBatch),
-                             kSolve = Mask(Command::kSolve), kTolerance = Mask(Command::kTolerance);
-inline constexpr CommandMask kEveryCommand = kPoint | kSweep | kMap | kBatch | kSolve | kTolerance;
+                             kSolve = Mask(Command::kSolve), kTolerance = Mask(Command::kTolerance),
+                             kStack = Mask(Command::kStack);
+inline constexpr CommandMask kEveryCommand =
+    kPoint | kSweep | kMap | kBatch | kSolve | kTolerance | kStack;
 
 struct OptionSpec {
   std::string_view name;  // without "--"
@@ -48,7 +50,7 @@ struct OptionSpec {
   constexpr bool TakesValue() const { return !value.empty(); }
 };
 
-inline constexpr CommandMask kAllButBatch = kEveryCommand & ~kBatch;
+inline constexpr CommandMask kAllButBatch = kEveryCommand & ~kBatch & ~kStack;
 inline constexpr std::string_view kToleranceOnly = "applies to tolerance only";
 inline constexpr std::string_view kSolveOnly = "applies to solve only";
 
@@ -63,12 +65,12 @@ constexpr OptionSpec Input(std::string_view name, std::string_view value, Comman
 // In the order in which a command line's first fault among them is reported; the inputs in the
 // order of --help's list.
 inline constexpr std::array kOptions = std::to_array<OptionSpec>({
-    {"format", "text|json|csv", kPoint | kTolerance,
-     "applies to point and tolerance only: sweep, map, solve and batch write CSV",
+    {"format", "text|json|csv", kPoint | kTolerance | kStack,
+     "applies to point, tolerance and stack only: sweep, map, solve and batch write CSV",
      readers::ReadFormat},
     {"plot", "FILE.svg|FILE.png", kSweep | kMap | kTolerance,
      "applies to sweep, map and tolerance only", readers::ReadPlotFile},
-    {"threads", "N", kEveryCommand & ~kPoint,
+    {"threads", "N", kEveryCommand & ~kPoint & ~kStack,
      "applies to the commands that calculate many points: sweep, map, solve, batch and tolerance",
      readers::ReadThreads},
     {.name = "T-range",
@@ -102,8 +104,8 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     {"tol-h1", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
     {"tol-h2", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
     {"tol-s", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
-    {"demag", "", kPoint | kSweep | kTolerance, "applies to point, sweep and tolerance only",
-     readers::SetDemagnetisation},
+    {"demag", "", kPoint | kSweep | kTolerance | kStack,
+     "applies to point, sweep, tolerance and stack only", readers::SetDemagnetisation},
     {.name = "size",
      .value = "WxH",
      .commands = kSweep | kMap | kTolerance,
@@ -126,8 +128,9 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
           "gap from the top face of magnet 1 to the bottom face of magnet 2, or"),
     Input("dZ", "DZ", kAllButBatch & ~kSolve, readers::StoreInput,
           "distance between the magnets' centres (give one of --s and --dZ)"),
-    Input("x", "0", kAllButBatch & ~kMap, readers::StoreInput, "radius of the field point"),
-    Input("z", "0", kAllButBatch & ~kMap, readers::StoreInput,
+    Input("x", "0", (kAllButBatch & ~kMap) | kStack, readers::StoreInput,
+          "radius of the field point"),
+    Input("z", "0", (kAllButBatch & ~kMap) | kStack, readers::StoreInput,
           "height of the field point, from midway between the facing faces"),
     Input("material1", "M", kAllButBatch, readers::StoreMaterial,
           "material of magnet 1, in place of --Br1: a grade or KEY=VALUE facts (below)"),
@@ -154,10 +157,11 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     {"float", "", kSolve, kSolveOnly, readers::SetFloat},
     // It needs --float too, but a solve without a goal is told so first (see options.cpp).
     {"load", "MASS|FORCE", kSolve, kSolveOnly, readers::ReadLoad},
-    {"from", "A", kSolve, kSolveOnly, readers::ReadFrom},
-    {"to", "B", kSolve, kSolveOnly, readers::ReadTo},
+    {"from", "A", kSolve | kStack, "applies to solve and stack only", readers::ReadFrom},
+    {"to", "B", kSolve | kStack, "applies to solve and stack only", readers::ReadTo},
     {"steps", "N", kSolve, kSolveOnly, readers::ReadSteps},
-    {"exact", "", kEveryCommand, {}, readers::SetExact},
+    {"exact", "", kEveryCommand & ~kStack, "does not apply to stack: a stack is always exact",
+     readers::SetExact},
     {"units", "si|mm", kEveryCommand, {}, readers::ReadUnits},
     {"lang", "en|ru", kEveryCommand, {}, readers::ReadLanguage},
     {"quiet", "", kEveryCommand, {}, readers::SetQuiet},
@@ -171,6 +175,7 @@ struct RefusedValue {
 };
 inline constexpr std::array kRefusedValues = std::to_array<RefusedValue>({
     {"format", "csv", kTolerance, "tolerance writes text or json"},
+    {"format", "csv", kStack, "stack writes text or json"},
 });
 
 // The options that stand alone, in place of a command, wherever they are given.
@@ -191,6 +196,7 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
      "VAR --float [--load] --from --to [INPUTS] [--steps] [--exact] [--units] [--threads]"},
     {"map", "XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot] [--size] [--exact] [--units] [--threads]"},
     {"batch", "FILE.csv|- [--exact] [--units] [--threads]"},
+    {"stack", "FILE.json|- [--format] [--x] [--z] [--from] [--to] [--demag] [--units]"},
     {"tolerance",
      "[INPUTS] [--samples] [--seed] [--threads] [--format] [--tol] [--tol-D11] [--tol-D12] "
      "[--tol-h1] [--tol-D21] [--tol-D22] [--tol-h2] [--tol-s] [--tol-dZ] [--tol-Br1] [--tol-Br2] "
@@ -204,7 +210,8 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
 constexpr std::optional<Command> FindCommand(std::string_view name) {
   constexpr std::pair<std::string_view, Command> kNames[] = {
       {"point", Command::kPoint}, {"sweep", Command::kSweep}, {"map", Command::kMap},
-      {"batch", Command::kBatch}, {"solve", Command::kSolve}, {"tolerance", Command::kTolerance}};
+      {"batch", Command::kBatch}, {"solve", Command::kSolve}, {"tolerance", Command::kTolerance},
+      {"stack", Command::kStack}};
   for (const auto& [commandName, command] : kNames) {
     if (name == commandName) {
       return command;

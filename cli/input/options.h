@@ -16,7 +16,7 @@
 
 namespace cli {
 
-enum class Command { kPoint, kSweep, kMap, kBatch, kSolve, kTolerance };
+enum class Command { kPoint, kSweep, kMap, kBatch, kSolve, kTolerance, kStack };
 enum class Format { kText, kJson, kCsv };
 // What a sweep varies: a distance (s or dZ), the field point's radius x or height z, or the
 // temperature of magnet 1, magnet 2 or both (degC).
@@ -75,7 +75,7 @@ struct CommandLine {
   studies::Load load;
   // map XFROM XTO NX ZFROM ZTO NZ
   GridAxis mapX, mapZ;
-  // batch FILE
+  // batch FILE, stack FILE
   std::string batchFile;
   // --threads N of the parallel commands; 0 (not given): one per core.
   unsigned threads = 0;

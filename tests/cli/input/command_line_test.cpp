@@ -83,7 +83,8 @@ const std::vector<Case> kCases = {
     {{},
      2,
      "",
-     "tovirel-cli: missing command: point, sweep, map, solve, batch or tolerance (see --help)"},
+     "tovirel-cli: missing command: point, sweep, map, solve, batch, tolerance or stack (see "
+     "--help)"},
     {{"--D11", "0"}, 2, "", "tovirel-cli: missing command"},
     {{"pointe"}, 2, "", "tovirel-cli: unknown command 'pointe'"},
     {{"point", "--d11", "0"}, 2, "", "tovirel-cli: unknown option --d11"},
@@ -145,7 +146,7 @@ const std::vector<Case> kCases = {
     {{"sweep", "x", "0", "0.01", "3", "--format", "csv"},
      2,
      "",
-     "tovirel-cli: option --format applies to point and tolerance only"},
+     "tovirel-cli: option --format applies to point, tolerance and stack only"},
     {{"sweep", "x", "0", "0.01", "3", "--Br1", "x"},
      2,
      "",

@@ -74,7 +74,7 @@ std::set<std::string> CompletionOptions(const std::string& completion, const std
   return words;
 }
 
-const char* const kCommands[] = {"point", "sweep", "map", "batch", "solve", "tolerance"};
+const char* const kCommands[] = {"point", "sweep", "map", "batch", "solve", "tolerance", "stack"};
 
 // The checks the normal build makes as it compiles, for the builds that cannot.
 TEST(OptionTable, HoldsTogether) {
@@ -139,18 +139,21 @@ struct Refusal {
   std::vector<std::string> needs = {};
 };
 
-const std::set<std::string> kAll = {"point", "sweep", "map", "batch", "solve", "tolerance"};
+const std::set<std::string> kAll = {"point", "sweep",     "map",  "batch",
+                                    "solve", "tolerance", "stack"};
+const std::set<std::string> kAllButStack = {"point", "sweep", "map", "batch", "solve", "tolerance"};
 const std::set<std::string> kAllButBatch = {"point", "sweep", "map", "solve", "tolerance"};
 const std::set<std::string> kPointSweepMapTolerance = {"point", "sweep", "map", "tolerance"};
-const std::set<std::string> kPointSweepSolveTolerance = {"point", "sweep", "solve", "tolerance"};
+const std::set<std::string> kPointSweepSolveToleranceStack = {"point", "sweep", "solve",
+                                                              "tolerance", "stack"};
 const char* const kToleranceOnly = "applies to tolerance only";
 const char* const kSolveOnly = "applies to solve only";
 
 const std::vector<Refusal> kRefusals = {
     {"format",
      "json",
-     {"point", "tolerance"},
-     "applies to point and tolerance only: sweep, map, solve and batch write CSV"},
+     {"point", "tolerance", "stack"},
+     "applies to point, tolerance and stack only: sweep, map, solve and batch write CSV"},
     {"plot", "a.svg", {"sweep", "map", "tolerance"}, "applies to sweep, map and tolerance only"},
     {"size",
      "500x400",
@@ -163,9 +166,9 @@ const std::vector<Refusal> kRefusals = {
      "applies to the commands that calculate many points: sweep, map, solve, batch and tolerance"},
     {"demag",
      nullptr,
-     {"point", "sweep", "tolerance"},
-     "applies to point, sweep and tolerance only"},
-    {"exact", nullptr, kAll, ""},
+     {"point", "sweep", "tolerance", "stack"},
+     "applies to point, sweep, tolerance and stack only"},
+    {"exact", nullptr, kAllButStack, "does not apply to stack: a stack is always exact"},
     {"units", "mm", kAll, ""},
     {"lang", "en", kAll, ""},
     {"quiet", nullptr, kAll, ""},
@@ -190,8 +193,8 @@ const std::vector<Refusal> kRefusals = {
     {"peak", nullptr, {"solve"}, kSolveOnly},
     {"float", nullptr, {"solve"}, kSolveOnly},
     {"load", "5g", {"solve"}, kSolveOnly},
-    {"from", "0", {"solve"}, kSolveOnly},
-    {"to", "0.02", {"solve"}, kSolveOnly},
+    {"from", "0", {"solve", "stack"}, "applies to solve and stack only"},
+    {"to", "0.02", {"solve", "stack"}, "applies to solve and stack only"},
     {"steps", "10", {"solve"}, kSolveOnly},
     {"D11", "0.01", kAllButBatch, ""},
     {"D12", "0.03", kAllButBatch, ""},
@@ -204,8 +207,8 @@ const std::vector<Refusal> kRefusals = {
     {"Br2", "0.9", kAllButBatch, ""},
     {"s", "0", kPointSweepMapTolerance, ""},
     {"dZ", "0.05", kPointSweepMapTolerance, ""},
-    {"x", "0", kPointSweepSolveTolerance, ""},
-    {"z", "0", kPointSweepSolveTolerance, ""},
+    {"x", "0", kPointSweepSolveToleranceStack, ""},
+    {"z", "0", kPointSweepSolveToleranceStack, ""},
     {"material1", "N42", kAllButBatch, ""},
     {"material2", "N42", kAllButBatch, ""},
     {"material", "N42", kAllButBatch, ""},
@@ -225,6 +228,9 @@ std::vector<std::string> CommandWith(const std::string& command) {
   if (command == "batch") {
     return {"batch", "rows.csv"};
   }
+  if (command == "stack") {
+    return {"stack", "magnets.json"};
+  }
   if (command == "solve") {
     return {"solve", "s", "--F12", "-50", "--from", "0", "--to", "0.02"};
   }
@@ -238,6 +244,9 @@ std::string SetBy(const std::string& command) {
   }
   if (command == "batch") {
     return "cannot be given with batch: the file's columns give the inputs";
+  }
+  if (command == "stack") {
+    return "cannot be given with stack: the file gives the magnets";
   }
   return "cannot be given with solve s: the solve sets it";
 }

@@ -1,0 +1,201 @@
+// stack: magnets on one axis read from a JSON file; the axial force on each from all the others
+// and its stiffness, the stack's field at a point, the balance of free magnets and each magnet's
+// demagnetisation margin, all from the exact physics of the ideal magnets.
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/commands/commands.h"
+#include "cli/output/full_number.h"
+#include "cli/output/json_string.h"
+#include "core/inputs.h"
+#include "exact/exact.h"
+#include "numeric/number_text.h"
+#include "studies/stack.h"
+#include "studies/stack_file.h"
+
+namespace cli {
+namespace {
+
+// A stack file is made by hand: a few kilobytes. Anything near this is not one.
+constexpr std::uintmax_t kMaxStackFileBytes = 16u << 20;
+
+std::string ReadStackText(const std::string& name, std::istream& in) {
+  if (name == "-") {
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) {
+    throw core::InputError(name + ": it is a directory, not a stack file");
+  }
+  std::ifstream file(name, std::ios::binary);
+  if (!file) {
+    throw core::InputError(name + ": cannot open it: " + std::strerror(errno));
+  }
+  std::string text;
+  char buffer[65536];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMaxStackFileBytes) {
+      throw core::InputError(name + ": more than 16 MiB, too large for a stack file");
+    }
+  }
+  if (file.bad()) {
+    throw core::InputError(name + ": cannot read it: " + std::strerror(errno));
+  }
+  return text;
+}
+
+// The value of an optional length option, read as the inputs are.
+std::optional<long double> LengthOption(const CommandLine& line, core::Input input,
+                                        std::vector<std::string>& notes) {
+  const auto* text = std::get_if<std::string>(&line.inputs[static_cast<std::size_t>(input)]);
+  if (text == nullptr) {
+    return std::nullopt;
+  }
+  return core::ReadInputNumber(input, *text, "--", notes);
+}
+
+std::string JsonFull(long double value) {
+  if (std::isnan(value)) {
+    return "\"nan\"";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "\"inf\"" : "\"-inf\"";
+  }
+  return FullNumber(value);
+}
+
+// A value in the text, "12.34 N": the results' 4 digits in the output's units.
+std::string Shown(const OutputUnits& units, Quantity q, long double si) {
+  if (std::isinf(si)) {
+    return std::string(si > 0 ? "inf " : "-inf ") + units.Unit(q);
+  }
+  return numeric::ResultNumberFormat(units.Convert(q, si), ".") + " " + units.Unit(q);
+}
+
+std::string JsonIn(const OutputUnits& units, Quantity q, long double si) {
+  return std::isfinite(si) ? units.Full(q, si) : JsonFull(si);
+}
+
+struct FieldPoint {
+  long double x = 0, z = 0;
+  studies::StackInduction B;
+  long double magnitude = 0, angle = 0;
+};
+
+void WriteText(const studies::Stack& stack, const studies::StackForces& forces,
+               const std::optional<FieldPoint>& field, const OutputUnits& units,
+               std::ostream& out) {
+  for (std::size_t i = 0; i < stack.magnets.size(); ++i) {
+    const studies::StackMagnet& magnet = stack.magnets[i];
+    out << magnet.name << ": z = " << Shown(units, Quantity::kLength, magnet.z)
+        << ", Fz = " << Shown(units, Quantity::kForce, forces.force[i])
+        << ", k = " << Shown(units, Quantity::kStiffness, forces.stiffness[i]);
+    if (const std::optional<long double> mass = magnet.Mass()) {
+      out << ", m = " << Shown(units, Quantity::kMass, *mass);
+    }
+    out << '\n';
+  }
+  if (field) {
+    out << "at x = " << Shown(units, Quantity::kLength, field->x)
+        << ", z = " << Shown(units, Quantity::kLength, field->z)
+        << ": Bx = " << Shown(units, Quantity::kInduction, field->B.radial)
+        << ", Bz = " << Shown(units, Quantity::kInduction, field->B.axial)
+        << ", B = " << Shown(units, Quantity::kInduction, field->magnitude);
+    if (field->angle == 360) {
+      out << ", Fi = none (no field)\n";
+    } else {
+      out << ", Fi = " << Shown(units, Quantity::kAngle, field->angle) << '\n';
+    }
+  }
+}
+
+void WriteJson(const studies::Stack& stack, const studies::StackForces& forces,
+               const std::optional<FieldPoint>& field, const OutputUnits& units,
+               std::ostream& out) {
+  out << "{\n  \"magnets\": [\n";
+  for (std::size_t i = 0; i < stack.magnets.size(); ++i) {
+    const studies::StackMagnet& magnet = stack.magnets[i];
+    const std::optional<long double> mass = magnet.Mass();
+    out << "    {\"magnet\": " << i + 1 << ", \"name\": " << JsonString(magnet.name)
+        << ", \"line\": " << magnet.line
+        << ", \"z\": " << JsonIn(units, Quantity::kLength, magnet.z)
+        << ", \"free\": " << (magnet.free ? "true" : "false")
+        << ", \"Br\": " << JsonIn(units, Quantity::kInduction, magnet.ring.remanence)
+        << ", \"T\": " << JsonFull(magnet.T) << ", \"Fz\": " << JsonFull(forces.force[i])
+        << ", \"k\": " << JsonIn(units, Quantity::kStiffness, forces.stiffness[i])
+        << ", \"m\": " << (mass ? JsonFull(*mass) : "null") << "}"
+        << (i + 1 < stack.magnets.size() ? ",\n" : "\n");
+  }
+  out << "  ]";
+  if (field) {
+    out << ",\n  \"field\": {\"x\": " << JsonIn(units, Quantity::kLength, field->x)
+        << ", \"z\": " << JsonIn(units, Quantity::kLength, field->z)
+        << ", \"Bx\": " << JsonIn(units, Quantity::kInduction, field->B.radial)
+        << ", \"Bz\": " << JsonIn(units, Quantity::kInduction, field->B.axial)
+        << ", \"B\": " << JsonIn(units, Quantity::kInduction, field->magnitude)
+        << ", \"Fi\": " << (field->angle == 360 ? "null" : JsonFull(field->angle)) << "}";
+  }
+  out << ",\n  \"units\": {\"z\": " << JsonString(units.Unit(Quantity::kLength))
+      << ", \"Br\": " << JsonString(units.Unit(Quantity::kInduction))
+      << ", \"T\": \"C\", \"Fz\": \"N\", \"k\": " << JsonString(units.Unit(Quantity::kStiffness))
+      << ", \"m\": \"kg\", \"x\": " << JsonString(units.Unit(Quantity::kLength))
+      << ", \"B\": " << JsonString(units.Unit(Quantity::kInduction)) << ", \"Fi\": \"deg\"}\n}\n";
+}
+
+}  // namespace
+
+int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::string text = ReadStackText(line.batchFile, in);
+  const std::string fileName = line.batchFile == "-" ? "standard input" : line.batchFile;
+  studies::Stack stack;
+  try {
+    stack = studies::ReadStackJson(text);
+  } catch (const studies::StackError& error) {
+    throw core::InputError(fileName + ": " + error.what());
+  }
+  std::vector<std::string> notes;
+  const std::optional<long double> x = LengthOption(line, core::Input::kX, notes);
+  const std::optional<long double> z = LengthOption(line, core::Input::kZ, notes);
+  if (x && !(*x >= 0)) {
+    throw core::InputError("--x must be 0 or more");
+  }
+  for (const std::string& note : stack.notes) {
+    err << "tovirel-cli: " << note << '\n';
+  }
+  for (const std::string& warning : stack.warnings) {
+    err << "tovirel-cli: warning: " << warning << '\n';
+  }
+  studies::StackForces forces;
+  std::optional<FieldPoint> field;
+  try {
+    forces = studies::ForcesOf(stack);
+    if (x || z) {
+      FieldPoint p{x.value_or(0), z.value_or(0), {}, 0, 0};
+      p.B = studies::StackFieldAt(stack, p.x, p.z);
+      p.magnitude = std::hypot(p.B.radial, p.B.axial);
+      p.angle = exact::ExactFi12(p.B.radial, p.B.axial);
+      field = p;
+    }
+  } catch (const std::exception& error) {
+    err << "tovirel-cli: " << fileName
+        << ": the exact physics cannot take this stack: " << error.what() << '\n';
+    return kExitFault;
+  }
+  const OutputUnits units(line.units);
+  if (line.format == Format::kJson) {
+    WriteJson(stack, forces, field, units, out);
+  } else {
+    WriteText(stack, forces, field, units, out);
+  }
+  return kExitDone;
+}
+
+}  // namespace cli
