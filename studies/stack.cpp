@@ -61,6 +61,20 @@ PairForce PairForceOf(const StackMagnet& lower, const StackMagnet& upper) {
   return PairForce{exact::ExactF12(m), exact::ExactK12(m)};
 }
 
+long double ForceOn(const Stack& stack, std::size_t i) {
+  long double sum = 0;
+  for (std::size_t j = 0; j < stack.magnets.size(); ++j) {
+    if (j == i) {
+      continue;
+    }
+    const bool iLower = IsLowerOfPair(stack, i, j);
+    const long double onUpper =
+        exact::ExactF12(PairSystem(stack.magnets[iLower ? i : j], stack.magnets[iLower ? j : i]));
+    sum += iLower ? -onUpper : onUpper;
+  }
+  return sum;
+}
+
 StackForces ForcesOf(const Stack& stack) {
   const std::size_t n = stack.magnets.size();
   StackForces out;

@@ -66,6 +66,9 @@ struct PairForce {
 };
 PairForce PairForceOf(const StackMagnet& lower, const StackMagnet& upper);
 
+// The force on magnet i alone (N, +z): the same sum, with the same bits, as ForcesOf's.
+long double ForceOn(const Stack& stack, std::size_t i);
+
 // For each magnet: the sum of the pair forces on it from every other magnet (N, +z) and its axial
 // stiffness, k = -dFz/dz with the others held (N/m), the sum of the pairs' stiffnesses (moving
 // either magnet of a pair changes its gap). Newton's third law holds pair by pair: the lower

@@ -1,6 +1,7 @@
 // stack: magnets on one axis read from a JSON file; the axial force on each from all the others
 // and its stiffness, the stack's field at a point, the balance of free magnets and each magnet's
 // demagnetisation margin, all from the exact physics of the ideal magnets.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "exact/exact.h"
 #include "numeric/number_text.h"
 #include "studies/stack.h"
+#include "studies/stack_balance.h"
 #include "studies/stack_file.h"
 
 namespace cli {
@@ -91,6 +93,7 @@ struct FieldPoint {
 };
 
 void WriteText(const studies::Stack& stack, const studies::StackForces& forces,
+               const std::optional<studies::StackBalance>& balance,
                const std::optional<FieldPoint>& field, const OutputUnits& units,
                std::ostream& out) {
   for (std::size_t i = 0; i < stack.magnets.size(); ++i) {
@@ -101,7 +104,25 @@ void WriteText(const studies::Stack& stack, const studies::StackForces& forces,
     if (const std::optional<long double> mass = magnet.Mass()) {
       out << ", m = " << Shown(units, Quantity::kMass, *mass);
     }
+    if (magnet.free) {
+      out << ", free, carries " << Shown(units, Quantity::kForce, balance->weight[i]);
+    }
     out << '\n';
+  }
+  if (balance) {
+    out << "balance: " << (balance->stable ? "stable" : "unstable")
+        << " along the axis (eigenvalues of the free magnets' stiffness matrix:";
+    for (std::size_t k = 0; k < balance->eigenvalues.size(); ++k) {
+      out << (k == 0 ? " " : ", ") << Shown(units, Quantity::kStiffness, balance->eigenvalues[k]);
+    }
+    out << ")";
+    if (balance->stable) {
+      out << ", frequencies";
+      for (std::size_t k = 0; k < balance->frequencies.size(); ++k) {
+        out << (k == 0 ? " " : ", ") << Shown(units, Quantity::kFrequency, balance->frequencies[k]);
+      }
+    }
+    out << "; sideways unstable (Earnshaw): a rod or tube must guide the free magnets\n";
   }
   if (field) {
     out << "at x = " << Shown(units, Quantity::kLength, field->x)
@@ -118,6 +139,7 @@ void WriteText(const studies::Stack& stack, const studies::StackForces& forces,
 }
 
 void WriteJson(const studies::Stack& stack, const studies::StackForces& forces,
+               const std::optional<studies::StackBalance>& balance,
                const std::optional<FieldPoint>& field, const OutputUnits& units,
                std::ostream& out) {
   out << "{\n  \"magnets\": [\n";
@@ -131,10 +153,24 @@ void WriteJson(const studies::Stack& stack, const studies::StackForces& forces,
         << ", \"Br\": " << JsonIn(units, Quantity::kInduction, magnet.ring.remanence)
         << ", \"T\": " << JsonFull(magnet.T) << ", \"Fz\": " << JsonFull(forces.force[i])
         << ", \"k\": " << JsonIn(units, Quantity::kStiffness, forces.stiffness[i])
-        << ", \"m\": " << (mass ? JsonFull(*mass) : "null") << "}"
+        << ", \"m\": " << (mass ? JsonFull(*mass) : "null")
+        << ", \"carries\": " << (magnet.free ? JsonFull(balance->weight[i]) : "null") << "}"
         << (i + 1 < stack.magnets.size() ? ",\n" : "\n");
   }
   out << "  ]";
+  if (balance) {
+    const auto list = [&](const std::vector<long double>& values, Quantity q) {
+      std::string text = "[";
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        text += (k == 0 ? "" : ", ") + JsonIn(units, q, values[k]);
+      }
+      return text + "]";
+    };
+    out << ",\n  \"balance\": {\"stable\": " << (balance->stable ? "true" : "false")
+        << ", \"eigenvalues\": " << list(balance->eigenvalues, Quantity::kStiffness)
+        << ", \"frequencies\": " << list(balance->frequencies, Quantity::kFrequency)
+        << ", \"largest_residual\": " << JsonFull(balance->largestResidual) << "}";
+  }
   if (field) {
     out << ",\n  \"field\": {\"x\": " << JsonIn(units, Quantity::kLength, field->x)
         << ", \"z\": " << JsonIn(units, Quantity::kLength, field->z)
@@ -146,7 +182,9 @@ void WriteJson(const studies::Stack& stack, const studies::StackForces& forces,
   out << ",\n  \"units\": {\"z\": " << JsonString(units.Unit(Quantity::kLength))
       << ", \"Br\": " << JsonString(units.Unit(Quantity::kInduction))
       << ", \"T\": \"C\", \"Fz\": \"N\", \"k\": " << JsonString(units.Unit(Quantity::kStiffness))
-      << ", \"m\": \"kg\", \"x\": " << JsonString(units.Unit(Quantity::kLength))
+      << ", \"m\": \"kg\", \"carries\": \"N\", \"eigenvalues\": "
+      << JsonString(units.Unit(Quantity::kStiffness))
+      << ", \"frequencies\": \"Hz\", \"x\": " << JsonString(units.Unit(Quantity::kLength))
       << ", \"B\": " << JsonString(units.Unit(Quantity::kInduction)) << ", \"Fi\": \"deg\"}\n}\n";
 }
 
@@ -167,6 +205,13 @@ int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::
   if (x && !(*x >= 0)) {
     throw core::InputError("--x must be 0 or more");
   }
+  const bool floating = std::any_of(stack.magnets.begin(), stack.magnets.end(),
+                                    [](const studies::StackMagnet& m) { return m.free; });
+  if (floating && !line.rangeGiven) {
+    throw core::InputError(fileName +
+                           ": free magnets float within a range of heights: give --from A --to B "
+                           "(their bottom faces, in the file's frame)");
+  }
   for (const std::string& note : stack.notes) {
     err << "tovirel-cli: " << note << '\n';
   }
@@ -174,9 +219,16 @@ int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::
     err << "tovirel-cli: warning: " << warning << '\n';
   }
   studies::StackForces forces;
+  std::optional<studies::StackBalance> balance;
   std::optional<FieldPoint> field;
   try {
-    forces = studies::ForcesOf(stack);
+    if (floating) {
+      balance = studies::BalanceStack(stack, line.from, line.to);
+      stack = balance->stack;
+      forces = balance->forces;
+    } else {
+      forces = studies::ForcesOf(stack);
+    }
     if (x || z) {
       FieldPoint p{x.value_or(0), z.value_or(0), {}, 0, 0};
       p.B = studies::StackFieldAt(stack, p.x, p.z);
@@ -184,6 +236,9 @@ int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::
       p.angle = exact::ExactFi12(p.B.radial, p.B.axial);
       field = p;
     }
+  } catch (const studies::BalanceError& error) {
+    err << "tovirel-cli: " << fileName << ": no balance: " << error.what() << '\n';
+    return kExitRefused;
   } catch (const std::exception& error) {
     err << "tovirel-cli: " << fileName
         << ": the exact physics cannot take this stack: " << error.what() << '\n';
@@ -191,9 +246,9 @@ int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::
   }
   const OutputUnits units(line.units);
   if (line.format == Format::kJson) {
-    WriteJson(stack, forces, field, units, out);
+    WriteJson(stack, forces, balance, field, units, out);
   } else {
-    WriteText(stack, forces, field, units, out);
+    WriteText(stack, forces, balance, field, units, out);
   }
   return kExitDone;
 }

@@ -168,8 +168,21 @@ Commands:
          the others (N, positive upward) and its axial stiffness k = -dFz/dz with the others
          held, the sums of the exact forces and stiffnesses of its pairs (the closed form of
          --exact, any distance); JSON: "magnets", a list of objects (magnet, name, line, z,
-         free, Br, T, Fz, k, m). --x and --z add the stack's exact field at that point of
-         the file's frame (Bx, Bz, B, Fi).
+         free, Br, T, Fz, k, m, carries). --x and --z add the stack's exact field at that
+         point of the file's frame (Bx, Bz, B, Fi).
+         A magnet with "free": true floats (it needs a grade or a material with rho for its
+         mass; "load": "5g" or "0.2N" as for solve --load): the heights where every free
+         magnet's force carries its weight and load, all at once, their bottom faces within
+         --from A --to B (needed), never passing another magnet they share a rod with (the
+         file's order). Each free magnet first balances alone with the others held (the
+         stable sign change nearest its file height on a grid of 400 steps, bisected), then
+         Newton's method with the exact stiffness matrix moves them together until no height
+         moves. The text and "balance" in JSON give the eigenvalues of the free magnets'
+         stiffness matrix K(i, j) = -dFz_i/dz_j: all positive, the column is stable along the
+         axis, with the frequencies of its modes (sqrt of the eigenvalues of M^-1/2 K M^-1/2,
+         over 2 pi); sideways every such balance is unstable (Earnshaw), so a rod or tube must
+         guide them. Where a free magnet's force cannot reach its weight in its range (with
+         the others where they are), it is refused with the range of the force (status 2).
   --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
          core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;

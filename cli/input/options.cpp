@@ -306,7 +306,7 @@ void CheckSweep(const CommandLine& line, const GivenOptions& given) {
 }
 
 // Options that the command does not take, or that do not go together.
-void CheckOptionsFitCommand(const CommandLine& line, const GivenOptions& given) {
+void CheckOptionsFitCommand(CommandLine& line, const GivenOptions& given) {
   for (const OptionSpec& option : kOptions) {
     CheckOption(option, line, given);
   }
@@ -319,6 +319,7 @@ void CheckOptionsFitCommand(const CommandLine& line, const GivenOptions& given) 
   } else if (line.command == Command::kStack && IsGiven(given, "from") && !(line.from < line.to)) {
     throw UsageError("stack: --from must be below --to");
   }
+  line.rangeGiven = IsGiven(given, "from") && IsGiven(given, "to");
 }
 
 }  // namespace

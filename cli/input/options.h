@@ -66,6 +66,7 @@ struct CommandLine {
   // --steps N
   SweepVariable variable = SweepVariable::kS;
   long double from = 0, to = 0;
+  bool rangeGiven = false;  // --from and --to (stack: the range of the free magnets)
   std::size_t count = 0;
   // solve: the force sought (--F12), or the peaks (--peak)
   std::optional<long double> target;

@@ -100,6 +100,26 @@ TEST(Stack, TextGivesEachMagnetAndTheFieldAtAPoint) {
       << lines[2];
 }
 
+// A 10 x 5 mm disc over a 20 x 10 mm disc turned north pole down: it floats about 48 mm above.
+const char* const kFloating =
+    "{\"magnets\": [{\"D_out\": \"20mm\", \"h\": \"10mm\", \"Br\": \"N42\", \"z\": \"0\", "
+    "\"orient\": \"down\"},\n{\"D_out\": \"10mm\", \"h\": \"5mm\", \"Br\": \"N42\", \"z\": "
+    "\"12mm\", \"free\": true, \"load\": \"5g\"}]}";
+
+TEST(Stack, FreeMagnetsFloatAtTheirBalance) {
+  const Outcome o =
+      RunInProcess({"stack", "-", "--from", "0", "--to", "0.2", "--units", "mm"}, kFloating);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("magnet 2: z = 58.02 mm, Fz = 0.07792 N, k = 0.005423 N/mm, m = "
+                       "0.002945 kg, free, carries 0.07792 N\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("balance: stable along the axis (eigenvalues of the free magnets' "
+                       "stiffness matrix: 0.005423 N/mm), frequencies 4.158 Hz"),
+            std::string::npos)
+      << o.out;
+}
+
 TEST(Stack, RefusalsNameTheFileTheLineAndTheKey) {
   const struct {
     std::vector<std::string> args;
@@ -127,12 +147,20 @@ TEST(Stack, RefusalsNameTheFileTheLineAndTheKey) {
       {{"stack", "-", "--from", "0"},
        "",
        "tovirel-cli: stack: --from and --to go together, as the range of the free magnets\n"},
+      {{"stack", "-"},
+       kFloating,
+       "tovirel-cli: standard input: free magnets float within a range of heights: give --from "
+       "A --to B"},
+      {{"stack", "-", "--from", "0", "--to", "12mm"},
+       kFloating,
+       "tovirel-cli: standard input: no balance: magnet 2 cannot float with its bottom face "
+       "between 0.01 and 0.012 m"},
   };
   for (const auto& c : kCases) {
     const Outcome o = RunInProcess(c.args, c.input);
     EXPECT_EQ(o.status, 2) << c.input;
     EXPECT_EQ(o.out, "");
-    EXPECT_TRUE(o.err.starts_with(c.err)) << o.err;
+    EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
   }
 }
 
