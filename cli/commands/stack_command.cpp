@@ -20,6 +20,7 @@
 #include "numeric/number_text.h"
 #include "studies/stack.h"
 #include "studies/stack_balance.h"
+#include "studies/stack_demagnetisation.h"
 #include "studies/stack_file.h"
 
 namespace cli {
@@ -86,6 +87,60 @@ std::string JsonIn(const OutputUnits& units, Quantity q, long double si) {
   return std::isfinite(si) ? units.Full(q, si) : JsonFull(si);
 }
 
+using Demagnetisations = std::vector<studies::MagnetDemagnetisation>;
+
+std::string KiloAmperesPerMetre(long double si) {
+  return numeric::ResultNumberFormat(si / 1000, ".") + " kA/m";
+}
+
+// As point --demag writes a magnet's check.
+void WriteDemagnetisationText(const std::string& name, const studies::MagnetDemagnetisation& d,
+                              const OutputUnits& units, std::ostream& out) {
+  if (!d.check) {
+    out << name << ": not magnetised (Br = 0), nothing to demagnetise\n";
+    return;
+  }
+  const exact::Demagnetisation& c = *d.check;
+  out << name << " worst H = " << KiloAmperesPerMetre(c.worstH)
+      << " at x = " << Shown(units, Quantity::kLength, c.worstX)
+      << ", z = " << Shown(units, Quantity::kLength, c.worstZ) << '\n';
+  if (!d.Hcj) {
+    out << name << " Hcj = unknown (" << d.hcjUnknown << ")\n";
+  } else {
+    out << name << " Hcj = " << KiloAmperesPerMetre(*d.Hcj) << " at "
+        << numeric::MessageNumberFormat(d.temperature, ".") << " C\n";
+    out << name << " margin = " << KiloAmperesPerMetre(c.margin);
+    if (!std::isnan(c.marginPercent)) {
+      out << " (" << numeric::ResultNumberFormat(c.marginPercent, ".") << " %)";
+    }
+    out << '\n'
+        << name << " past Hcj = " << studies::SharePercentText(c.sharePastHcj)
+        << " % of its volume\n";
+  }
+  out << name << " Pc = " << numeric::ResultNumberFormat(c.permeance, ".") << '\n';
+}
+
+std::string DemagnetisationJson(const studies::MagnetDemagnetisation& d, const OutputUnits& units) {
+  const bool checked = d.check.has_value();
+  const bool withHcj = checked && d.Hcj;
+  const auto value = [&](bool known, long double v) { return known ? JsonFull(v) : "null"; };
+  const exact::Demagnetisation c = d.check.value_or(exact::Demagnetisation{});
+  std::string json = "{\"worst_H\": " + value(checked, c.worstH) +
+                     ", \"x\": " + (checked ? JsonIn(units, Quantity::kLength, c.worstX) : "null") +
+                     ", \"z\": " + (checked ? JsonIn(units, Quantity::kLength, c.worstZ) : "null") +
+                     ", \"Hcj\": " + value(d.Hcj.has_value(), d.Hcj.value_or(0)) +
+                     ", \"share_past_Hcj\": " + value(withHcj, c.sharePastHcj) +
+                     ", \"margin\": " + value(withHcj, c.margin) + ", \"margin_percent\": " +
+                     value(withHcj && !std::isnan(c.marginPercent), c.marginPercent) +
+                     ", \"permeance_coefficient\": " + value(checked, c.permeance);
+  if (!checked) {
+    json += ", \"note\": \"not magnetised (Br = 0)\"";
+  } else if (!d.Hcj) {
+    json += ", \"note\": " + JsonString("Hcj unknown: " + d.hcjUnknown);
+  }
+  return json + "}";
+}
+
 struct FieldPoint {
   long double x = 0, z = 0;
   studies::StackInduction B;
@@ -94,8 +149,8 @@ struct FieldPoint {
 
 void WriteText(const studies::Stack& stack, const studies::StackForces& forces,
                const std::optional<studies::StackBalance>& balance,
-               const std::optional<FieldPoint>& field, const OutputUnits& units,
-               std::ostream& out) {
+               const std::optional<FieldPoint>& field, const Demagnetisations& demagnetisation,
+               const OutputUnits& units, std::ostream& out) {
   for (std::size_t i = 0; i < stack.magnets.size(); ++i) {
     const studies::StackMagnet& magnet = stack.magnets[i];
     out << magnet.name << ": z = " << Shown(units, Quantity::kLength, magnet.z)
@@ -108,6 +163,9 @@ void WriteText(const studies::Stack& stack, const studies::StackForces& forces,
       out << ", free, carries " << Shown(units, Quantity::kForce, balance->weight[i]);
     }
     out << '\n';
+  }
+  for (std::size_t i = 0; i < demagnetisation.size(); ++i) {
+    WriteDemagnetisationText(stack.magnets[i].name, demagnetisation[i], units, out);
   }
   if (balance) {
     out << "balance: " << (balance->stable ? "stable" : "unstable")
@@ -140,8 +198,8 @@ void WriteText(const studies::Stack& stack, const studies::StackForces& forces,
 
 void WriteJson(const studies::Stack& stack, const studies::StackForces& forces,
                const std::optional<studies::StackBalance>& balance,
-               const std::optional<FieldPoint>& field, const OutputUnits& units,
-               std::ostream& out) {
+               const std::optional<FieldPoint>& field, const Demagnetisations& demagnetisation,
+               const OutputUnits& units, std::ostream& out) {
   out << "{\n  \"magnets\": [\n";
   for (std::size_t i = 0; i < stack.magnets.size(); ++i) {
     const studies::StackMagnet& magnet = stack.magnets[i];
@@ -154,8 +212,11 @@ void WriteJson(const studies::Stack& stack, const studies::StackForces& forces,
         << ", \"T\": " << JsonFull(magnet.T) << ", \"Fz\": " << JsonFull(forces.force[i])
         << ", \"k\": " << JsonIn(units, Quantity::kStiffness, forces.stiffness[i])
         << ", \"m\": " << (mass ? JsonFull(*mass) : "null")
-        << ", \"carries\": " << (magnet.free ? JsonFull(balance->weight[i]) : "null") << "}"
-        << (i + 1 < stack.magnets.size() ? ",\n" : "\n");
+        << ", \"carries\": " << (magnet.free ? JsonFull(balance->weight[i]) : "null");
+    if (!demagnetisation.empty()) {
+      out << ", \"demagnetisation\": " << DemagnetisationJson(demagnetisation[i], units);
+    }
+    out << "}" << (i + 1 < stack.magnets.size() ? ",\n" : "\n");
   }
   out << "  ]";
   if (balance) {
@@ -185,7 +246,8 @@ void WriteJson(const studies::Stack& stack, const studies::StackForces& forces,
       << ", \"m\": \"kg\", \"carries\": \"N\", \"eigenvalues\": "
       << JsonString(units.Unit(Quantity::kStiffness))
       << ", \"frequencies\": \"Hz\", \"x\": " << JsonString(units.Unit(Quantity::kLength))
-      << ", \"B\": " << JsonString(units.Unit(Quantity::kInduction)) << ", \"Fi\": \"deg\"}\n}\n";
+      << ", \"B\": " << JsonString(units.Unit(Quantity::kInduction))
+      << ", \"Fi\": \"deg\", \"worst_H\": \"A/m\", \"Hcj\": \"A/m\", \"margin\": \"A/m\"}\n}\n";
 }
 
 }  // namespace
@@ -221,6 +283,7 @@ int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::
   studies::StackForces forces;
   std::optional<studies::StackBalance> balance;
   std::optional<FieldPoint> field;
+  Demagnetisations demagnetisation;
   try {
     if (floating) {
       balance = studies::BalanceStack(stack, line.from, line.to);
@@ -236,6 +299,9 @@ int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::
       p.angle = exact::ExactFi12(p.B.radial, p.B.axial);
       field = p;
     }
+    if (line.demagnetisation) {
+      demagnetisation = studies::CheckStackDemagnetisation(stack);
+    }
   } catch (const studies::BalanceError& error) {
     err << "tovirel-cli: " << fileName << ": no balance: " << error.what() << '\n';
     return kExitRefused;
@@ -246,9 +312,15 @@ int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::
   }
   const OutputUnits units(line.units);
   if (line.format == Format::kJson) {
-    WriteJson(stack, forces, balance, field, units, out);
+    WriteJson(stack, forces, balance, field, demagnetisation, units, out);
   } else {
-    WriteText(stack, forces, balance, field, units, out);
+    WriteText(stack, forces, balance, field, demagnetisation, units, out);
+  }
+  for (std::size_t i = 0; i < demagnetisation.size(); ++i) {
+    if (const auto warning =
+            studies::DemagnetisationWarning(static_cast<int>(i + 1), demagnetisation[i])) {
+      err << "tovirel-cli: " << *warning << '\n';
+    }
   }
   return kExitDone;
 }

@@ -183,6 +183,10 @@ Commands:
          over 2 pi); sideways every such balance is unstable (Earnshaw), so a rod or tube must
          guide them. Where a free magnet's force cannot reach its weight in its range (with
          the others where they are), it is refused with the range of the force (status 2).
+         --demag checks each magnet as point --demag checks one of a pair, against the exact
+         field of every magnet of the stack (its own included): worst H and where, Hcj at its
+         temperature, the margin, the share past Hcj and Pc; JSON: "demagnetisation" in each
+         magnet's object.
   --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
          core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/calculation.h"
+#include "exact/demagnetisation.h"
 #include "exact/exact.h"
 #include "numeric/number_text.h"
 #include "studies/stack.h"
+#include "studies/stack_demagnetisation.h"
 #include "studies/stack_file.h"
 
 namespace {
@@ -230,6 +232,54 @@ TEST(StackField, IsThePairsExactFieldForTwoMagnets) {
   EXPECT_TRUE(std::isfinite(studies::StackFieldAt(touching, 0.01L, 0.01L).radial));
   touching.magnets[1].ring.orientation = -1;
   EXPECT_TRUE(std::isinf(studies::StackFieldAt(touching, 0.01L, 0.01L).radial));
+}
+
+}  // namespace
+
+namespace {
+
+// The README's repelling N42 rings at 80 C, 0.5 mm apart: 12.6 % of each past Hcj.
+studies::Stack RepellingRings(bool withThird) {
+  std::string magnets =
+      "{\"D_in\": \"10mm\", \"D_out\": \"30mm\", \"h\": \"20mm\", \"Br\": \"N42\", \"z\": "
+      "\"-20.5mm\", \"orient\": \"down\", \"T\": \"80C\"}, {\"D_in\": \"10mm\", \"D_out\": "
+      "\"30mm\", \"h\": \"20mm\", \"Br\": \"N42\", \"z\": \"0\", \"T\": \"80C\"}";
+  if (withThird) {
+    magnets +=
+        ", {\"D_in\": \"10mm\", \"D_out\": \"30mm\", \"h\": \"20mm\", \"Br\": \"N42\", "
+        "\"z\": \"20.5mm\", \"orient\": \"down\", \"T\": \"80C\"}";
+  }
+  return studies::ReadStackJson("{\"magnets\": [" + magnets + "]}");
+}
+
+TEST(StackDemagnetisation, IsThePairsCheckForTwoMagnetsAndSumsEveryField) {
+  const studies::Stack pair = RepellingRings(false);
+  const std::vector<studies::MagnetDemagnetisation> stack =
+      studies::CheckStackDemagnetisation(pair);
+  const model::MagnetSystem m = studies::PairSystem(pair.magnets[0], pair.magnets[1]);
+  const exact::PairDemagnetisation alone =
+      exact::CheckPairDemagnetisation(m, *stack[0].Hcj, *stack[1].Hcj);
+  ASSERT_EQ(stack.size(), 2u);
+  const long double origin = pair.magnets[0].Top() + m.s / 2;
+  for (const auto& [d, e] : {std::pair{stack[0], alone.magnet1}, {stack[1], alone.magnet2}}) {
+    ASSERT_TRUE(d.check);
+    EXPECT_NEAR(d.check->worstH, e.worstH, 1e-9L * e.worstH);
+    EXPECT_NEAR(d.check->sharePastHcj, e.sharePastHcj, 1e-4L);
+    EXPECT_NEAR(d.check->worstZ - origin, e.worstZ, 1e-7L);
+    EXPECT_EQ(d.check->permeance, e.permeance);
+  }
+  EXPECT_NEAR(*stack[0].Hcj, 611.2e3L, 0.1e3L);
+  // A third ring repelling the middle one from above: the middle ring's worst field is the sum
+  // of all three rings' fields there, and larger than with one neighbour.
+  const studies::Stack three = RepellingRings(true);
+  const std::vector<studies::MagnetDemagnetisation> sandwich =
+      studies::CheckStackDemagnetisation(three);
+  const exact::Demagnetisation& middle = *sandwich[1].check;
+  EXPECT_GT(middle.worstH, stack[1].check->worstH);
+  EXPECT_GT(middle.sharePastHcj, stack[1].check->sharePastHcj);
+  const long double mu0 = 4e-7L * std::acos(-1.0L);
+  const long double Bz = studies::StackFieldAt(three, middle.worstX, middle.worstZ).axial;
+  EXPECT_NEAR(middle.worstH, (three.magnets[1].ring.remanence - Bz) / mu0, 1e-12L * middle.worstH);
 }
 
 }  // namespace

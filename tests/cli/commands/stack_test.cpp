@@ -165,3 +165,24 @@ TEST(Stack, RefusalsNameTheFileTheLineAndTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Stack, DemagnetisationOfEachMagnetAmongTheOthers) {
+  const std::string ring =
+      "{\"D_in\": \"10mm\", \"D_out\": \"30mm\", \"h\": \"20mm\", \"Br\": "
+      "\"N42\", \"T\": \"80C\", ";
+  const Outcome o =
+      RunInProcess({"stack", "-", "--demag", "--format", "json"},
+                   "{\"magnets\": [" + ring + "\"z\": \"-20.5mm\", \"orient\": \"down\"}, " + ring +
+                       "\"z\": \"0\"}, " + ring + "\"z\": \"20.5mm\", \"orient\": \"down\"}]}");
+  ASSERT_EQ(o.status, 0) << o.err;
+  // The middle ring is repelled from both sides and loses more than either end.
+  const std::vector<std::string> shares = Matches(o.out, "\"share_past_Hcj\": ([-+.e0-9]+)");
+  ASSERT_EQ(shares.size(), 3u) << o.out;
+  EXPECT_NEAR(std::stold(shares[0]), std::stold(shares[2]), 1e-15L);  // mirrored ends
+  EXPECT_GT(std::stold(shares[1]), std::stold(shares[0]));
+  EXPECT_NE(o.err.find("tovirel-cli: magnet 2: "), std::string::npos) << o.err;
+}
+
+}  // namespace
