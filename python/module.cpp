@@ -22,6 +22,7 @@
 #include "python/accuracy.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
+#include "python/stack.h"
 #include "python/tolerance.h"
 #include "studies/demagnetisation_check.h"
 #include "studies/force_accuracy.h"
@@ -688,6 +689,7 @@ PYBIND11_MODULE(_core, module) {
   module.def("accuracy_lines", &package::AccuracyLinesBinding, py::arg("found"),
              py::arg("estimates"), py::arg("fixed"), py::arg("exact"), py::arg("unit"));
   module.def("read_load", &package::ReadLoad, py::arg("text"));
+  package::RegisterStack(module);
   module.def("float_balances", &package::FloatBinding, py::arg("system"),
              py::arg("centre_distance"), py::arg("numbers"), py::arg("centre_variable"),
              py::arg("steps"), py::arg("exact"));

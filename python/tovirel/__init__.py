@@ -1112,3 +1112,6 @@ def combine_tolerance(parts: list[Tolerance], *, threads: int | None = None,
     _warn_few_samples(result)
     _warn_past_hcj(result)
     return result
+
+from .stack import Stack, StackBalance  # noqa: E402  (stacks of magnets: tovirel/stack.py)
+__all__ += ["Stack", "StackBalance"]

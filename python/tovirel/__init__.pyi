@@ -301,3 +301,5 @@ def combine_tolerance(
     threads: int | None = ...,
     lang: Literal["en", "ru"] | None = ...,
 ) -> Tolerance: ...
+
+from .stack import Stack as Stack, StackBalance as StackBalance
