@@ -186,7 +186,8 @@ Commands:
          --demag checks each magnet as point --demag checks one of a pair, against the exact
          field of every magnet of the stack (its own included): worst H and where, Hcj at its
          temperature, the margin, the share past Hcj and Pc; JSON: "demagnetisation" in each
-         magnet's object.
+         magnet's object. The magnets are ideal (uniform magnetisation, recoil permeability
+         1, on one axis): real rings (mur 1.05) differ by a few percent near contact.
   --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
          core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
@@ -278,6 +279,7 @@ Examples:
   printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
   tovirel-cli tolerance --D12 30mm --h1 10mm --Br1 N42 --D22 30mm --h2 10mm --Br2 N42 \
       --s 1mm --T-range 80C --samples 100000 --seed 1 --plot hist.png
+  tovirel-cli stack rod.json --from 0 --to 200mm --units mm
 )";
 
 // `text` broken into lines of at most `width` characters at its spaces.
