@@ -299,6 +299,14 @@ int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::
       p.angle = exact::ExactFi12(p.B.radial, p.B.axial);
       field = p;
     }
+    for (std::size_t i = 0; i < stack.magnets.size(); ++i) {
+      if (std::isnan(forces.force[i]) || std::isnan(forces.stiffness[i])) {
+        err << "tovirel-cli: " << fileName << ": the exact physics gives no number for the "
+            << (std::isnan(forces.force[i]) ? "force" : "stiffness") << " of "
+            << stack.magnets[i].name << " (sizes or distances beyond its range)\n";
+        return kExitFault;
+      }
+    }
     if (line.demagnetisation) {
       demagnetisation = studies::CheckStackDemagnetisation(stack);
     }

@@ -162,6 +162,17 @@ TEST(Stack, RefusalsNameTheFileTheLineAndTheKey) {
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
   }
+  // Magnets so large that the exact force overflows: no number is written as a result.
+  const Outcome huge =
+      RunInProcess({"stack", "-"},
+                   "{\"magnets\": [{\"D_out\": \"1e4900\", \"h\": \"1e4900\", \"Br\": 1, "
+                   "\"z\": 0}, {\"D_out\": \"1e4900\", \"h\": \"1e4900\", \"Br\": 1, \"z\": "
+                   "\"2e4900\"}]}");
+  EXPECT_EQ(huge.status, 1);
+  EXPECT_EQ(huge.out, "");
+  EXPECT_EQ(huge.err,
+            "tovirel-cli: standard input: the exact physics gives no number for the "
+            "force of magnet 1 (sizes or distances beyond its range)\n");
 }
 
 }  // namespace
