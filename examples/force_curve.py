@@ -6,6 +6,7 @@ orientations of magnet 1, with the exact force of the ideal magnets beside the f
 """
 
 import sys
+import warnings
 
 import matplotlib
 
@@ -19,12 +20,15 @@ def main(path: str) -> None:
     gaps = [f"{i / 1000:g}" for i in range(0, 21)]  # 0 .. 20 mm, as texts: the window's bits
     figure, axes = plt.subplots(figsize=(7, 4.5), dpi=100)
     for orient1, colour in (("up", "tab:blue"), ("down", "tab:red")):
-        forces = tovirel.forces({"s": gaps, "orient1": orient1}, exact=True)
+        with warnings.catch_warnings():
+            # Touching nested rings: the fixed rules are a few % off, which the plot shows.
+            warnings.simplefilter("ignore", tovirel.AccuracyWarning)
+            forces = tovirel.forces({"s": gaps, "orient1": orient1}, exact=True)
         millimetres = np.array([float(gap) * 1000 for gap in gaps])
         label = f"magnet 1 north {orient1}, " + ("attract" if orient1 == "up" else "repel")
-        axes.plot(millimetres, forces.F12.astype(float), "o-", color=colour, markersize=3,
+        axes.plot(millimetres, forces.F12, "o-", color=colour, markersize=3,
                   label=f"{label} (fixed rules)")
-        axes.plot(millimetres, forces.exact.astype(float), "--", color=colour, linewidth=1,
+        axes.plot(millimetres, forces.exact_F12, "--", color=colour, linewidth=1,
                   label=f"{label} (exact)")
     axes.axhline(0, color="black", linewidth=0.6)
     axes.set_xlabel("gap s between the magnets (mm)")

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/accuracy.h"
 #include "core/messages.h"
 #include "exact/exact.h"
 #include "numeric/fp_environment.h"
@@ -25,8 +26,10 @@
 #include "python/stack.h"
 #include "python/tolerance.h"
 #include "studies/demagnetisation_check.h"
+#include "studies/exact_values.h"
 #include "studies/force_accuracy.h"
 #include "studies/levitation.h"
+#include "studies/solve.h"
 
 namespace py = pybind11;
 
@@ -466,6 +469,81 @@ py::tuple FloatBinding(const LongDoubles& systemValues, bool centreDistance,
                         found.failedPoints);
 }
 
+// The exact stiffness -dF12/ds of the ideal magnets (N/m), NaN where it cannot be evaluated.
+py::object ExactStiffnessBinding(const LongDoubles& systemValues, bool centreDistance) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  std::optional<long double> stiffness;
+  {
+    const CalculationEnvironment environment;
+    const py::gil_scoped_release released;
+    stiffness = studies::ExactStiffness(system.m);
+  }
+  return LongDoubleScalar(stiffness.value_or(std::numeric_limits<long double>::quiet_NaN()));
+}
+
+// The roots of F12 - target (or with `peak` the strongest attraction and repulsion) along s or
+// dZ, as `tovirel-cli solve` finds them: a dict of arrays value, other (the other distance), F12,
+// exact_F12 and k (NaN where there is none), peak (the kinds, "" for a root), and the grid's
+// grid_points, failed_points and the first failing point's problems.
+py::dict SolveBinding(const LongDoubles& systemValues, bool centreDistance,
+                      const LongDoubles& numbers, bool centreVariable, bool peak, std::size_t steps,
+                      bool exact, int threads, const std::string& lang) {
+  const CheckedSystem system = SystemFromValues(systemValues, centreDistance);
+  if (numbers.ndim() != 1 || numbers.shape(0) != 3) {
+    Raise(PyExc_ValueError, "start, stop and target: 3 values");
+  }
+  core::Configuration base;
+  base.m = system.m;
+  base.mode = system.mode;
+  base.entered = centreDistance ? system.m.dZ : system.m.s;
+  const core::calculation::DistanceMode variable =
+      centreVariable ? core::calculation::DistanceMode::kCentreDistance
+                     : core::calculation::DistanceMode::kGap;
+  const studies::SolveRange range{variable, numbers.data()[0], numbers.data()[1], steps,
+                                  Threads(threads)};
+  const studies::Physics physics = exact ? studies::Physics::kExact : studies::Physics::kFixedRules;
+  const core::MessageStyle style = StyleOf(lang);
+  studies::SolveOutcome outcome;
+  {
+    const CalculationEnvironment environment;
+    const py::gil_scoped_release released;
+    outcome = peak ? studies::SolveForPeaks(base, range, physics, style)
+                   : studies::SolveForForce(base, range, numbers.data()[2], physics, style);
+  }
+  const auto count = static_cast<py::ssize_t>(outcome.solutions.size());
+  LongDoubles value(count), other(count), force(count), exactForce(count), k(count),
+      relative(count);
+  std::vector<std::string> peaks;
+  const long double none = std::numeric_limits<long double>::quiet_NaN();
+  for (py::ssize_t i = 0; i < count; ++i) {
+    const studies::Solution& s = outcome.solutions[static_cast<std::size_t>(i)];
+    value.mutable_data()[i] = s.value;
+    other.mutable_data()[i] = core::calculation::OtherDistance(s.point.m, variable);
+    force.mutable_data()[i] = s.point.Value(core::calculation::Result::kF12);
+    const std::optional<long double> exactF12 = s.point.Exact(core::calculation::Result::kF12);
+    exactForce.mutable_data()[i] = exactF12.value_or(none);
+    // As the command line's column: where both forces are known and the exact one is not 0.
+    const bool both = exactF12 && !s.point.Lost(core::calculation::Result::kF12) && *exactF12 != 0;
+    relative.mutable_data()[i] = both ? core::RelativeDifference(force.data()[i], *exactF12) : none;
+    k.mutable_data()[i] = s.stiffness.value_or(none);
+    peaks.push_back(s.peak);
+  }
+  py::dict result;
+  result["value"] = value;
+  result["other"] = other;
+  result["F12"] = force;
+  result["exact_F12"] = exactForce;
+  result["k"] = k;
+  result["relative"] = relative;
+  result["peak"] = py::cast(peaks);
+  result["grid_points"] = outcome.gridPoints;
+  result["failed_points"] = outcome.failedPoints;
+  result["first_failure"] = outcome.firstFailure
+                                ? py::object(py::str(outcome.firstFailure->Problems()))
+                                : py::object(py::none());
+  return result;
+}
+
 // One magnet's check for Python: T, worst_H, x, z, Hcj, share_past_Hcj, margin, margin_percent,
 // permeance_coefficient (numpy.longdouble, None where unknown), the note saying why Hcj or the
 // check is missing, and the warning where volume is past Hcj (None for neither).
@@ -693,4 +771,9 @@ PYBIND11_MODULE(_core, module) {
   module.def("float_balances", &package::FloatBinding, py::arg("system"),
              py::arg("centre_distance"), py::arg("numbers"), py::arg("centre_variable"),
              py::arg("steps"), py::arg("exact"));
+  module.def("exact_stiffness", &package::ExactStiffnessBinding, py::arg("system"),
+             py::arg("centre_distance"));
+  module.def("solve", &package::SolveBinding, py::arg("system"), py::arg("centre_distance"),
+             py::arg("numbers"), py::arg("centre_variable"), py::arg("peak"), py::arg("steps"),
+             py::arg("exact"), py::arg("threads"), py::arg("lang"));
 }

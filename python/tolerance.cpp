@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/calculation.h"
@@ -393,6 +394,18 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
 }  // namespace
 
 void AddToleranceBinding(py::module_& module) {
+  // The study's deviations come one per input of core::Input, in its order; the lengths and
+  // remanences among them are the ones a tolerance may vary.
+  py::list inputs, tolerated;
+  for (const core::InputInfo& info : core::kInputInfo) {
+    inputs.append(info.name);
+    if (info.kind != core::InputKind::kOrientation && std::string_view(info.name) != "x" &&
+        std::string_view(info.name) != "z") {
+      tolerated.append(info.name);
+    }
+  }
+  module.attr("TOLERANCE_INPUTS") = py::tuple(inputs);
+  module.attr("TOLERATED_INPUTS") = py::tuple(tolerated);
   module.def(
       "read_temperature",
       [](const std::string& text) {

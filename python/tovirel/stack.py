@@ -98,7 +98,7 @@ class Stack:
         return stack
 
     def _tell(self) -> None:
-        from . import TemperatureWarning
+        from .errors import TemperatureWarning
         for warning in self._data.warnings:
             warnings.warn(warning, TemperatureWarning, stacklevel=3)
 
@@ -149,7 +149,7 @@ class Stack:
         Hcj at T, share_past_Hcj, margin (A/m), margin_percent, permeance_coefficient; NaN where
         unknown (note says why). A ``DemagnetisationWarning`` names each magnet with volume past
         Hcj."""
-        from . import DemagnetisationWarning
+        from .errors import DemagnetisationWarning
         names = ["T", "worst_H", "worst_x", "worst_z", "Hcj", "share_past_Hcj", "margin",
                  "margin_percent", "permeance_coefficient", "note"]
         rows = self._data.demagnetisation()

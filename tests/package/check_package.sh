@@ -33,7 +33,7 @@ for python_deb in "$work"/out/python3-tovirel_*.deb; do
   PYTHONPATH="$modules" /usr/bin/python3 -c "
 import tovirel
 assert tovirel.__file__.startswith('$modules'), tovirel.__file__
-print('python3-tovirel: F12 =', tovirel.force(tovirel.System()))" ||
+print('python3-tovirel: F12 =', tovirel.force(tovirel.System()).F12)" ||
     fail "python3-tovirel does not import or calculate"
 done
 

@@ -4,6 +4,7 @@ exactly, and the bit patterns of 80-bit values."""
 import json
 import os
 import subprocess
+from types import SimpleNamespace
 
 import numpy as np
 import pytest
@@ -40,3 +41,25 @@ def cli_refusal(args: list[str]) -> tuple[int, str]:
 def default_system():
     import tovirel
     return tovirel.System()
+
+
+def forces_of(result):
+    """A forces() result as one shape: a DataFrame's result columns as a Forces's fields."""
+    if not hasattr(result, "columns"):
+        return result
+    return SimpleNamespace(
+        F12=result["F12 [N]"].to_numpy(), suspect=result["suspect"].to_numpy(),
+        exact_F12=result["exact F12 [N]"].to_numpy() if "exact F12 [N]" in result else None,
+        message=result["message"].to_numpy())
+
+
+def split(result, exact=False):
+    """The forces (all the fields with ``exact``, else F12) and the rows' messages as a list."""
+    forces = forces_of(result)
+    return (forces if exact else forces.F12), list(forces.message)
+
+
+def exact_parts(field):
+    """A Field's exact values under the names of the plain ones."""
+    return SimpleNamespace(**{name: getattr(field, "exact_" + name)
+                              for name in ("B12x", "B12z", "B12", "Fi12")})

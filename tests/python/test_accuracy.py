@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 import tovirel
 
-from conftest import CLI
+from conftest import CLI, split
 
 NESTED = {"D11": "20mm", "D12": "40mm", "h1": "10mm", "D21": "6mm", "D22": "19.9mm",
           "h2": "10mm", "dZ": "3mm"}  # a ring in the other's hole, sheets 0.05 mm apart
@@ -48,8 +48,8 @@ def test_field_and_force_warn_as_the_command_line_does(name, exact):
     options = [text for key, value in inputs.items() for text in (f"--{key}", value)]
     expected = cli_lines(["point", *options, "--x", x, "--z", z] + (["--exact"] if exact else []))
     fields = []
-    lines = (warned_lines(lambda: fields.append(tovirel.field(system, x, z, exact=exact)))
-             + warned_lines(lambda: tovirel.force(system, exact=exact)))
+    lines = (warned_lines(lambda: fields.append(tovirel.field(system, x, z, exact=exact, dtype=np.longdouble)))
+             + warned_lines(lambda: tovirel.force(system, exact=exact, dtype=np.longdouble)))
     assert lines == expected
     assert fields[0].suspect == any(line.startswith(("the field point", "the field is weak"))
                                 for line in expected)
@@ -70,9 +70,9 @@ def test_forces_count_the_rows_as_a_batch_does():
     expected = [line.removeprefix("tovirel-cli: warning: ").replace("--exact", "exact=True")
                 for line in run.stderr.splitlines() if "force" in line]
     result = []
-    assert warned_lines(lambda: result.append(tovirel.forces(rows, suspect=True))) == expected
+    assert warned_lines(lambda: result.append(tovirel.forces(rows, dtype=np.longdouble))) == expected
     assert result[0].suspect.tolist() == [True, True, False, False, False, True, False, False]
-    assert result[0].exact is None
+    assert not result[0].exact
 
 
 def test_forces_are_judged_against_the_exact_force():
@@ -81,7 +81,7 @@ def test_forces_are_judged_against_the_exact_force():
     table = {"s": ["0", "0.002", "0.005", "20"]}
     for exact in (False, True):
         with pytest.warns(tovirel.AccuracyWarning) as warned:
-            result = tovirel.forces(table, exact=exact, suspect=True)
+            result = tovirel.forces(table, exact=exact, dtype=np.longdouble)
         assert result.suspect.tolist() == [True, False, False, True]
         lines = str(warned[0].message).split("\n")
         assert len(lines) == 2
@@ -94,8 +94,8 @@ def test_forces_are_judged_against_the_exact_force():
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         for s in ("0.002", "0.005"):
-            tovirel.force(tovirel.System(s=s))
-            tovirel.force(tovirel.System(s=s), exact=True)
+            tovirel.force(tovirel.System(s=s), dtype=np.longdouble).F12
+            tovirel.force(tovirel.System(s=s), exact=True, dtype=np.longdouble)
 
 
 def test_marks_follow_the_points_and_rows():
@@ -109,15 +109,16 @@ def test_marks_follow_the_points_and_rows():
     # A call without findings warns nothing.
     with warnings.catch_warnings():
         warnings.simplefilter("error")
-        assert not tovirel.field(system, "0.008", "0.03").suspect
-        assert not tovirel.forces({"s": ["0.01", "0.02"]}, exact=True).suspect.any()
+        assert not tovirel.field(system, "0.008", "0.03", dtype=np.longdouble).suspect
+        assert not tovirel.forces({"s": ["0.01", "0.02"]}, exact=True, dtype=np.longdouble).suspect.any()
 
 
 def test_rows_without_a_force_are_neither_judged_nor_marked():
     table = {"s": ["0", None, "0.01", "1 parsec"], **{k: [v] * 4 for k, v in NESTED.items()
                                                       if k != "dZ"}}
-    with pytest.warns(tovirel.AccuracyWarning) as warned:
-        result, messages = tovirel.forces(table, exact=True, errors=True)
+    with pytest.warns(tovirel.TovirelWarning) as caught:
+        result, messages = split(tovirel.forces(table, exact=True, dtype=np.longdouble), exact=True)
+    warned = [w for w in caught if w.category is tovirel.AccuracyWarning]
     assert [m is None for m in messages] == [True, False, True, False]
     assert result.suspect.tolist() == [True, False, False, False]
     assert str(warned[0].message).startswith(

@@ -10,13 +10,13 @@ import time
 import numpy as np
 import pytest
 import tovirel
-from conftest import CLI, bits
+from conftest import CLI, bits, split
 
 # A child that starts a call lasting several seconds and reports how it ended. SIGINT is given
 # Python's handler explicitly: a test run in the background may have inherited it ignored.
 LONG_CALLS = {
-    "field": "tovirel.field(tovirel.System(), np.linspace(0, 0.03, 2_000_000), '0.001')",
-    "forces": "tovirel.forces({'s': np.linspace(0, 0.01, 200_000)})",
+    "field": "tovirel.field(tovirel.System(), np.linspace(0, 0.03, 2_000_000), '0.001', dtype=np.longdouble)",
+    "forces": "tovirel.forces({'s': np.linspace(0, 0.01, 200_000)}, dtype=np.longdouble).F12",
 }
 CHILD = """
 import signal, sys, numpy as np, tovirel
@@ -57,7 +57,7 @@ def test_float64_results_are_the_long_doubles_rounded_and_streamplot_takes_them(
     x = np.linspace(0.001, 0.03, 12)
     z = np.linspace(-0.03, 0.03, 15)
     X, Z = np.meshgrid(x, z)
-    wide = tovirel.field(system, X, Z)
+    wide = tovirel.field(system, X, Z, dtype=np.longdouble)
     narrow = tovirel.field(system, X, Z, dtype=np.float64)
     for name in ("B12x", "B12z", "B12", "Fi12"):
         assert getattr(narrow, name).dtype == np.float64
@@ -69,13 +69,15 @@ def test_float64_results_are_the_long_doubles_rounded_and_streamplot_takes_them(
     assert (tmp_path / "stream.png").stat().st_size > 0
 
     assert isinstance(tovirel.field(system, "0.01", "0", dtype=np.float64).B12, np.float64)
-    assert tovirel.force(system, dtype=np.float64) == np.float64(tovirel.force(system))
+    assert tovirel.force(system, dtype=np.float64).F12 == np.float64(tovirel.force(system, dtype=np.longdouble).F12)
     pair = tovirel.force(system, exact=True, dtype="float64")
-    assert type(pair.F12) is type(pair.exact) is np.float64
+    assert type(pair.F12) is type(pair.exact_F12) is np.float64
     table = {"s": ["0.001", "0.002"]}
-    assert tovirel.forces(table, dtype=np.float64).dtype == np.float64
-    assert tovirel.forces(table, exact=True, dtype=np.float64).exact.dtype == np.float64
-    with pytest.raises(ValueError, match="dtype must be numpy.longdouble or numpy.float64"):
+    assert tovirel.forces(table).F12.dtype == np.float64  # the default
+    assert tovirel.field(system, 0, 0).B12.dtype == np.float64
+    assert tovirel.forces(table, dtype=np.float64).F12.dtype == np.float64
+    assert tovirel.forces(table, exact=True, dtype=np.float64).exact_F12.dtype == np.float64
+    with pytest.raises(ValueError, match="dtype must be numpy.float64 or numpy.longdouble"):
         tovirel.field(system, 0, 0, dtype=np.float32)
 
 
@@ -84,19 +86,19 @@ def test_a_long_call_gives_each_points_and_rows_own_result_and_its_first_refusal
     # refused point far beyond the first chunk keeps its index.
     system = tovirel.System(s="0.001")
     x = np.linspace(0, 0.03, 20_001)
-    field = tovirel.field(system, x, "0.002")
+    field = tovirel.field(system, x, "0.002", dtype=np.longdouble)
     for i in (0, 63, 64, 5_000, 20_000):
-        assert bits(field.B12z[i]) == bits(tovirel.field(system, x[i], "0.002").B12z), i
+        assert bits(field.B12z[i]) == bits(tovirel.field(system, x[i], "0.002", dtype=np.longdouble).B12z), i
     x[12_345] = -1
     x[15_000] = -1
     with pytest.raises(ValueError) as refused:
-        tovirel.field(system, x, "0.002")
+        tovirel.field(system, x, "0.002", dtype=np.longdouble)
     assert refused.value.index == (12_345,)
     s = np.linspace(0, 0.01, 3_001)
-    result, messages = tovirel.forces({"s": s, "Br1": ["0.9"] * 2_000 + ["-1"] * 1_001},
-                                      errors=True)
+    result, messages = split(tovirel.forces({"s": s, "Br1": ["0.9"] * 2_000 + ["-1"] * 1_001},
+                                      dtype=np.longdouble))
     for i in (0, 63, 64, 1_999):
-        assert bits(result[i]) == bits(tovirel.force(tovirel.System(s=s[i]))), i
+        assert bits(result[i]) == bits(tovirel.force(tovirel.System(s=s[i]), dtype=np.longdouble).F12), i
     assert messages[:2_000] == [None] * 2_000
     assert np.isnan(result[2_000:]).all() and set(messages[2_000:]) == {"Br1 must be 0 or more"}
 
@@ -116,4 +118,4 @@ def test_dir_shows_only_the_public_names():
 
 def test_masked_points_are_refused_by_name(default_system):
     with pytest.raises(TypeError, match="^z: a masked array is not read"):
-        tovirel.field(default_system, 0, np.ma.masked_array([0.0, 1.0], [False, True]))
+        tovirel.field(default_system, 0, np.ma.masked_array([0.0, 1.0], [False, True]), dtype=np.longdouble)

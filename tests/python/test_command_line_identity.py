@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 import tovirel
 
-from conftest import CLI, bits, cli_point, cli_refusal
+from conftest import CLI, bits, cli_point, exact_parts, forces_of
 
 # name -> the inputs, as the command line's options and as the package's keywords.
 SYSTEMS = {
@@ -34,8 +34,8 @@ def options(inputs: dict) -> list[str]:
 def test_field_and_force_equal_the_command_line(name):
     inputs = SYSTEMS[name]
     system = tovirel.System(**inputs)
-    field = tovirel.field(system, [x for x, _ in POINTS], [z for _, z in POINTS], exact=True)
-    force = tovirel.force(system, exact=True)
+    field = tovirel.field(system, [x for x, _ in POINTS], [z for _, z in POINTS], exact=True, dtype=np.longdouble)
+    force = tovirel.force(system, exact=True, dtype=np.longdouble)
     for i, (x, z) in enumerate(POINTS):
         expected = cli_point(options(inputs) + ["--x", x, "--z", z, "--exact"])
         for result in ("B12x", "B12z", "B12", "Fi12"):
@@ -45,10 +45,10 @@ def test_field_and_force_equal_the_command_line(name):
         exact = [r for r in ("B12x", "B12z", "B12", "Fi12") if "exact" in expected[r]]
         assert exact[:3] == ["B12x", "B12z", "B12"]
         for result in exact:
-            assert bits(getattr(field.exact, result)[i]) == bits(expected[result]["exact"]), \
+            assert bits(getattr(field, "exact_" + result)[i]) == bits(expected[result]["exact"]), \
                 (result, x, z)
         assert bits(force.F12) == bits(expected["F12"]["value"])
-        assert bits(force.exact) == bits(expected["F12"]["exact"])
+        assert bits(force.exact_F12) == bits(expected["F12"]["exact"])
 
 
 @pytest.mark.parametrize("name", SYSTEMS)
@@ -68,11 +68,11 @@ def test_forces_of_a_table_equal_the_command_line():
     for inputs in gap_systems:
         for name in table:
             table[name].append(inputs.get(name, initial[name]))
-    result = tovirel.forces(table, exact=True)
+    result = tovirel.forces(table, exact=True, dtype=np.longdouble)
     for i, inputs in enumerate(gap_systems):
         expected = cli_point(options(inputs) + ["--exact"])["F12"]
         assert bits(result.F12[i]) == bits(expected["value"])
-        assert bits(result.exact[i]) == bits(expected["exact"])
+        assert bits(result.exact_F12[i]) == bits(expected["exact"])
 
 
 def test_field_faults_where_the_command_line_does():
@@ -81,7 +81,7 @@ def test_field_faults_where_the_command_line_does():
                          text=True)
     assert run.returncode == 1  # a floating-point fault, not a refused input
     with pytest.raises(FloatingPointError) as fault:
-        tovirel.field(tovirel.System(), "0.001", "1e4932")
+        tovirel.field(tovirel.System(), "0.001", "1e4932", dtype=np.longdouble)
     assert f"tovirel-cli: B12x lost: {fault.value}\n" in run.stderr
     assert "F12 = -149.9 N" in run.stdout
 
@@ -91,24 +91,24 @@ def test_field_faults_where_the_command_line_does():
 @pytest.mark.parametrize("inputs", [{"Br1": "0", "Br2": "0"}, {"s": "1e6"}, {"s": "1e9"}])
 def test_a_field_of_0_is_a_result_without_direction(inputs):
     expected = cli_point(options(inputs))
-    field = tovirel.field(tovirel.System(**inputs), 0, 0)
+    field = tovirel.field(tovirel.System(**inputs), 0, 0, dtype=np.longdouble)
     assert (field.B12x, field.B12z, field.B12) == (0, 0, 0)
     assert np.isnan(field.Fi12)
     assert expected["Fi12"]["value"] is None and expected["Fi12"]["text"] == "none (no field)"
-    assert bits(tovirel.force(tovirel.System(**inputs))) == bits(expected["F12"]["value"])
+    assert bits(tovirel.force(tovirel.System(**inputs), dtype=np.longdouble).F12) == bits(expected["F12"]["value"])
 
 
 def test_exact_angle_is_the_exact_fields_direction_with_the_true_pi():
     system = tovirel.System(**SYSTEMS["unequal magnets apart"])
     x = np.array(["0", "0", "0.002", "0.02", "0.013"])
     z = np.array(["0.03", "-0.03", "0.001", "-0.004", "0.0046"])
-    exact = tovirel.field(system, x, z, exact=True).exact
+    exact = exact_parts(tovirel.field(system, x, z, exact=True, dtype=np.longdouble))
     expected = np.degrees(np.arctan2(exact.B12x, exact.B12z))  # atan2l: the true pi
     # On the axis the field points straight up or straight down.
     assert exact.Fi12[:2].tolist() == [0 if bz > 0 else -180 for bz in exact.B12z[:2]]
     np.testing.assert_allclose(exact.Fi12[2:].astype(float), expected[2:].astype(float),
                                rtol=1e-15)
-    fixed = tovirel.field(system, x, z).Fi12
+    fixed = tovirel.field(system, x, z, dtype=np.longdouble).Fi12
     np.testing.assert_allclose(exact.Fi12.astype(float), fixed.astype(float), atol=1e-3)
 
 
@@ -119,7 +119,7 @@ def test_each_result_is_kept_or_lost_on_its_own():
                           "--z", "0.005"], capture_output=True, text=True)
     assert run.returncode == 1
     expected = json.loads(run.stdout, parse_float=np.longdouble)
-    field = tovirel.field(tovirel.System(**inputs), "0.01", "0.005")
+    field = tovirel.field(tovirel.System(**inputs), "0.01", "0.005", dtype=np.longdouble)
     assert expected["B12"]["value"] is None and np.isnan(field.B12)
     assert expected["B12"]["error"] == "Floating point overflow"
     for name in ("B12x", "B12z", "Fi12"):
@@ -137,16 +137,16 @@ UNIT_TEXTS = [
 def test_unit_and_grade_texts_equal_the_command_line(inputs):
     system = tovirel.System(**inputs)
     expected = cli_point(options(inputs))
-    assert bits(tovirel.force(system)) == bits(expected["F12"]["value"])
-    table = tovirel.forces({name: [value] for name, value in inputs.items()})
+    assert bits(tovirel.force(system, dtype=np.longdouble).F12) == bits(expected["F12"]["value"])
+    table = tovirel.forces({name: [value] for name, value in inputs.items()}, dtype=np.longdouble).F12
     assert bits(table[0]) == bits(expected["F12"]["value"])
 
 
 def test_bare_exponent_before_a_unit_is_the_number_with_the_unit():
     for texts, plain in ((["1emm", "1e mm", "1mm"], "0.001"), (["2ein", "2in"], "0.0508"),
                          (["1e"], "1")):
-        points = tovirel.field(tovirel.System(), texts, "0").B12z
-        assert all(bits(p) == bits(tovirel.field(tovirel.System(), plain, "0").B12z)
+        points = tovirel.field(tovirel.System(), texts, "0", dtype=np.longdouble).B12z
+        assert all(bits(p) == bits(tovirel.field(tovirel.System(), plain, "0", dtype=np.longdouble).B12z)
                    for p in points), texts
         assert all(bits(tovirel.System(s=text).s) == bits(tovirel.System(s=plain).s)
                    for text in texts)
@@ -167,7 +167,7 @@ def test_s_and_dz_together_are_refused_naming_both():
     with pytest.raises(ValueError, match="s and dZ exclude each other"):
         tovirel.System(s="1mm", dZ="30mm")
     with pytest.raises(ValueError, match="columns s and dZ exclude each other"):
-        tovirel.forces({"s": ["1mm"], "dZ": ["30mm"]})
+        tovirel.forces({"s": ["1mm"], "dZ": ["30mm"]}, dtype=np.longdouble).F12
 
 
 def test_likely_typo_names_the_input():
@@ -182,8 +182,8 @@ def test_a_dataframe_of_unit_texts_equals_the_command_line():
     pd = pytest.importorskip("pandas")
     rows = [{"D22": "30mm", "Br2": "N42", "s": "1emm"},
             {"D22": "1.5in", "Br2": "900mT", "s": "2ein"}]
-    result = tovirel.forces(pd.DataFrame(rows), exact=True)
+    result = forces_of(tovirel.forces(pd.DataFrame(rows), exact=True, dtype=np.longdouble))
     for i, inputs in enumerate(rows):
         expected = cli_point(options(inputs) + ["--exact"])["F12"]
         assert bits(result.F12[i]) == bits(expected["value"])
-        assert bits(result.exact[i]) == bits(expected["exact"])
+        assert bits(result.exact_F12[i]) == bits(expected["exact"])

@@ -23,8 +23,8 @@ def test_forces_on_a_local_cluster_equal_the_serial_ones():
         "s": rng.uniform(-0.001, 0.02, rows),  # some rows overlap: NaN
         "orient1": rng.choice(["up", "down"], rows),
     })
-    serial = tovirel.forces(table)
-    assert np.isnan(serial).any() and not np.isnan(serial).all()
+    serial = tovirel.forces(table, dtype=np.longdouble)
+    assert serial["F12 [N]"].isna().any() and not serial["F12 [N]"].isna().all()
 
     # No network and no dashboard: the workers listen on the loopback interface only.
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
@@ -32,16 +32,23 @@ def test_forces_on_a_local_cluster_equal_the_serial_ones():
             distributed.Client(cluster) as client:
         frame = dd.from_pandas(table, npartitions=6)
         # As the README's recipe: each worker process has one core, so each call one thread.
-        forces = frame.map_partitions(tovirel.forces, threads=1, meta=np.empty(0, np.longdouble))
+        forces = frame.map_partitions(tovirel.forces, threads=1, dtype=np.longdouble,
+                                      meta=tovirel.forces(table.iloc[:0], dtype=np.longdouble))
         distributed_forces = forces.compute()
         system = tovirel.System(s="0.001")
-        remote_force = client.submit(tovirel.force, system, exact=True).result()
+        remote_force = client.submit(tovirel.force, system, exact=True,
+                                     dtype=np.longdouble).result()
         workers = client.run(lambda: __import__("os").getpid())
 
     assert len(set(workers.values())) == 2
-    assert distributed_forces.dtype == np.longdouble
-    assert all_bits(distributed_forces) == all_bits(serial)
-    assert remote_force == tovirel.force(system, exact=True)
+    # The DataFrame keeps its index and columns through the partitions.
+    assert distributed_forces.index.equals(serial.index)
+    assert list(distributed_forces.columns) == list(serial.columns)
+    assert distributed_forces["F12 [N]"].dtype == np.longdouble
+    assert all_bits(distributed_forces["F12 [N]"]) == all_bits(serial["F12 [N]"])
+    local = tovirel.force(system, exact=True, dtype=np.longdouble)
+    assert all_bits([remote_force.F12, remote_force.exact_F12]) == all_bits([local.F12,
+                                                                            local.exact_F12])
 
 
 def test_tolerance_partitions_on_a_local_cluster_equal_one_run():

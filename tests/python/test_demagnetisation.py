@@ -1,9 +1,9 @@
 """tovirel.demagnetisation: the command line's --demag values bit for bit, its warning, and what
 it says where Hcj is unknown."""
 
+import numpy as np
 import warnings
 
-import numpy as np
 import pytest
 import tovirel
 
@@ -37,13 +37,13 @@ def test_values_equal_the_command_line(name):
     inputs, options, past = SYSTEMS[name]
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        result = tovirel.demagnetisation(tovirel.System(**inputs))
+        result = tovirel.demagnetisation(tovirel.System(**inputs), dtype=np.longdouble)
     expected = cli_point(options + ["--demag"])["demagnetisation"]
     for magnet in ("magnet1", "magnet2"):
         got, want = getattr(result, magnet), expected[magnet]
         for field in FIELDS:
             if want[field] is None:
-                assert getattr(got, field) is None, (magnet, field)
+                assert np.isnan(getattr(got, field)), (magnet, field)
             else:
                 assert bits(getattr(got, field)) == bits(want[field]), (magnet, field)
         assert got.note == want.get("note")
@@ -57,13 +57,13 @@ def test_values_equal_the_command_line(name):
 
 
 def test_without_hcj_or_magnetisation_it_says_why():
-    result = tovirel.demagnetisation(tovirel.System(Br1="0"))
-    assert result.magnet1.worst_H is None and result.magnet1.permeance_coefficient is None
+    result = tovirel.demagnetisation(tovirel.System(Br1="0"), dtype=np.longdouble)
+    assert np.isnan(result.magnet1.worst_H) and np.isnan(result.magnet1.permeance_coefficient)
     assert result.magnet1.note == "not magnetised (Br1 = 0)"
-    assert result.magnet2.worst_H > 0 and result.magnet2.Hcj is None
-    assert result.magnet2.margin is None and result.magnet2.share_past_Hcj is None
+    assert result.magnet2.worst_H > 0 and np.isnan(result.magnet2.Hcj)
+    assert np.isnan(result.magnet2.margin) and np.isnan(result.magnet2.share_past_Hcj)
     assert result.magnet2.note == ("Hcj unknown: Br2 is a number: give a grade or a material "
                                    "for Hcj")
     assert result.magnet2.T == 20
     with pytest.raises(TypeError):
-        tovirel.demagnetisation({"Br1": "N42"})
+        tovirel.demagnetisation({"Br1": "N42"}, dtype=np.longdouble)

@@ -9,6 +9,7 @@ import numpy as np
 import pytest
 
 import tovirel
+from conftest import exact_parts
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), os.pardir, os.pardir, "bench"))
 import exact_field_numpy  # noqa: E402
@@ -32,7 +33,7 @@ def test_exact_field_matches_float64_derby_olbert(name):
     z = np.concatenate([rng.uniform(-0.05, 0.05, 400), rng.uniform(-0.05, 0.05, 20),
                         rng.uniform(-0.5, 0.5, 20)])
     system = tovirel.System(**{k: (v if k == "orient1" else np.float64(v)) for k, v in pair.items()})
-    exact = tovirel.field(system, x, z, exact=True).exact
+    exact = exact_parts(tovirel.field(system, x, z, exact=True, dtype=np.longdouble))
     radial, axial = exact_field_numpy.pair_field(**pair, x=x, z=z)
     scale = np.hypot(radial, axial)
     # Relative to the point's induction: a component that nearly vanishes is held to its size.

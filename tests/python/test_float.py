@@ -44,7 +44,7 @@ def test_balances_equal_the_command_line(inputs, var, start, stop, load, exact):
     more = (["--load", load] if load else []) + (["--exact"] if exact else [])
     rows = cli_float(inputs, var, start, stop, more)
     got = tovirel.float_height(tovirel.System(**inputs), start, stop, var=var, load=load,
-                               exact=exact)
+                               exact=exact, dtype=np.longdouble)
     assert len(rows) == len(got.s) >= 1
     other = "dZ" if var == "s" else "s"
     prefix = "exact " if exact else ""
@@ -69,19 +69,19 @@ def test_masses_from_the_materials_densities():
     plain = tovirel.System()  # remanences as numbers: no material, no density
     assert plain.m1 is None and plain.m2 is None
     with pytest.raises(ValueError, match="magnet 2's mass is unknown"):
-        tovirel.float_height(plain, "0", "0.1")
+        tovirel.float_height(plain, "0", "0.1", dtype=np.longdouble)
 
 
 def test_errors_and_an_empty_range():
     system = tovirel.System(**INPUTS)
     with pytest.raises(ValueError, match="not a mass"):
-        tovirel.float_height(system, "0", "0.1", load="5")
+        tovirel.float_height(system, "0", "0.1", load="5", dtype=np.longdouble)
     with pytest.raises(ValueError, match="start must be below stop"):
-        tovirel.float_height(system, "0.1", "0")
+        tovirel.float_height(system, "0.1", "0", dtype=np.longdouble)
     with pytest.raises(TypeError, match="a text with its unit"):
-        tovirel.float_height(system, "0", "0.1", load=0.005)
+        tovirel.float_height(system, "0", "0.1", load=0.005, dtype=np.longdouble)
     with pytest.raises(ValueError, match="var must be"):
-        tovirel.float_height(system, "0", "0.1", var="x")
+        tovirel.float_height(system, "0", "0.1", var="x", dtype=np.longdouble)
     # Far above the balance nothing floats: empty arrays.
-    none = tovirel.float_height(system, "0.2", "0.3")
+    none = tovirel.float_height(system, "0.2", "0.3", dtype=np.longdouble)
     assert len(none.s) == 0 and none.weight > 0

@@ -3,6 +3,7 @@ refusals with the window's (and the command line's) messages, and systems that s
 
 import decimal
 import os
+import dataclasses
 import pickle
 import subprocess
 import sys
@@ -11,7 +12,7 @@ import threading
 import numpy as np
 import pytest
 import tovirel
-from conftest import bits, cli_refusal
+from conftest import bits, cli_refusal, split
 
 # name -> (keywords, the exception). Each is compared with the command line's refusal.
 REFUSALS = {
@@ -69,10 +70,10 @@ def test_threads_calling_at_once_keep_their_own_languages():
 
     def call(lang):
         for _ in range(20):
-            _, messages = tovirel.forces(table, errors=True, lang=lang)
+            _, messages = split(tovirel.forces(table, lang=lang, dtype=np.longdouble))
             seen[lang].update(messages)
             with pytest.raises(ValueError) as raised:
-                tovirel.field(tovirel.System(), np.full(20_000, -1.0), 0.0, lang=lang)
+                tovirel.field(tovirel.System(), np.full(20_000, -1.0), 0.0, lang=lang, dtype=np.longdouble)
             seen[lang].add(str(raised.value))
 
     workers = [threading.Thread(target=call, args=(lang,)) for lang in ("ru", "en", "ru", "en")]
@@ -136,10 +137,12 @@ def test_systems_and_results_pickle_exactly():
     copy = pickle.loads(pickle.dumps(system))
     assert copy == system and hash(copy) == hash(system)
     assert eval(repr(system), {"tovirel": tovirel}) == system
-    field = tovirel.field(system, [0.001, 0.002], "0.004", exact=True)
-    for restored, original in zip(pickle.loads(pickle.dumps(field)), field):
+    field = tovirel.field(system, [0.001, 0.002], "0.004", exact=True, dtype=np.longdouble)
+    for restored, original in zip(*map(dataclasses.astuple, (pickle.loads(pickle.dumps(field)),
+                                                             field))):
         if isinstance(original, tuple):
             restored, original = np.array(restored), np.array(original)
         assert [bits(v) for v in np.ravel(restored)] == [bits(v) for v in np.ravel(original)]
-    force = tovirel.force(system, exact=True)
-    assert pickle.loads(pickle.dumps(force)) == force
+    force = tovirel.force(system, exact=True, dtype=np.longdouble)
+    assert ([bits(v) for v in dataclasses.astuple(pickle.loads(pickle.dumps(force)))[:3]]
+            == [bits(v) for v in dataclasses.astuple(force)[:3]])

@@ -21,7 +21,7 @@ def test_installed_package_imports_from_a_directory_on_the_interpreters_path(pre
     assert len(found) == 1, "installed outside the interpreter's path"
     staged = str(tmp_path) + found[0]
     check = ("import tovirel; print(tovirel.__file__); "
-             "print(repr(tovirel.force(tovirel.System())))")
+             "print(repr(tovirel.force(tovirel.System(), dtype='longdouble').F12))")
     environment = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
     environment["PYTHONPATH"] = staged
     run = subprocess.run([sys.executable, "-c", check], env=environment, check=True,

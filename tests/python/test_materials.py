@@ -7,7 +7,7 @@ import warnings
 import numpy as np
 import pytest
 import tovirel
-from conftest import bits, cli_point, cli_refusal
+from conftest import bits, cli_point, cli_refusal, split
 
 PAIR = dict(D12="30mm", h1="10mm", Br1="N42", D22="30mm", h2="10mm", Br2="N42", s="1mm")
 PAIR_ARGS = ["--D12", "30mm", "--h1", "10mm", "--Br1", "N42", "--D22", "30mm", "--h2", "10mm",
@@ -22,7 +22,7 @@ def test_holder_at_80_c_is_the_command_line_bit_for_bit():
     assert abs(hot.Br1 - np.longdouble("1.2064")) < 1e-18
     assert hot.T1 == hot.T2 == 80
     cli = cli_point([*PAIR_ARGS, "--T", "80C"])
-    assert bits(tovirel.force(hot)) == bits(cli["F12"]["value"])
+    assert bits(tovirel.force(hot, dtype=np.longdouble).F12) == bits(cli["F12"]["value"])
     # A number is a temperature in C; kelvin are converted exactly.
     for T1 in (80, np.longdouble(80), "353.15K", "80 C"):
         assert bits(tovirel.System(**PAIR, T1=T1, T2="80C").Br1) == bits(hot.Br1)
@@ -31,7 +31,7 @@ def test_holder_at_80_c_is_the_command_line_bit_for_bit():
 def test_twenty_degrees_keep_every_bit():
     plain = tovirel.System(**PAIR)
     at20 = tovirel.System(**PAIR, T1="20C", T2="293.15K")
-    assert bits(tovirel.force(at20)) == bits(tovirel.force(plain))
+    assert bits(tovirel.force(at20, dtype=np.longdouble).F12) == bits(tovirel.force(plain, dtype=np.longdouble).F12)
     assert bits(at20.Br1) == bits(plain.Br1) == bits(np.longdouble("1.30"))
     assert plain.notes == ("Br1 N42: typical remanence 1.30 T",
                            "Br2 N42: typical remanence 1.30 T")
@@ -95,7 +95,7 @@ def test_systems_with_materials_rebuild_and_pickle(kwargs):
     assert tovirel.System(**system.inputs()) == system
     again = pickle.loads(pickle.dumps(system))
     assert again == system
-    assert bits(tovirel.force(again)) == bits(tovirel.force(system))
+    assert bits(tovirel.force(again, dtype=np.longdouble).F12) == bits(tovirel.force(system, dtype=np.longdouble).F12)
     assert again.material1 == system.material1 and again.T1 == system.T1
     assert system != tovirel.System(**{**system.inputs(), "T1": system.T1 - 1})
 
@@ -105,10 +105,10 @@ def test_table_columns_give_each_row_its_material_and_temperature():
              "material2": ["Br=1.25T,aBr=-0.11", None, None, 1.0], "T2": ["80C", np.nan, None, None]}
     with warnings.catch_warnings():
         warnings.simplefilter("error", tovirel.InputWarning)  # T1 is no typo of h1
-        F12, messages = tovirel.forces(table, errors=True)
+        F12, messages = split(tovirel.forces(table, dtype=np.longdouble))
     systems = [tovirel.System(Br1="N42", T1="80C", material2="Br=1.25T,aBr=-0.11", T2="80C"),
                tovirel.System(Br1="N42")]  # missing cells there: none given
-    assert [bits(f) for f in F12[:2]] == [bits(tovirel.force(s)) for s in systems]
+    assert [bits(f) for f in F12[:2]] == [bits(tovirel.force(s, dtype=np.longdouble).F12) for s in systems]
     assert messages[:2] == [None, None]
     assert messages[2] == ("T1: a temperature needs the magnet's material: give a grade for Br1 "
                            "or a material1")
@@ -156,47 +156,47 @@ def test_table_columns_t_and_material_are_both_magnets():
     system = tovirel.System(material="N42SH", T="120C", s="1.5mm", orient1="down")
     table = {"material1": ["N42SH"], "material2": ["N42SH"], "T": ["120C"], "s": ["1.5mm"],
              "orient1": ["down"]}
-    F12 = tovirel.forces(table)
-    assert bits(F12[0]) == bits(tovirel.force(system))
+    F12 = tovirel.forces(table, dtype=np.longdouble).F12
+    assert bits(F12[0]) == bits(tovirel.force(system, dtype=np.longdouble).F12)
     pandas = pytest.importorskip("pandas")
-    assert bits(tovirel.forces(pandas.DataFrame(table))[0]) == bits(F12[0])
+    assert bits(tovirel.forces(pandas.DataFrame(table), dtype=np.longdouble)["F12 [N]"].iloc[0]) == bits(F12[0])
     assert abs(F12[0] - 169.9) < 0.05  # the force at 120 C, not at 20 C (219.4 N)
     both = tovirel.forces({"material": ["N42SH", "N42"], "T": ["120C", None], "s": "1.5mm",
-                           "orient1": "down"})
+                           "orient1": "down"}, dtype=np.longdouble).F12
     assert [bits(f) for f in both] == [
-        bits(tovirel.force(system)),
-        bits(tovirel.force(tovirel.System(material="N42", s="1.5mm", orient1="down")))]
-    F12, messages = tovirel.forces({"material": ["N42"], "T": ["200C"]}, errors=True)
+        bits(tovirel.force(system, dtype=np.longdouble).F12),
+        bits(tovirel.force(tovirel.System(material="N42", s="1.5mm", orient1="down"), dtype=np.longdouble).F12)]
+    F12, messages = split(tovirel.forces({"material": ["N42"], "T": ["200C"]}, dtype=np.longdouble))
     assert np.isnan(F12[0]) and messages[0].startswith("T: at 200 C the linear temperature")
     for columns, message in [({"T": ["80C"], "T1": ["80C"]}, "the columns T and T1 exclude"),
                              ({"T2": ["80C"], "T": ["80C"]}, "the columns T and T2 exclude"),
                              ({"material": ["N42"], "material1": ["N42"]},
                               "the columns material and material1 exclude")]:
         with pytest.raises(ValueError, match=message):
-            tovirel.forces(columns)
+            tovirel.forces(columns, dtype=np.longdouble).F12
 
 
 @pytest.mark.parametrize("typo, meant", [("T3", "T1"), ("t", "T"), ("materal1", "material1"),
                                          ("Material", "material")])
 def test_table_columns_one_edit_from_a_material_column_are_named(typo, meant):
     with pytest.warns(tovirel.InputWarning) as warned:
-        tovirel.forces({typo: ["80C"], "s": ["0.01"]})
+        tovirel.forces({typo: ["80C"], "s": ["0.01"]}, dtype=np.longdouble).F12
     assert [str(w.message) for w in warned] == [
         f"column {typo!r} is not an input and is ignored: did you mean {meant!r}?"]
 
 
 def test_a_missing_remanence_beside_a_material_is_the_material_s():
     table = {"Br1": [np.nan, None, "N42", np.nan], "material1": ["N42", "N35", None, None]}
-    F12, messages = tovirel.forces(table, errors=True)
-    expected = [tovirel.force(tovirel.System(material1=m)) for m in ("N42", "N35")]
+    F12, messages = split(tovirel.forces(table, dtype=np.longdouble))
+    expected = [tovirel.force(tovirel.System(material1=m), dtype=np.longdouble).F12 for m in ("N42", "N35")]
     assert [bits(f) for f in F12[:2]] == [bits(f) for f in expected]
-    assert bits(F12[2]) == bits(tovirel.force(tovirel.System(Br1="N42")))
+    assert bits(F12[2]) == bits(tovirel.force(tovirel.System(Br1="N42"), dtype=np.longdouble).F12)
     assert messages == [None, None, None, "Br1: row 3: the value is missing"]
-    numbers = tovirel.forces({"Br1": np.array([np.nan, 1.2]), "material": ["N42", None]})
-    assert bits(numbers[0]) == bits(tovirel.force(tovirel.System(material="N42")))
-    assert bits(numbers[1]) == bits(tovirel.force(tovirel.System(Br1=1.2)))
+    numbers = tovirel.forces({"Br1": np.array([np.nan, 1.2]), "material": ["N42", None]}, dtype=np.longdouble).F12
+    assert bits(numbers[0]) == bits(tovirel.force(tovirel.System(material="N42"), dtype=np.longdouble).F12)
+    assert bits(numbers[1]) == bits(tovirel.force(tovirel.System(Br1=1.2), dtype=np.longdouble).F12)
     # Both given stays the refusal it is.
-    _, messages = tovirel.forces({"Br1": ["1.2T"], "material1": ["N42"]}, errors=True)
+    _, messages = split(tovirel.forces({"Br1": ["1.2T"], "material1": ["N42"]}, dtype=np.longdouble))
     assert messages == ["Br1 and material1 exclude each other: the material gives the remanence"]
 
 

@@ -114,7 +114,7 @@ def test_warns_when_too_few_samples_lie_beyond_the_outer_percentiles(samples, wa
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         tovirel.tolerance(tovirel.System(), samples=samples, exact=False)
-    found = [w for w in caught if issubclass(w.category, tovirel.AccuracyWarning)
+    found = [w for w in caught if issubclass(w.category, tovirel.SampleCountWarning)
              and "too few for p0.135" in str(w.message)]
     assert bool(found) == warned
 

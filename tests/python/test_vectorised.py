@@ -14,29 +14,29 @@ RESULTS = ("B12x", "B12z", "B12", "Fi12")
 def test_points_broadcast_and_each_equals_its_own_call(default_system):
     x = np.array([[0.0], [0.004], [0.0151]])
     z = ["-0.03", "0", "0.002", "0.011"]
-    field = tovirel.field(default_system, x, z)
+    field = tovirel.field(default_system, x, z, dtype=np.longdouble)
     assert all(getattr(field, r).shape == (3, 4) for r in RESULTS)
     assert all(getattr(field, r).dtype == np.longdouble for r in RESULTS)
     for i in range(3):
         for j in range(4):
-            point = tovirel.field(default_system, x[i, 0], z[j])
+            point = tovirel.field(default_system, x[i, 0], z[j], dtype=np.longdouble)
             assert isinstance(point.B12, np.longdouble)
             for r in RESULTS:
                 assert bits(getattr(field, r)[i, j]) == bits(getattr(point, r)), (r, i, j)
-    assert tovirel.field(default_system, [], 0).B12.shape == (0,)
+    assert tovirel.field(default_system, [], 0, dtype=np.longdouble).B12.shape == (0,)
 
 
 def test_results_do_not_depend_on_the_number_of_threads(default_system):
     x = np.linspace(0, 0.03, 97)
     z = np.linspace(-0.03, 0.03, 61)[:, None]
-    single = tovirel.field(default_system, x, z, threads=1)
+    single = tovirel.field(default_system, x, z, threads=1, dtype=np.longdouble)
     table = {"s": np.linspace(0, 0.01, 41), "D22": "0.031", "orient1": ["up", "down"] * 20 + [-1]}
-    single_forces = tovirel.forces(table, threads=1)
+    single_forces = tovirel.forces(table, threads=1, dtype=np.longdouble).F12
     for threads in (2, 3, None):
-        field = tovirel.field(default_system, x, z, threads=threads)
+        field = tovirel.field(default_system, x, z, threads=threads, dtype=np.longdouble)
         for r in RESULTS:
             assert all_bits(getattr(field, r)) == all_bits(getattr(single, r)), (r, threads)
-        assert all_bits(tovirel.forces(table, threads=threads)) == all_bits(single_forces)
+        assert all_bits(tovirel.forces(table, threads=threads, dtype=np.longdouble).F12) == all_bits(single_forces)
 
 
 @pytest.mark.parametrize("threads", [1, 3])
@@ -44,25 +44,25 @@ def test_the_first_refused_point_is_reported(default_system, threads):
     x = [[0, -1, 0], [0, 0, -2]]
     z = [0, 1, "1e4932"]
     with pytest.raises(ValueError, match="^x must be 0 or more$") as check:
-        tovirel.field(default_system, x, z, threads=threads)
+        tovirel.field(default_system, x, z, threads=threads, dtype=np.longdouble)
     assert check.value.index == (0, 1)
     with pytest.raises(ValueError, match="^Введите x >= 0$"):
-        tovirel.field(default_system, x, z, threads=threads, lang="ru")
+        tovirel.field(default_system, x, z, threads=threads, lang="ru", dtype=np.longdouble)
     with pytest.raises(FloatingPointError, match="^Floating point overflow$") as fault:
-        tovirel.field(default_system, [[0, 0, 0], [0, 0.001, -2]], z, threads=threads)
+        tovirel.field(default_system, [[0, 0, 0], [0, 0.001, -2]], z, threads=threads, dtype=np.longdouble)
     assert fault.value.index == (0, 2)
     # A NaN coordinate is an input that cannot be used, named, not a fault of the calculation.
     for x, z, name, index in [(0.001, np.longdouble("nan"), "z", ()),
                               ([[0, 0], [np.nan, 0]], 0, "x", (1, 0)),
                               ([0, 0.001], [0, np.nan], "z", (1,))]:
         with pytest.raises(ValueError, match=f"^{name}: NaN is not a coordinate$") as nan:
-            tovirel.field(default_system, x, z, threads=threads)
+            tovirel.field(default_system, x, z, threads=threads, dtype=np.longdouble)
         assert nan.value.index == index
 
 
 def test_a_text_that_is_not_a_number_names_its_coordinate(default_system):
     with pytest.raises(ValueError, match="^z: '0,5' is not a valid floating point value$"):
-        tovirel.field(default_system, 0, ["0", "0,5"])
+        tovirel.field(default_system, 0, ["0", "0,5"], dtype=np.longdouble)
 
 
 # glibc's fenv_t on x86-64: the x87 control word at byte 0, its status word at byte 4, MXCSR at
@@ -88,8 +88,8 @@ def control(raw: bytearray) -> tuple[int, int]:
 
 def test_the_callers_floating_point_environment_is_left_as_it_was(default_system):
     x, z = ["0.001", "0.013"], ["0.002", "-0.004"]
-    expected = [tovirel.field(default_system, x, z), tovirel.field(default_system, x[0], z[0]),
-                tovirel.force(default_system), tovirel.forces({"s": ["0", "0.001"]})]
+    expected = [tovirel.field(default_system, x, z, dtype=np.longdouble), tovirel.field(default_system, x[0], z[0], dtype=np.longdouble),
+                tovirel.force(default_system, dtype=np.longdouble).F12, tovirel.forces({"s": ["0", "0.001"]}, dtype=np.longdouble).F12]
     saved = environment()
     changed = bytearray(saved)
     # 53-bit precision, rounding down in both units: results would change if it leaked in.
@@ -97,12 +97,12 @@ def test_the_callers_floating_point_environment_is_left_as_it_was(default_system
     changed[28:32] = (0x3F80).to_bytes(4, "little")
     try:
         set_environment(changed)
-        got = [tovirel.field(default_system, x, z), tovirel.field(default_system, x[0], z[0]),
-               tovirel.force(default_system), tovirel.forces({"s": ["0", "0.001"]})]
+        got = [tovirel.field(default_system, x, z, dtype=np.longdouble), tovirel.field(default_system, x[0], z[0], dtype=np.longdouble),
+               tovirel.force(default_system, dtype=np.longdouble).F12, tovirel.forces({"s": ["0", "0.001"]}, dtype=np.longdouble).F12]
         assert control(environment()) == control(changed)
         libm.feclearexcept(0x3F)
         with pytest.raises(FloatingPointError):
-            tovirel.field(default_system, 0.001, "1e4932")
+            tovirel.field(default_system, 0.001, "1e4932", dtype=np.longdouble)
         with pytest.raises(FloatingPointError):
             tovirel.System(h1="1e4932", s="1e4932")
         assert libm.fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0
