@@ -22,6 +22,18 @@ from typing import Any, NamedTuple
 import numpy as np
 
 from . import _core
+from .errors import InputError
+
+
+def _refused(call: Any, *args: Any) -> Any:
+    """The compiled call, its refusal (a ValueError with the command line's message) raised as
+    the package's InputError."""
+    try:
+        return call(*args)
+    except InputError:
+        raise
+    except ValueError as error:
+        raise InputError(str(error)) from None
 
 
 def _frame(columns: dict[str, Any]) -> Any:
@@ -61,7 +73,7 @@ class Stack:
 
     def __init__(self, path: str | Any) -> None:
         with open(path, encoding="utf-8") as file:
-            self._data = _core.stack_from_json(file.read())
+            self._data = _refused(_core.stack_from_json, file.read())
         self._tell()
 
     @classmethod
@@ -73,7 +85,7 @@ class Stack:
     @classmethod
     def from_json(cls, text: str) -> Stack:
         """The stack of a JSON text: ``{"magnets": [{...}, ...]}``."""
-        stack = cls._of(_core.stack_from_json(text))
+        stack = cls._of(_refused(_core.stack_from_json, text))
         stack._tell()
         return stack
 
@@ -93,7 +105,7 @@ class Stack:
         rows = [[(key, value.item() if isinstance(value, np.generic) and
                   not isinstance(value, np.floating) else value) for key, value in row]
                 for row in rows]
-        stack = cls._of(_core.stack_from_rows(rows))
+        stack = cls._of(_refused(_core.stack_from_rows, rows))
         stack._tell()
         return stack
 
@@ -134,8 +146,8 @@ class Stack:
     def balance(self, start: Any, stop: Any, *, steps: int = 400) -> StackBalance:
         """The heights where every free magnet's force carries its weight and load, its bottom
         face from ``start`` to ``stop``; ``ValueError`` where none is found."""
-        data, Fz, k, weight, eigenvalues, frequencies, stable, residual = self._data.balance(
-            start, stop, steps)
+        data, Fz, k, weight, eigenvalues, frequencies, stable, residual = _refused(
+            self._data.balance, start, stop, steps)
         balanced = Stack._of(data)
         magnets = data.magnets()
         carries = np.where(magnets["free"], weight, np.longdouble("nan"))

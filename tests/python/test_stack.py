@@ -64,7 +64,7 @@ def test_a_frame_gives_the_files_bits():
 
 
 def test_refusals_name_the_line_and_the_key():
-    with pytest.raises(ValueError, match=r'^line 3: magnet 2, "h": h must be greater than 0$'):
+    with pytest.raises(tovirel.InputError, match=r'^line 3: magnet 2, "h": h must be greater than 0$'):
         tovirel.Stack.from_json('{"magnets": [\n{"D_out": "1cm", "h": "1cm", "Br": 1, "z": 0},\n'
                                 '{"D_out": "1cm", "h": "-1cm", "Br": 1, "z": 0.02}]}')
     with pytest.raises(ValueError, match='magnet 2, "Br": '):
