@@ -87,7 +87,7 @@ const char* KindOf(const StackValue& value) {
 class MagnetReader {
  public:
   MagnetReader(const StackRecord& record, std::size_t index, Stack& stack)
-      : record_(record), index_(index), stack_(stack) {
+      : record_(record), stack_(stack) {
     magnet_.name = "magnet " + std::to_string(index + 1);
     magnet_.line = record.line;
   }
@@ -351,7 +351,6 @@ class MagnetReader {
   }
 
   const StackRecord& record_;
-  std::size_t index_;
   Stack& stack_;
   StackMagnet magnet_;
 };
