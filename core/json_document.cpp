@@ -340,6 +340,9 @@ SyntaxError::SyntaxError(int line, const std::string& reason)
     : numeric::ReasonError("line " + std::to_string(line) + ": " + reason), line_(line) {}
 
 Value Parse(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    text.remove_prefix(3);  // the byte order mark some editors write before UTF-8
+  }
   return Parser(text).Document();
 }
 

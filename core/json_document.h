@@ -50,7 +50,8 @@ class SyntaxError : public numeric::ReasonError {
 
 inline constexpr std::size_t kMaxDepth = 64;
 
-// The one value of the text (RFC 8259: blanks around it, nothing else after it). Keys may repeat
+// The one value of the text (RFC 8259: blanks around it, nothing else after it; a UTF-8 byte
+// order mark before it is skipped). Keys may repeat
 // in JSON; here a key given twice in one object is refused, as an input given twice is.
 Value Parse(std::string_view text);
 

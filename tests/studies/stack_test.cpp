@@ -108,6 +108,7 @@ TEST(StackFile, ReadsValuesLikeTheOtherInputs) {
       "\"material\": {\"Br\": \"1.25T\", \"rho\": 7500}}",
   }));
   ASSERT_EQ(stack.magnets.size(), 3u);
+  EXPECT_EQ(ReadStackJson("\xEF\xBB\xBF" + File({Magnet("\"z\": 0")})).magnets.size(), 1u);
   const auto field = [](const char* text) { return numeric::ParseFieldNumber(text, "."); };
   const studies::StackMagnet& base = stack.magnets[0];
   EXPECT_EQ(base.name, "magnet 1 (base)");
