@@ -54,6 +54,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       status = RunTolerance(line, charts, out, err);
     } else if (line.command == Command::kPull) {
       status = RunPull(line, out, err);
+    } else if (line.command == Command::kStack) {
+      status = RunStack(line, in, out, err);
     } else {
       status = RunBatch(line, in, out, err);
     }

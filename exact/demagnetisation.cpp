@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include <boost/math/constants/constants.hpp>
 
 #include "exact/exact.h"
+#include "exact/ring_field.h"
 #include "model/frame.h"
 
 namespace exact {
@@ -53,21 +55,37 @@ bool OnSheet(const model::Ring& ring, long double x) {
   return x == ring.outerDiameter / 2 || (ring.holeDiameter > 0 && x == ring.holeDiameter / 2);
 }
 
-// One magnet's meridian cross-section. A point's depth u is measured from the magnet's face
-// toward the frame's origin (magnet 2's bottom, magnet 1's top) into the magnet, so that equal
-// magnets facing each other are searched at mirrored points with the same bits.
+// One magnet's meridian cross-section among the other magnets on its axis. A point's depth u is
+// measured from the magnet's near face into the magnet: for a pair, the face toward the frame's
+// origin (magnet 2's bottom, magnet 1's top), so that equal magnets facing each other are
+// searched at mirrored points with the same bits.
 class Section {
  public:
   Section(const model::MagnetSystem& m, WhichMagnet which, long long* fieldPoints = nullptr)
-      : m_(m),
-        fieldPoints_(fieldPoints),
-        second_(which == WhichMagnet::kMagnet2),
-        ring_(second_ ? model::frame::Magnet2(m) : model::frame::Magnet1(m)),
-        other_(second_ ? model::frame::Magnet1(m) : model::frame::Magnet2(m)),
-        nearFace_(Z(0)),
-        farFace_(Z(ring_.height)),
-        otherBottom_(second_ ? model::frame::Magnet1Bottom(m) : model::frame::Magnet2Bottom(m)),
-        otherTop_(second_ ? model::frame::Magnet1Top(m) : model::frame::Magnet2Top(m)) {}
+      : fieldPoints_(fieldPoints),
+        ring_(which == WhichMagnet::kMagnet2 ? model::frame::Magnet2(m) : model::frame::Magnet1(m)),
+        up_(which == WhichMagnet::kMagnet2),
+        near_(up_ ? m.s / 2 : -m.s / 2),
+        axial_([&m](long double x, long double z) { return ExactB12z(m, x, z); }) {
+    nearFace_ = Z(0);
+    farFace_ = Z(ring_.height);
+    const bool second = which == WhichMagnet::kMagnet2;
+    others_.push_back({second ? model::frame::Magnet1(m) : model::frame::Magnet2(m),
+                       second ? model::frame::Magnet1Bottom(m) : model::frame::Magnet2Bottom(m),
+                       second ? model::frame::Magnet1Top(m) : model::frame::Magnet2Top(m)});
+  }
+
+  // A magnet of a stack: its depth measured up from its bottom face.
+  Section(const MagnetAmongOthers& magnet, long long* fieldPoints)
+      : fieldPoints_(fieldPoints),
+        ring_(magnet.ring),
+        up_(true),
+        near_(magnet.bottom),
+        others_(magnet.others),
+        axial_(magnet.axial) {
+    nearFace_ = Z(0);
+    farFace_ = Z(ring_.height);
+  }
 
   long double Inner() const { return ring_.holeDiameter / 2; }
   long double Outer() const { return ring_.outerDiameter / 2; }
@@ -75,35 +93,37 @@ class Section {
   long double Weight() const { return (Outer() * Outer() - Inner() * Inner()) / 2 * Height(); }
 
   // The frame's height at depth u.
-  long double Z(long double u) const { return second_ ? m_.s / 2 + u : -m_.s / 2 - u; }
+  long double Z(long double u) const { return up_ ? near_ + u : near_ - u; }
 
   long double At(long double x, long double u) const { return Opposing(x, Z(u)); }
 
-  // The places (x, u) where a rim of the other magnet lies on one of this magnet's faces, away
+  // The places (x, u) where a rim of another magnet lies on one of this magnet's faces, away
   // from this magnet's own rims: Hopp jumps there, and its larger limit is what a search would
   // only approach. Each place is taken kRimOffset of the face to either side of the rim.
   std::vector<std::pair<long double, long double>> OtherRimsOnFaces() const {
     std::vector<std::pair<long double, long double>> places;
-    const long double radii[2] = {other_.holeDiameter / 2, other_.outerDiameter / 2};
-    const long double heights[2] = {otherBottom_, otherTop_};
-    for (const long double u : {0.0L, Height()}) {
-      for (const long double z : heights) {
-        for (const long double r : radii) {
-          if (z == Z(u) && r > Inner() && r < Outer()) {
-            const long double dx = (Outer() - Inner()) * kRimOffset;
-            places.emplace_back(r - dx, u);
-            places.emplace_back(r + dx, u);
+    for (const PlacedRing& other : others_) {
+      const long double radii[2] = {other.ring.holeDiameter / 2, other.ring.outerDiameter / 2};
+      const long double heights[2] = {other.bottom, other.top};
+      for (const long double u : {0.0L, Height()}) {
+        for (const long double z : heights) {
+          for (const long double r : radii) {
+            if (z == Z(u) && r > Inner() && r < Outer()) {
+              const long double dx = (Outer() - Inner()) * kRimOffset;
+              places.emplace_back(r - dx, u);
+              places.emplace_back(r + dx, u);
+            }
           }
         }
       }
-    }
-    for (const long double x : {Inner(), Outer()}) {
-      for (const long double r : radii) {
-        for (const long double z : heights) {
-          const long double u = second_ ? z - m_.s / 2 : -m_.s / 2 - z;
-          if (r == x && r > 0 && u > 0 && u < Height()) {
-            places.emplace_back(x, u - Height() * kRimOffset);
-            places.emplace_back(x, u + Height() * kRimOffset);
+      for (const long double x : {Inner(), Outer()}) {
+        for (const long double r : radii) {
+          for (const long double z : heights) {
+            const long double u = up_ ? z - near_ : near_ - z;
+            if (r == x && r > 0 && u > 0 && u < Height()) {
+              places.emplace_back(x, u - Height() * kRimOffset);
+              places.emplace_back(x, u + Height() * kRimOffset);
+            }
           }
         }
       }
@@ -132,12 +152,14 @@ class Section {
     if (fieldPoints_ != nullptr) {
       ++*fieldPoints_;
     }
-    long double axial = ExactB12z(m_, x, z);
+    long double axial = axial_(x, z);
     if (Between(z, nearFace_, farFace_) && OnSheet(ring_, x)) {
       axial += ring_.orientation * ring_.remanence / 2;
     }
-    if (Between(z, otherBottom_, otherTop_) && OnSheet(other_, x)) {
-      axial -= other_.orientation * other_.remanence / 2;
+    for (const PlacedRing& other : others_) {
+      if (Between(z, other.bottom, other.top) && OnSheet(other.ring, x)) {
+        axial -= other.ring.orientation * other.ring.remanence / 2;
+      }
     }
     return (ring_.remanence - ring_.orientation * axial) / kMu0;
   }
@@ -146,15 +168,14 @@ class Section {
     return std::fmin(a, b) < z && z < std::fmax(a, b);
   }
 
-  const model::MagnetSystem& m_;
   long long* fieldPoints_;
-  bool second_;
   model::Ring ring_;
-  model::Ring other_;
-  long double nearFace_;
-  long double farFace_;
-  long double otherBottom_;
-  long double otherTop_;
+  bool up_;           // depth runs up the axis from the near face
+  long double near_;  // the near face's height
+  long double nearFace_ = 0;
+  long double farFace_ = 0;
+  std::vector<PlacedRing> others_;
+  std::function<long double(long double, long double)> axial_;
 };
 
 struct Point {
@@ -880,6 +901,35 @@ Demagnetisation CheckDemagnetisation(const model::MagnetSystem& m, WhichMagnet w
   result.margin = Hcj - worst.value;
   result.marginPercent = 100 * result.margin / Hcj;
   result.permeance = PermeanceCoefficient(m, which);
+  if (fieldPoints != nullptr) {
+    ++*fieldPoints;
+  }
+  return result;
+}
+
+Demagnetisation CheckDemagnetisationAmong(const MagnetAmongOthers& magnet, long double Hcj,
+                                          long long* fieldPoints) {
+  const Section section(magnet, fieldPoints);
+  const Perimeter perimeter(section);
+  const Point worst = Worst(perimeter);
+  Demagnetisation result;
+  result.worstH = worst.value;
+  result.worstX = worst.x;
+  result.worstZ = section.Z(worst.u) + 0.0L;
+  if (worst.value > Hcj) {
+    const Crossings crossings = CrossingsOf(perimeter, Hcj);
+    if (PastOnlyAtOtherRims(perimeter, Hcj) ||
+        (!LineShare(perimeter, crossings, true, Hcj, result.sharePastHcj) &&
+         !LineShare(perimeter, crossings, false, Hcj, result.sharePastHcj))) {
+      result.sharePastHcj = SharePast(section, Grid(section, kGridCells), Hcj, kGridDepth);
+    }
+  }
+  result.margin = Hcj - worst.value;
+  result.marginPercent = 100 * result.margin / Hcj;
+  const model::Ring& ring = magnet.ring;
+  const long double x = ring.holeDiameter > 0 ? (ring.holeDiameter + ring.outerDiameter) / 4 : 0;
+  const long double own = ring.orientation * RingAxial(ring, x, ring.height / 2, ring.height / 2);
+  result.permeance = own / (ring.remanence - own);
   if (fieldPoints != nullptr) {
     ++*fieldPoints;
   }

@@ -23,7 +23,11 @@
 // Preconditions are the model's (model/model.h), with Br > 0 for the magnet checked and Hcj > 0.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "model/model.h"
+#include "model/ring_field.h"
 
 namespace exact {
 
@@ -93,6 +97,26 @@ struct Demagnetisation {
 // nothing past Hcj, 100 to 150 with part of it past.
 Demagnetisation CheckDemagnetisation(const model::MagnetSystem& m, WhichMagnet which,
                                      long double Hcj, long long* fieldPoints = nullptr);
+
+// A magnet among other coaxial magnets (a stack), in any frame along the axis: its ring and the
+// height of its bottom face, the others' rings with their faces' heights, and `axial`, the axial
+// induction (T) of all of them together (its own included) at the frame's (x, z). The others must
+// share no volume with it.
+struct PlacedRing {
+  model::Ring ring;
+  long double bottom = 0, top = 0;
+};
+struct MagnetAmongOthers {
+  model::Ring ring;
+  long double bottom = 0;
+  std::vector<PlacedRing> others;
+  std::function<long double(long double x, long double z)> axial;
+};
+
+// The same check for such a magnet, its depth measured up from its bottom face; worstZ in the
+// frame. With one other magnet it is the pair's check up to the rounding of the frame.
+Demagnetisation CheckDemagnetisationAmong(const MagnetAmongOthers& magnet, long double Hcj,
+                                          long long* fieldPoints = nullptr);
 
 struct PairDemagnetisation {
   Demagnetisation magnet1;

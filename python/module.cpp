@@ -25,6 +25,7 @@
 #include "python/inputs.h"
 #include "python/side_forces.h"
 #include "python/real.h"
+#include "python/stack.h"
 #include "python/tolerance.h"
 #include "studies/demagnetisation_check.h"
 #include "studies/exact_values.h"
@@ -770,6 +771,7 @@ PYBIND11_MODULE(_core, module) {
   module.def("accuracy_lines", &package::AccuracyLinesBinding, py::arg("found"),
              py::arg("estimates"), py::arg("fixed"), py::arg("exact"), py::arg("unit"));
   module.def("read_load", &package::ReadLoad, py::arg("text"));
+  package::RegisterStack(module);
   module.def("float_balances", &package::FloatBinding, py::arg("system"),
              py::arg("centre_distance"), py::arg("numbers"), py::arg("centre_variable"),
              py::arg("steps"), py::arg("exact"));

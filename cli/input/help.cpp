@@ -13,8 +13,8 @@ namespace {
 
 const char* kHelpBeforeUsage =
     R"(tovirel-cli: the two-magnet calculator of Tovirel for scripts: single points, sweeps with
-stiffness and charts, batch runs, tolerance studies, and the exact physics beside the fixed
-rules.
+stiffness and charts, batch runs, tolerance studies, the exact physics beside the fixed rules,
+and stacks of magnets on one axis.
 
 Usage:
 )";
@@ -180,6 +180,40 @@ Commands:
          nominal value and the limit marked and their values in the legend; its title gives
          the gap, each magnet's temperature and remanence there, the tolerances and the
          limit's verdict.
+  stack  Coaxial ring magnets at any heights on one axis, from FILE.json (- reads standard
+         input): {"magnets": [{"D_in": "0", "D_out": "20mm", "h": "10mm", "Br": "N42", "z":
+         "0mm", "orient": "up", "T": "20C"}, ...]}, one object per magnet: D_in (0 unless
+         given), D_out, h, z (the height of its bottom face, in a frame of the file's own
+         choosing), Br (a number, a unit or a grade) or material (a grade, KEY=VALUE facts as
+         for --material1, or an object of them), orient (up unless given), T (20 C unless
+         given; needs a grade or material), free and load (below), name. Values are texts
+         read like the options' (units, grades), or JSON numbers read like their text (in m
+         and T; a temperature in C). Each magnet is checked as the window checks one;
+         magnets that share volume are refused with the pair named, and a file that cannot
+         be read with its line and key. For each magnet: the axial force Fz on it from all
+         the others (N, positive upward) and its axial stiffness k = -dFz/dz with the others
+         held, the sums of the exact forces and stiffnesses of its pairs (the closed form of
+         --exact, any distance); JSON: "magnets", a list of objects (magnet, name, line, z,
+         free, Br, T, Fz, k, m, carries). --x and --z add the stack's exact field at that
+         point of the file's frame (Bx, Bz, B, Fi).
+         A magnet with "free": true floats (it needs a grade or a material with rho for its
+         mass; "load": "5g" or "0.2N" as for solve --load): the heights where every free
+         magnet's force carries its weight and load, all at once, their bottom faces within
+         --from A --to B (needed), never passing another magnet they share a rod with (the
+         file's order). Each free magnet first balances alone with the others held (the
+         stable sign change nearest its file height on a grid of 400 steps, bisected), then
+         Newton's method with the exact stiffness matrix moves them together until no height
+         moves. The text and "balance" in JSON give the eigenvalues of the free magnets'
+         stiffness matrix K(i, j) = -dFz_i/dz_j: all positive, the column is stable along the
+         axis, with the frequencies of its modes (sqrt of the eigenvalues of M^-1/2 K M^-1/2,
+         over 2 pi); sideways every such balance is unstable (Earnshaw), so a rod or tube must
+         guide them. Where a free magnet's force cannot reach its weight in its range (with
+         the others where they are), it is refused with the range of the force (status 2).
+         --demag checks each magnet as point --demag checks one of a pair, against the exact
+         field of every magnet of the stack (its own included): worst H and where, Hcj at its
+         temperature, the margin, the share past Hcj and Pc; JSON: "demagnetisation" in each
+         magnet's object. The magnets are ideal (uniform magnetisation, recoil permeability
+         1, on one axis): real rings (mur 1.05) differ by a few percent near contact.
   --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
          core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
@@ -304,6 +338,7 @@ Examples:
   printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
   tovirel-cli tolerance --D12 30mm --h1 10mm --Br1 N42 --D22 30mm --h2 10mm --Br2 N42 \
       --s 1mm --T-range 80C --samples 100000 --seed 1 --plot hist.png
+  tovirel-cli stack rod.json --from 0 --to 200mm --units mm
 )";
 
 // `text` broken into lines of at most `width` characters at its spaces.

@@ -23,9 +23,9 @@ constexpr CommandMask Mask(Command command) {
 inline constexpr CommandMask kPoint = Mask(Command::kPoint), kSweep = Mask(Command::kSweep),
                              kMap = Mask(Command::kMap), kBatch = Mask(Command::kBatch),
                              kSolve = Mask(Command::kSolve), kTolerance = Mask(Command::kTolerance),
-                             kPull = Mask(Command::kPull);
+                             kPull = Mask(Command::kPull), kStack = Mask(Command::kStack);
 inline constexpr CommandMask kEveryCommand =
-    kPoint | kSweep | kMap | kBatch | kSolve | kTolerance | kPull;
+    kPoint | kSweep | kMap | kBatch | kSolve | kTolerance | kPull | kStack;
 
 struct OptionSpec {
   std::string_view name;  // without "--"
@@ -50,8 +50,9 @@ struct OptionSpec {
   constexpr bool TakesValue() const { return !value.empty(); }
 };
 
-// pull takes magnet 1's inputs alone (kMagnet1): the plate stands in for magnet 2.
-inline constexpr CommandMask kAllButBatch = kEveryCommand & ~kBatch & ~kPull;
+// pull takes magnet 1's inputs alone (kMagnet1): the plate stands in for magnet 2. A stack's
+// magnets come from its file.
+inline constexpr CommandMask kAllButBatch = kEveryCommand & ~kBatch & ~kPull & ~kStack;
 inline constexpr CommandMask kMagnet1 = kAllButBatch | kPull;
 inline constexpr std::string_view kToleranceOnly = "applies to tolerance only";
 inline constexpr std::string_view kSolveOnly = "applies to solve only";
@@ -67,12 +68,12 @@ constexpr OptionSpec Input(std::string_view name, std::string_view value, Comman
 // In the order in which a command line's first fault among them is reported; the inputs in the
 // order of --help's list.
 inline constexpr std::array kOptions = std::to_array<OptionSpec>({
-    {"format", "text|json|csv", kPoint | kTolerance | kPull,
-     "applies to point, pull and tolerance only: sweep, map, solve and batch write CSV",
+    {"format", "text|json|csv", kPoint | kTolerance | kPull | kStack,
+     "applies to point, pull, tolerance and stack only: sweep, map, solve and batch write CSV",
      readers::ReadFormat},
     {"plot", "FILE.svg|FILE.png", kSweep | kMap | kTolerance,
      "applies to sweep, map and tolerance only", readers::ReadPlotFile},
-    {"threads", "N", kEveryCommand & ~kPoint & ~kPull,
+    {"threads", "N", kEveryCommand & ~kPoint & ~kPull & ~kStack,
      "applies to the commands that calculate many points: sweep, map, solve, batch and tolerance",
      readers::ReadThreads},
     {.name = "T-range",
@@ -114,8 +115,8 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     {"tol-h1", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
     {"tol-h2", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
     {"tol-s", "LENGTH", kTolerance, kToleranceOnly, readers::ReadInputTolerance},
-    {"demag", "", kPoint | kSweep | kTolerance, "applies to point, sweep and tolerance only",
-     readers::SetDemagnetisation},
+    {"demag", "", kPoint | kSweep | kTolerance | kStack,
+     "applies to point, sweep, tolerance and stack only", readers::SetDemagnetisation},
     {.name = "size",
      .value = "WxH",
      .commands = kSweep | kMap | kTolerance,
@@ -138,8 +139,9 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
           "gap from the top face of magnet 1 to the bottom face of magnet 2, or"),
     Input("dZ", "DZ", kAllButBatch & ~kSolve, readers::StoreInput,
           "distance between the magnets' centres (give one of --s and --dZ)"),
-    Input("x", "0", kAllButBatch & ~kMap, readers::StoreInput, "radius of the field point"),
-    Input("z", "0", kAllButBatch & ~kMap, readers::StoreInput,
+    Input("x", "0", (kAllButBatch & ~kMap) | kStack, readers::StoreInput,
+          "radius of the field point"),
+    Input("z", "0", (kAllButBatch & ~kMap) | kStack, readers::StoreInput,
           "height of the field point, from midway between the facing faces"),
     Input("material1", "M", kMagnet1, readers::StoreMaterial,
           "material of magnet 1, in place of --Br1: a grade or KEY=VALUE facts (below)"),
@@ -166,12 +168,13 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     {"float", "", kSolve, kSolveOnly, readers::SetFloat},
     // It needs --float too, but a solve without a goal is told so first (see options.cpp).
     {"load", "MASS|FORCE", kSolve, kSolveOnly, readers::ReadLoad},
-    {"from", "A", kSolve, kSolveOnly, readers::ReadFrom},
-    {"to", "B", kSolve, kSolveOnly, readers::ReadTo},
+    {"from", "A", kSolve | kStack, "applies to solve and stack only", readers::ReadFrom},
+    {"to", "B", kSolve | kStack, "applies to solve and stack only", readers::ReadTo},
     {"steps", "N", kSolve, kSolveOnly, readers::ReadSteps},
     {"gap", "G", kPull, "applies to pull only (sweep gap sweeps it)", readers::ReadGap},
     {"offset", "E", kPoint, "applies to point only (sweep offset sweeps it)", readers::ReadOffset},
-    {"exact", "", kEveryCommand, {}, readers::SetExact},
+    {"exact", "", kEveryCommand & ~kStack, "does not apply to stack: a stack is always exact",
+     readers::SetExact},
     {"units", "si|mm|in", kEveryCommand, {}, readers::ReadUnits},
     {"lang", "en|ru", kEveryCommand, {}, readers::ReadLanguage},
     {"quiet", "", kEveryCommand, {}, readers::SetQuiet},
@@ -185,6 +188,7 @@ struct RefusedValue {
 };
 inline constexpr std::array kRefusedValues = std::to_array<RefusedValue>({
     {"format", "csv", kTolerance | kPull, "tolerance and pull write text or json"},
+    {"format", "csv", kStack, "stack writes text or json"},
 });
 
 // The options that stand alone, in place of a command, wherever they are given.
@@ -211,6 +215,7 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
      "[--threads]"},
     {"map", "XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot] [--size] [--exact] [--units] [--threads]"},
     {"batch", "FILE.csv|- [--exact] [--units] [--threads]"},
+    {"stack", "FILE.json|- [--format] [--x] [--z] [--from] [--to] [--demag] [--units]"},
     {"tolerance",
      "[INPUTS] [--samples] [--seed] [--threads] [--format] [--tol] [--tol-D11] [--tol-D12] "
      "[--tol-h1] [--tol-D21] [--tol-D22] [--tol-h2] [--tol-s] [--tol-dZ] [--tol-Br1] [--tol-Br2] "
@@ -226,7 +231,8 @@ constexpr std::optional<Command> FindCommand(std::string_view name) {
   constexpr std::pair<std::string_view, Command> kNames[] = {
       {"point", Command::kPoint}, {"sweep", Command::kSweep}, {"map", Command::kMap},
       {"batch", Command::kBatch}, {"solve", Command::kSolve}, {"tolerance", Command::kTolerance},
-      {"pull", Command::kPull}};
+      {"pull", Command::kPull},
+      {"stack", Command::kStack}};
   for (const auto& [commandName, command] : kNames) {
     if (name == commandName) {
       return command;

@@ -102,8 +102,8 @@ constexpr bool UsageNames(std::string_view command, const OptionSpec& option) {
 // What the completion takes from the usage: each command's forms name every option it takes, and
 // an option that no form names is taken by every command.
 constexpr bool UsageFormsNameWhatTheirCommandsTake() {
-  constexpr std::string_view kNames[] = {"point", "sweep",     "map", "batch",
-                                         "solve", "tolerance", "pull"};
+  constexpr std::string_view kNames[] = {"point", "sweep",     "map",  "batch",
+                                         "solve", "tolerance", "pull", "stack"};
   bool named = true;
   for (const OptionSpec& option : kOptions) {
     if (!UsageNames({}, option)) {

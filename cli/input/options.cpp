@@ -125,12 +125,20 @@ std::size_t ReadCommand(const std::vector<std::string>& args, CommandLine& line)
     line.batchFile = args[1];
     return 2;
   }
+  if (name == "stack") {
+    line.command = Command::kStack;
+    if (args.size() < 2 || LooksLikeOption(args[1])) {
+      throw UsageError("stack needs FILE.json, or - for standard input");
+    }
+    line.batchFile = args[1];
+    return 2;
+  }
   if (name.starts_with("-")) {
     throw UsageError(
-        "missing command: point, sweep, map, solve, batch, tolerance or pull (see --help)");
+        "missing command: point, sweep, map, solve, batch, tolerance, pull or stack (see --help)");
   }
   throw UsageError("unknown command '" + numeric::EchoText(name) +
-                   "': use point, sweep, map, solve, batch, tolerance or pull (see --help)");
+                   "': use point, sweep, map, solve, batch, tolerance, pull or stack (see --help)");
 }
 
 // The options given, by name without "--", with their value texts ("" for one that takes none).
@@ -207,6 +215,8 @@ std::string SetByTheCommand(const CommandLine& line) {
       return "cannot be given with map: the map sets it";
     case Command::kBatch:
       return "cannot be given with batch: the file's columns give the inputs";
+    case Command::kStack:
+      return "cannot be given with stack: the file gives the magnets";
     case Command::kSolve:
       return "cannot be given with solve " + std::string(SweepVariableName(line.variable)) +
              ": the solve sets it";
@@ -332,7 +342,7 @@ void CheckSweep(const CommandLine& line, const GivenOptions& given) {
 }
 
 // Options that the command does not take, or that do not go together.
-void CheckOptionsFitCommand(const CommandLine& line, const GivenOptions& given) {
+void CheckOptionsFitCommand(CommandLine& line, const GivenOptions& given) {
   for (const OptionSpec& option : kOptions) {
     CheckOption(option, line, given);
   }
@@ -345,7 +355,12 @@ void CheckOptionsFitCommand(const CommandLine& line, const GivenOptions& given) 
     CheckSolve(line, given);
   } else if (line.command == Command::kSweep) {
     CheckSweep(line, given);
+  } else if (line.command == Command::kStack && IsGiven(given, "from") != IsGiven(given, "to")) {
+    throw UsageError("stack: --from and --to go together, as the range of the free magnets");
+  } else if (line.command == Command::kStack && IsGiven(given, "from") && !(line.from < line.to)) {
+    throw UsageError("stack: --from must be below --to");
   }
+  line.rangeGiven = IsGiven(given, "from") && IsGiven(given, "to");
 }
 
 }  // namespace
@@ -392,7 +407,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (args.empty()) {
     throw UsageError(
-        "missing command: point, sweep, map, solve, batch, tolerance or pull (see --help)");
+        "missing command: point, sweep, map, solve, batch, tolerance, pull or stack (see --help)");
   }
   GivenOptions given;
   ReadOptions(args, ReadCommand(args, line), line, given);

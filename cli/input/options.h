@@ -16,7 +16,7 @@
 
 namespace cli {
 
-enum class Command { kPoint, kSweep, kMap, kBatch, kSolve, kTolerance, kPull };
+enum class Command { kPoint, kSweep, kMap, kBatch, kSolve, kTolerance, kPull, kStack };
 enum class Format { kText, kJson, kCsv };
 // What a sweep varies: a distance (s or dZ), the field point's radius x or height z, the
 // temperature of magnet 1, magnet 2 or both (degC), magnet 1's gap to a steel plate (its pull), or
@@ -69,6 +69,7 @@ struct CommandLine {
   // --steps N
   SweepVariable variable = SweepVariable::kS;
   long double from = 0, to = 0;
+  bool rangeGiven = false;  // --from and --to (stack: the range of the free magnets)
   std::size_t count = 0;
   // solve: the force sought (--F12), or the peaks (--peak)
   std::optional<long double> target;
@@ -78,7 +79,7 @@ struct CommandLine {
   studies::Load load;
   // map XFROM XTO NX ZFROM ZTO NZ
   GridAxis mapX, mapZ;
-  // batch FILE
+  // batch FILE, stack FILE
   std::string batchFile;
   // --threads N of the parallel commands; 0 (not given): one per core.
   unsigned threads = 0;

@@ -63,3 +63,6 @@ __version__: str = _core.VERSION
 def __dir__() -> list[str]:
     # The public names only: not the submodules this package is made of.
     return sorted([*__all__, *(name for name in globals() if name.startswith("__"))])
+
+from .stack import Stack, StackBalance  # noqa: E402  (stacks of magnets: tovirel/stack.py)
+__all__ += ["Stack", "StackBalance"]

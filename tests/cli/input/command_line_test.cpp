@@ -83,7 +83,7 @@ const std::vector<Case> kCases = {
     {{},
      2,
      "",
-     "tovirel-cli: missing command: point, sweep, map, solve, batch, tolerance or pull (see "
+     "tovirel-cli: missing command: point, sweep, map, solve, batch, tolerance, pull or stack (see "
      "--help)"},
     {{"--D11", "0"}, 2, "", "tovirel-cli: missing command"},
     {{"pointe"}, 2, "", "tovirel-cli: unknown command 'pointe'"},
@@ -149,7 +149,7 @@ const std::vector<Case> kCases = {
     {{"sweep", "x", "0", "0.01", "3", "--format", "csv"},
      2,
      "",
-     "tovirel-cli: option --format applies to point, pull and tolerance only"},
+     "tovirel-cli: option --format applies to point, pull, tolerance and stack only"},
     {{"sweep", "x", "0", "0.01", "3", "--Br1", "x"},
      2,
      "",

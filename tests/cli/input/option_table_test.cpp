@@ -74,7 +74,8 @@ std::set<std::string> CompletionOptions(const std::string& completion, const std
   return words;
 }
 
-const char* const kCommands[] = {"point", "sweep", "map", "batch", "solve", "tolerance", "pull"};
+const char* const kCommands[] = {"point", "sweep", "map",  "batch",
+                                 "solve", "tolerance", "pull", "stack"};
 
 // The checks the normal build makes as it compiles, for the builds that cannot.
 TEST(OptionTable, HoldsTogether) {
@@ -139,19 +140,23 @@ struct Refusal {
   std::vector<std::string> needs = {};
 };
 
-const std::set<std::string> kAll = {"point", "sweep", "map", "batch", "solve", "tolerance", "pull"};
+const std::set<std::string> kAll = {"point", "sweep",     "map",  "batch",
+                                    "solve", "tolerance", "pull", "stack"};
+const std::set<std::string> kAllButStack = {"point", "sweep",     "map", "batch",
+                                             "solve", "tolerance", "pull"};
 const std::set<std::string> kAllButBatch = {"point", "sweep", "map", "solve", "tolerance"};
 const std::set<std::string> kMagnet1 = {"point", "sweep", "map", "solve", "tolerance", "pull"};
 const std::set<std::string> kPointSweepMapTolerance = {"point", "sweep", "map", "tolerance"};
-const std::set<std::string> kPointSweepSolveTolerance = {"point", "sweep", "solve", "tolerance"};
+const std::set<std::string> kPointSweepSolveToleranceStack = {"point", "sweep", "solve",
+                                                              "tolerance", "stack"};
 const char* const kToleranceOnly = "applies to tolerance only";
 const char* const kSolveOnly = "applies to solve only";
 
 const std::vector<Refusal> kRefusals = {
     {"format",
      "json",
-     {"point", "tolerance", "pull"},
-     "applies to point, pull and tolerance only: sweep, map, solve and batch write CSV"},
+     {"point", "tolerance", "pull", "stack"},
+     "applies to point, pull, tolerance and stack only: sweep, map, solve and batch write CSV"},
     {"plot", "a.svg", {"sweep", "map", "tolerance"}, "applies to sweep, map and tolerance only"},
     {"size",
      "500x400",
@@ -164,9 +169,9 @@ const std::vector<Refusal> kRefusals = {
      "applies to the commands that calculate many points: sweep, map, solve, batch and tolerance"},
     {"demag",
      nullptr,
-     {"point", "sweep", "tolerance"},
-     "applies to point, sweep and tolerance only"},
-    {"exact", nullptr, kAll, ""},
+     {"point", "sweep", "tolerance", "stack"},
+     "applies to point, sweep, tolerance and stack only"},
+    {"exact", nullptr, kAllButStack, "does not apply to stack: a stack is always exact"},
     {"units", "mm", kAll, ""},
     {"lang", "en", kAll, ""},
     {"quiet", nullptr, kAll, ""},
@@ -195,8 +200,8 @@ const std::vector<Refusal> kRefusals = {
     {"peak", nullptr, {"solve"}, kSolveOnly},
     {"float", nullptr, {"solve"}, kSolveOnly},
     {"load", "5g", {"solve"}, kSolveOnly},
-    {"from", "0", {"solve"}, kSolveOnly},
-    {"to", "0.02", {"solve"}, kSolveOnly},
+    {"from", "0", {"solve", "stack"}, "applies to solve and stack only"},
+    {"to", "0.02", {"solve", "stack"}, "applies to solve and stack only"},
     {"steps", "10", {"solve"}, kSolveOnly},
     {"gap", "1mm", {"pull"}, "applies to pull only (sweep gap sweeps it)"},
     {"offset", "1mm", {"point"}, "applies to point only (sweep offset sweeps it)"},
@@ -211,8 +216,8 @@ const std::vector<Refusal> kRefusals = {
     {"Br2", "0.9", kAllButBatch, ""},
     {"s", "0", kPointSweepMapTolerance, ""},
     {"dZ", "0.05", kPointSweepMapTolerance, ""},
-    {"x", "0", kPointSweepSolveTolerance, ""},
-    {"z", "0", kPointSweepSolveTolerance, ""},
+    {"x", "0", kPointSweepSolveToleranceStack, ""},
+    {"z", "0", kPointSweepSolveToleranceStack, ""},
     {"material1", "N42", kMagnet1, ""},
     {"material2", "N42", kAllButBatch, ""},
     {"material", "N42", kMagnet1, ""},
@@ -235,6 +240,9 @@ std::vector<std::string> CommandWith(const std::string& command) {
   if (command == "pull") {
     return {"pull", "--gap", "1mm"};
   }
+  if (command == "stack") {
+    return {"stack", "magnets.json"};
+  }
   if (command == "solve") {
     return {"solve", "s", "--F12", "-50", "--from", "0", "--to", "0.02"};
   }
@@ -251,6 +259,9 @@ std::string SetBy(const std::string& command) {
   }
   if (command == "pull") {
     return "does not apply to pull, which takes magnet 1 and the plate alone";
+  }
+  if (command == "stack") {
+    return "cannot be given with stack: the file gives the magnets";
   }
   return "cannot be given with solve s: the solve sets it";
 }
