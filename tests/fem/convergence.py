@@ -2,8 +2,8 @@
 """Convergence study of the finite-element reference: prints a Markdown table.
 
 Usage: tests/fem/convergence.py TOVIREL_CLI
-For the hardest cases (cylinders 0.5 mm apart, rings repelling), each setting changed alone from
-the live test's (order 2, refine 1, shell 3): the mu_r = 1 force's relative difference from
+For the hardest cases (cylinders 0.5 mm apart, weak repulsion 20 mm apart, rings repelling), each
+setting changed alone from the live test's (fem_model.Settings()): the mu_r = 1 force's relative difference from
 Tovirel's exact force, the change from mu_r = 1 to the magnets' mu_r, and the run's size.
 """
 
@@ -13,9 +13,9 @@ import sys
 import fem_cases
 import fem_model
 
-CASES = ("cyl_attract_0.5mm", "cyl_repel_0.5mm", "ring_repel_2mm")
-SETTINGS = [("refine", v) for v in (0.5, 1.0, 2.0, 3.0)] + [("order", v) for v in (1, 3)] + \
-           [("shell", v) for v in (2.0, 6.0)]
+CASES = ("cyl_attract_0.5mm", "cyl_repel_0.5mm", "cyl_repel_20mm", "ring_repel_2mm")
+SETTINGS = [("refine", v) for v in (0.5, 1.0, 2.0)] + [("growth", v) for v in (0.12, 0.06)] + \
+           [("order", v) for v in (1, 3)] + [("shell", v) for v in (2.0, 6.0)]
 
 
 def settings(key, value):

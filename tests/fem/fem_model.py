@@ -43,7 +43,7 @@ class Magnet:
 class Settings:
     """Mesh and model settings; refine divides every element size."""
 
-    def __init__(self, order=2, refine=1.0, shell=3.0, rim_size=2e-4, face_size=0.02, growth=0.12):
+    def __init__(self, order=2, refine=1.0, shell=3.0, rim_size=2e-4, face_size=0.02, growth=0.08):
         self.order = order        # polynomial order of the elements (1, 2 or 3)
         self.refine = refine      # every element size is divided by this
         self.shell = shell        # inner radius of the shell transformation / size of the pair
@@ -64,13 +64,13 @@ def geometry(m1, m2, gap, st):
     size = max(m1.ro, m2.ro, m1.h, m2.h)
     zc = (z1b + z2t) / 2
     extent = math.hypot(max(m1.ro, m2.ro), (z2t - z1b) / 2)
-    rint = st.shell * extent
-    rext = 1.25 * rint
-    # The band: from a quarter to three quarters of the gap below magnet 2, and the same
-    # fractions of the magnet's size beside and above it.
+    # The band: from a quarter to three quarters of the gap below magnet 2, and L/8 to 3L/8
+    # beside and above it (L = size).
     side = 0.5 * size
     c1 = (m2.ro + 0.25 * side, z2b - 0.25 * gap, z2t + 0.25 * side)
     c2 = (m2.ro + 0.75 * side, z2b - 0.75 * gap, z2t + 0.75 * side)
+    rint = max(st.shell * extent, 1.1 * math.hypot(c2[0], c2[2] - zc))
+    rext = 1.25 * rint
     eps = 1e-3 * min(size, gap)  # well above OpenCASCADE's tolerance (1e-7)
     hc = st.rim_size * size / st.refine
     hf = min(st.face_size * size, gap / 8) / st.refine
@@ -304,11 +304,14 @@ def main():
     ap.add_argument("--order", type=int, default=2, choices=(1, 2, 3))
     ap.add_argument("--refine", type=float, default=1.0)
     ap.add_argument("--shell", type=float, default=3.0)
+    ap.add_argument("--rim-size", type=float, default=Settings().rim_size)
+    ap.add_argument("--face-size", type=float, default=Settings().face_size)
+    ap.add_argument("--growth", type=float, default=Settings().growth)
     ap.add_argument("--keep", help="write the model's files into this folder and keep them")
     a = ap.parse_args()
     m1 = Magnet(a.D11, a.D12, a.h1, a.Br1, a.mur1, a.orient1)
     m2 = Magnet(a.D21, a.D22, a.h2, a.Br2, a.mur2, a.orient2)
-    r = force(m1, m2, a.s, Settings(order=a.order, refine=a.refine, shell=a.shell), keep=a.keep)
+    r = force(m1, m2, a.s, Settings(a.order, a.refine, a.shell, a.rim_size, a.face_size, a.growth), keep=a.keep)
     print(json.dumps(r))
 
 

@@ -13,9 +13,9 @@ import time
 import fem_cases
 import fem_model
 
-# Twice as fine as the live test's settings: their mu_r = 1 forces agree with the exact force
-# to about 1e-7.
-TABLE_SETTINGS = fem_model.Settings(order=2, refine=2.0)
+# Finer than the live test's settings everywhere (growth 0.12 / 2 = 0.06 against 0.08, rims
+# and faces twice as fine): their mu_r = 1 forces agree with the exact force to 7e-7.
+TABLE_SETTINGS = fem_model.Settings(order=2, refine=2.0, growth=0.12)
 
 
 def main():
@@ -27,9 +27,10 @@ def main():
     forces = fem_cases.parallel(lambda r: fem_cases.fem_force(r[0], TABLE_SETTINGS, r[1])["force"], runs)
     st = TABLE_SETTINGS
     print("# Axial force on magnet 2 (N) by finite elements (tests/fem/fem_model.py: axisymmetric")
-    print("# scalar potential, order %d, refine %g, shell %g), with mu_r = 1 (F_fem_ideal) and with"
-          % (st.order, st.refine, st.shell))
-    print("# the magnets' mu_r (F_fem), beside Tovirel's exact force of the ideal magnets (F_exact).")
+    print("# scalar potential; order %d, refine %g, shell %g, rim size %g, face size %g, growth %g),"
+          % (st.order, st.refine, st.shell, st.rim_size, st.face_size, st.growth))
+    print("# with mu_r = 1 (F_fem_ideal) and with the magnets' mu_r (F_fem), beside Tovirel's exact")
+    print("# force of the ideal magnets (F_exact).")
     print("# Written by: tests/fem/make_table.py build/dev/bin/tovirel-cli > tests/fem/reference_forces.csv")
     print("# (%.0f s on two cores). Lengths in m, Br in T; magnet 2 is always up." % (time.monotonic() - t0))
     print(",".join(fem_cases.COLUMNS + ("F_exact", "F_fem_ideal", "F_fem", "change_percent")))
