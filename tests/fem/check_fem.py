@@ -10,7 +10,8 @@
                                 `point --real --format json`) against the table's (0.1 %)
 
 CLI is the command that runs tovirel-cli (split like a shell would). Exit status 0: all agree;
-1: some case disagrees (or the reference cannot run in CI); 77: skipped (gmsh or getdp missing outside CI, or no `point --real`).
+1: some case disagrees (or the reference cannot run in CI); 77: skipped (gmsh or getdp missing
+outside CI, or no `point --real`).
 """
 
 import csv
@@ -39,8 +40,10 @@ def read_table(path):
         if case is None:
             raise SystemExit("%s: %s is no case of fem_cases.py" % (path, row["name"]))
         for key in fem_cases.COLUMNS[1:]:
-            if key != "orient1" and float(row[key]) != case[key] or key == "orient1" and row[key] != case[key]:
-                raise SystemExit("%s: %s's %s is %s, fem_cases.py says %r" % (path, row["name"], key, row[key], case[key]))
+            value = row[key] if key == "orient1" else float(row[key])
+            if value != case[key]:
+                raise SystemExit("%s: %s's %s is %s, fem_cases.py says %r"
+                                 % (path, row["name"], key, row[key], case[key]))
         table[row["name"]] = {k: float(row[k]) for k in ("F_exact", "F_fem_ideal", "F_fem")}
     return table
 
@@ -53,7 +56,8 @@ class Report:
         rel = (value - reference) / abs(reference)
         ok = abs(rel) <= tolerance
         self.failures += not ok
-        print("%-48s %+.10e %+.10e %+.2e %s" % (what, value, reference, rel, "ok" if ok else "FAIL (tolerance %g)" % tolerance))
+        verdict = "ok" if ok else "FAIL (tolerance %g)" % tolerance
+        print("%-48s %+.10e %+.10e %+.2e %s" % (what, value, reference, rel, verdict))
 
 
 def live(cli, table):
@@ -67,17 +71,21 @@ def live(cli, table):
         return SKIP
     runs = [(name, ideal) for name in LIVE_CASES for ideal in (True, False)]
     t0 = time.monotonic()
-    results = fem_cases.parallel(lambda r: fem_cases.fem_force(fem_cases.BY_NAME[r[0]], LIVE_SETTINGS, r[1]), runs)
+    results = fem_cases.parallel(
+        lambda r: fem_cases.fem_force(fem_cases.BY_NAME[r[0]], LIVE_SETTINGS, r[1]), runs)
     elapsed = time.monotonic() - t0
     report = Report()
     print("%-48s %-17s %-17s %s" % ("case", "value (N)", "reference (N)", "relative"))
     for (name, ideal), r in zip(runs, results):
         case = fem_cases.BY_NAME[name]
         if ideal:
-            report.compare(name + " fem mu_r=1 vs exact", r["force"], fem_cases.tovirel_f12(cli, case, "exact"), EXACT_TOLERANCE)
-            report.compare(name + " fem mu_r=1 vs table", r["force"], table[name]["F_fem_ideal"], EXACT_TOLERANCE)
+            report.compare(name + " fem mu_r=1 vs exact", r["force"],
+                           fem_cases.tovirel_f12(cli, case, "exact"), EXACT_TOLERANCE)
+            report.compare(name + " fem mu_r=1 vs table", r["force"], table[name]["F_fem_ideal"],
+                           EXACT_TOLERANCE)
         else:
-            report.compare(name + " fem vs table", r["force"], table[name]["F_fem"], EXACT_TOLERANCE)
+            report.compare(name + " fem vs table", r["force"], table[name]["F_fem"],
+                           EXACT_TOLERANCE)
     cpu = sum(r["mesh_s"] + r["solve_s"] for r in results)
     print("%d finite-element runs, %d to %d nodes: %.1f s (%.1f s of meshing and solving)"
           % (len(results), min(r["nodes"] for r in results), max(r["nodes"] for r in results), elapsed, cpu))
@@ -100,7 +108,8 @@ def real(cli, table):
     report = Report()
     for name, ref in table.items():
         case = fem_cases.BY_NAME[name]
-        report.compare(name + " real vs table", fem_cases.tovirel_f12(cli, case, "real"), ref["F_fem"], REAL_TOLERANCE)
+        report.compare(name + " real vs table", fem_cases.tovirel_f12(cli, case, "real"),
+                       ref["F_fem"], REAL_TOLERANCE)
     return 1 if report.failures else 0
 
 

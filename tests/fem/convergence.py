@@ -2,9 +2,10 @@
 """Convergence study of the finite-element reference: prints a Markdown table.
 
 Usage: tests/fem/convergence.py TOVIREL_CLI
-For the hardest cases (cylinders 0.5 mm apart, weak repulsion 20 mm apart, rings repelling), each
-setting changed alone from the live test's (fem_model.Settings()): the mu_r = 1 force's relative difference from
-Tovirel's exact force, the change from mu_r = 1 to the magnets' mu_r, and the run's size.
+For the hardest cases (cylinders 0.5 mm apart, weak repulsion 20 mm apart, rings repelling),
+each setting changed alone from the live test's (fem_model.Settings()): the mu_r = 1 force's
+relative difference from Tovirel's exact force, the change from mu_r = 1 to the magnets' mu_r,
+and the run's size.
 """
 
 import shlex

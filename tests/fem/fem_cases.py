@@ -65,8 +65,9 @@ def geometry_options(case):
 
 
 def tovirel_f12(cli, case, physics):
-    """cli: the command (a list) that runs tovirel-cli. Tovirel's F12 for a case: physics "exact" (ideal magnets, from --Br) or "real" (the
-    magnets' recoil permeabilities, given as user materials)."""
+    """Tovirel's F12 for a case, cli being the command (a list) that runs tovirel-cli: physics
+    "exact" (ideal magnets, from --Br) or "real" (the magnets' recoil permeabilities, given as
+    user materials)."""
     cmd = list(cli) + ["point", "--" + physics, "--format", "json"] + geometry_options(case)
     if physics == "exact":
         cmd += ["--Br1", repr(case["Br1"]), "--Br2", repr(case["Br2"])]

@@ -311,7 +311,8 @@ def main():
     a = ap.parse_args()
     m1 = Magnet(a.D11, a.D12, a.h1, a.Br1, a.mur1, a.orient1)
     m2 = Magnet(a.D21, a.D22, a.h2, a.Br2, a.mur2, a.orient2)
-    r = force(m1, m2, a.s, Settings(a.order, a.refine, a.shell, a.rim_size, a.face_size, a.growth), keep=a.keep)
+    st = Settings(a.order, a.refine, a.shell, a.rim_size, a.face_size, a.growth)
+    r = force(m1, m2, a.s, st, keep=a.keep)
     print(json.dumps(r))
 
 
