@@ -77,7 +77,7 @@ tovirel-cli solve |dZ s
 tovirel-cli solve s --F12 -50 --from 0 --to 20mm --pe|--peak
 tovirel-cli solve dZ --peak --from |
 tovirel-cli batch - --|+--exact --units !--D11 !--format !--plot
-tovirel-cli batch rows.csv --units |mm si
+tovirel-cli batch rows.csv --units |in mm si
 tovirel-cli batch rows.csv --q|--quiet
 tovirel-cli ma|map
 tovirel-cli map 0 |
