@@ -27,12 +27,16 @@ def test_pip_installs_the_package_into_a_virtual_environment(tmp_path):
     subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)],
                    check=True)
     environment = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    # Unoptimised and without debug information (the last CMAKE_BUILD_TYPE given wins): the test
+    # is of pip's path through the build, which this compiles twice as fast; the bits are the same.
+    cmake_args = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O0"]
     environment.update(CMAKE_BUILD_PARALLEL_LEVEL="2", PIP_NO_INPUT="1",
                        PIP_DISABLE_PIP_VERSION_CHECK="1")
     if shutil.which("ccache"):
         # The clone's paths differ on every run: ccache compares them relative to it.
-        environment.update(CMAKE_ARGS="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache",
-                           CCACHE_BASEDIR=str(clone), CCACHE_NOHASHDIR="1")
+        cmake_args.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
+        environment.update(CCACHE_BASEDIR=str(clone), CCACHE_NOHASHDIR="1")
+    environment["CMAKE_ARGS"] = " ".join(cmake_args)
     python = venv / "bin" / "python3"
     install = subprocess.run([str(python), "-m", "pip", "install", "--no-build-isolation",
                               "--no-index", str(clone)],
