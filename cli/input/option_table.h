@@ -231,8 +231,7 @@ constexpr std::optional<Command> FindCommand(std::string_view name) {
   constexpr std::pair<std::string_view, Command> kNames[] = {
       {"point", Command::kPoint}, {"sweep", Command::kSweep}, {"map", Command::kMap},
       {"batch", Command::kBatch}, {"solve", Command::kSolve}, {"tolerance", Command::kTolerance},
-      {"pull", Command::kPull},
-      {"stack", Command::kStack}};
+      {"pull", Command::kPull},   {"stack", Command::kStack}};
   for (const auto& [commandName, command] : kNames) {
     if (name == commandName) {
       return command;

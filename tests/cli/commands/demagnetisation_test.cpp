@@ -11,10 +11,10 @@
 
 #include "cli/input/options.h"
 #include "cli/output/full_number.h"
-#include "tests/cli/cli_harness.h"
 #include "core/calculation.h"
 #include "core/inputs.h"
 #include "exact/demagnetisation.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {

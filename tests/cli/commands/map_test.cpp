@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
-#include "tests/cli/cli_harness.h"
 #include "core/accuracy.h"
 #include "exact/exact.h"
 #include "model/model.h"
 #include "numeric/fp_environment.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/cli/cli_harness.h"
 #include "core/calculation.h"
 #include "model/model.h"
 #include "numeric/fp_environment.h"
 #include "numeric/number_text.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {

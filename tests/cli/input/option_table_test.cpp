@@ -74,7 +74,7 @@ std::set<std::string> CompletionOptions(const std::string& completion, const std
   return words;
 }
 
-const char* const kCommands[] = {"point", "sweep", "map",  "batch",
+const char* const kCommands[] = {"point", "sweep",     "map",  "batch",
                                  "solve", "tolerance", "pull", "stack"};
 
 // The checks the normal build makes as it compiles, for the builds that cannot.
@@ -143,7 +143,7 @@ struct Refusal {
 const std::set<std::string> kAll = {"point", "sweep",     "map",  "batch",
                                     "solve", "tolerance", "pull", "stack"};
 const std::set<std::string> kAllButStack = {"point", "sweep",     "map", "batch",
-                                             "solve", "tolerance", "pull"};
+                                            "solve", "tolerance", "pull"};
 const std::set<std::string> kAllButBatch = {"point", "sweep", "map", "solve", "tolerance"};
 const std::set<std::string> kMagnet1 = {"point", "sweep", "map", "solve", "tolerance", "pull"};
 const std::set<std::string> kPointSweepMapTolerance = {"point", "sweep", "map", "tolerance"};

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/output/output_units.h"
-#include "tests/cli/cli_harness.h"
 #include "numeric/number_text.h"
 #include "numeric/unit_number.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {
