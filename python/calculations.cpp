@@ -13,6 +13,7 @@
 #include "python/accuracy.h"
 #include "studies/exact_values.h"
 #include "studies/force_accuracy.h"
+#include "studies/real_force.h"
 
 namespace package {
 namespace {
@@ -113,7 +114,7 @@ long double Force(const CheckedSystem& system, long double* exact) {
 void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
                   std::vector<std::optional<std::string>>& messages,
                   const core::MessageStyle& style, unsigned threads, bool* found,
-                  long double* estimates) {
+                  long double* estimates, const RealOutputs* real) {
   messages.assign(rows, std::nullopt);
   ForEach(
       rows,
@@ -130,6 +131,9 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
         forces[row] = kNaN;
         if (exact != nullptr) {
           exact[row] = kNaN;
+        }
+        if (real != nullptr) {
+          real->F12[row] = real->mur1[row] = real->mur2[row] = kNaN;
         }
         GivenInputs inputs;
         std::copy_n(given.begin(), kInputCount, inputs.begin());
@@ -178,6 +182,19 @@ void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces,
         }
         if (refusal) {
           messages[row] = std::move(refusal->reason);
+        } else if (real != nullptr) {
+          const auto murOf = [](const std::optional<core::Material>& material) {
+            return material && material->mur ? *material->mur : 1.0L;
+          };
+          const studies::RecoilPermeabilities mu{murOf(system.material1), murOf(system.material2)};
+          real->mur1[row] = mu.mur1;
+          real->mur2[row] = mu.mur2;
+          std::string why;
+          if (const auto value = studies::RealForce(system.m, mu, &why)) {
+            real->F12[row] = value->F12;
+          } else {
+            messages[row] = "no real force: " + why;
+          }
         }
       },
       threads);

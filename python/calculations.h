@@ -54,13 +54,20 @@ inline const char* TableColumnName(std::size_t i) {
 }
 using Columns = std::array<Column, kTableColumnCount>;
 
+// Where each row's real force goes (studies/real_force.h), with the recoil permeabilities it
+// takes: the row's materials' mur, 1 for a magnet without one.
+struct RealOutputs {
+  long double *F12, *mur1, *mur2;
+};
+
 // The force of every row; a row that cannot be calculated gets NaN and its message, in `style`.
 // `exact` may be null. Unless null, `found` and `estimates` take the accuracy findings about each
 // row's force (python/accuracy.h), judged against the exact force (studies/force_accuracy.h),
-// none for a row that cannot be calculated.
+// none for a row that cannot be calculated. Unless `real` is null, each row's real force too: NaN
+// where it cannot be had, the row's message saying why.
 void ForcesOfRows(const Columns& columns, std::size_t rows, long double* forces, long double* exact,
                   std::vector<std::optional<std::string>>& messages,
                   const core::MessageStyle& style, unsigned threads, bool* found = nullptr,
-                  long double* estimates = nullptr);
+                  long double* estimates = nullptr, const RealOutputs* real = nullptr);
 
 }  // namespace package

@@ -603,7 +603,7 @@ py::tuple DemagnetisationBinding(const py::dict& inputs, const py::dict& materia
 
 // columns: name -> one-dimensional array of long doubles or of objects, `rows` long each.
 py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, int threads,
-                        const std::string& lang) {
+                        const std::string& lang, bool real) {
   const core::MessageStyle style = StyleOf(lang);
   const unsigned threadCount = Threads(threads);
   if (columns.contains("s") && columns.contains("dZ")) {
@@ -646,6 +646,13 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
     exactOut = e.mutable_data();
     exactForces = e;
   }
+  py::object realForces = py::none();
+  std::optional<RealOutputs> realOut;
+  if (real) {
+    LongDoubles F12(rows), mur1(rows), mur2(rows);
+    realOut = RealOutputs{F12.mutable_data(), mur1.mutable_data(), mur2.mutable_data()};
+    realForces = py::make_tuple(F12, mur1, mur2);
+  }
   std::vector<std::optional<std::string>> messages;
   messages.reserve(static_cast<std::size_t>(rows));
   InChunks(static_cast<std::size_t>(rows), [&](std::size_t begin, std::size_t end) {
@@ -655,13 +662,19 @@ py::tuple ForcesBinding(const py::dict& columns, py::ssize_t rows, bool exact, i
       column.values = column.values != nullptr ? column.values + begin : nullptr;
     }
     std::vector<std::optional<std::string>> chunkMessages;
+    std::optional<RealOutputs> realChunk;
+    if (realOut) {
+      realChunk = RealOutputs{realOut->F12 + begin, realOut->mur1 + begin, realOut->mur2 + begin};
+    }
     ForcesOfRows(chunk, end - begin, forces.mutable_data() + begin,
                  exactOut != nullptr ? exactOut + begin : nullptr, chunkMessages, style,
-                 threadCount, findings.Found(begin), findings.Estimates(begin));
+                 threadCount, findings.Found(begin), findings.Estimates(begin),
+                 realChunk ? &*realChunk : nullptr);
     std::move(chunkMessages.begin(), chunkMessages.end(), std::back_inserter(messages));
     return true;
   });
-  return py::make_tuple(forces, exactForces, messages, findings.found, findings.estimates);
+  return py::make_tuple(forces, exactForces, messages, findings.found, findings.estimates,
+                        realForces);
 }
 
 // The accuracy findings of the field at the points where it was calculated as (B12x, B12z).
@@ -762,7 +775,7 @@ PYBIND11_MODULE(_core, module) {
   module.def("demagnetisation", &package::DemagnetisationBinding, py::arg("inputs"),
              py::arg("materials"), py::arg("lang"));
   module.def("forces", &package::ForcesBinding, py::arg("columns"), py::arg("rows"),
-             py::arg("exact"), py::arg("threads"), py::arg("lang"));
+             py::arg("exact"), py::arg("threads"), py::arg("lang"), py::arg("real") = false);
   module.def("field_findings", &package::FieldFindingsBinding, py::arg("system"),
              py::arg("centre_distance"), py::arg("x"), py::arg("z"), py::arg("B12x"),
              py::arg("B12z"), py::arg("threads"));

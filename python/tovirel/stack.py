@@ -7,7 +7,8 @@ A stack is read from the command line's JSON file (``Stack("stack.json")``, or i
 ``T``, ``free``, ``load``, ``name``. Texts are read like the command line's (units, grades); a
 number is taken as it is (m, T; a temperature in C); a missing cell (None, NaN) is not given.
 Every result is exact (the ideal magnets' closed forms, pair by pair) and comes as a pandas
-DataFrame of ``numpy.longdouble`` columns with the command line's bits.
+DataFrame of ``numpy.float64`` columns by default; ``dtype=numpy.longdouble`` keeps every bit,
+the command line's.
 
     rod = tovirel.Stack("rod.json")
     rod.forces()                       # name, z, Fz (N, +z), k (N/m) of each magnet
@@ -21,7 +22,7 @@ from typing import Any, NamedTuple
 
 import numpy as np
 
-from . import _core
+from . import _checks, _core
 from .errors import InputError
 
 
@@ -57,14 +58,15 @@ class StackBalance(NamedTuple):
     """The free magnets at their balance: ``stack`` with them there, ``magnets`` (name, z, free,
     Fz, k, carries: the weight and load each free one holds, N), the eigenvalues of the free
     magnets' stiffness matrix (N/m, increasing; all positive: stable along the axis), the
-    frequencies of the modes (Hz, where stable) and whether it is stable. Sideways every such
+    frequencies of the modes (Hz, where stable), whether it is stable and the largest force
+    left unbalanced (N); the arrays of the ``dtype`` asked of ``Stack.balance``. Sideways every such
     balance is unstable (Earnshaw's theorem): a rod or a tube must guide the magnets."""
     stack: "Stack"
     magnets: Any
     eigenvalues: np.ndarray
     frequencies: np.ndarray
     stable: bool
-    largest_residual: np.longdouble
+    largest_residual: Any
 
 
 class Stack:
@@ -125,50 +127,174 @@ class Stack:
         (+1 up, -1 down), z, T (C), free, m (kg; NaN where no density is known)."""
         return _frame(self._data.magnets())
 
-    def forces(self) -> Any:
-        """Each magnet's axial force from all the others (Fz, N, positive upward) and its axial
-        stiffness with the others held (k = -dFz/dz, N/m): sums of exact pair forces."""
+    def forces(self, *, dtype: Any = np.float64) -> Any:
+        """Each magnet's axial force from all the others and its axial stiffness with the
+        others held: sums of exact pair forces.
+
+        Parameters
+        ----------
+        dtype : {numpy.float64, numpy.longdouble}, optional
+            The columns' type: float64 (rounded to nearest) or all 80 bits, the command line's.
+
+        Returns
+        -------
+        pandas.DataFrame
+            One row per magnet: name, z (m, its bottom face), Fz (N, positive upward) and
+            k = -dFz/dz (N/m).
+
+        Examples
+        --------
+        >>> pair = tovirel.Stack.from_frame({"D_out": ["1cm", "1cm"], "h": ["1cm", "1cm"],
+        ...                                  "Br": [1, 1], "z": [0, "12mm"]})
+        >>> pair.forces()["Fz"].round(3).tolist()   # magnet 1 pulls magnet 2 down
+        [11.507, -11.507]
+        """
+        chosen = _checks.result_type(dtype)
         Fz, k, _ = self._data.forces()
         magnets = self._data.magnets()
-        return _frame({"name": magnets["name"], "z": magnets["z"], "Fz": Fz, "k": k})
+        return _frame({"name": magnets["name"], "z": _checks.as_type(magnets["z"], chosen),
+                       "Fz": _checks.as_type(Fz, chosen), "k": _checks.as_type(k, chosen)})
 
-    def stiffness_matrix(self) -> np.ndarray:
-        """K[i, j] = -dFz_i/dz_j (N/m): symmetric, each row adding up to 0."""
-        return self._data.forces()[2]
+    def stiffness_matrix(self, *, dtype: Any = np.float64) -> np.ndarray:
+        """The axial stiffness matrix of the stack.
 
-    def field(self, x: Any, z: Any) -> Any:
-        """The stack's exact induction (T) at the points (x, z) of its frame (x >= 0)."""
+        Parameters
+        ----------
+        dtype : {numpy.float64, numpy.longdouble}, optional
+            The matrix's type: float64 (rounded to nearest) or all 80 bits.
+
+        Returns
+        -------
+        ndarray
+            K[i, j] = -dFz_i/dz_j (N/m), one row and column per magnet: symmetric, each row
+            adding up to 0 (moving the whole stack changes no force).
+
+        Examples
+        --------
+        >>> pair = tovirel.Stack.from_frame({"D_out": ["1cm", "1cm"], "h": ["1cm", "1cm"],
+        ...                                  "Br": [1, 1], "z": [0, "12mm"]})
+        >>> K = pair.stiffness_matrix()
+        >>> K.shape, bool(K[0, 1] == K[1, 0])
+        ((2, 2), True)
+        """
+        return _checks.as_type(self._data.forces()[2], _checks.result_type(dtype))
+
+    def field(self, x: Any, z: Any, *, dtype: Any = np.float64) -> Any:
+        """The stack's exact induction at points of its frame.
+
+        Parameters
+        ----------
+        x, z : str, number or array_like
+            Radius (m, 0 or more) and height (m) of the points, numbers or texts with units;
+            they broadcast against each other.
+        dtype : {numpy.float64, numpy.longdouble}, optional
+            The columns' type: float64 (rounded to nearest) or all 80 bits.
+
+        Returns
+        -------
+        pandas.DataFrame
+            One row per point: x, z (m), Bx (radial), Bz (axial) and B (T).
+
+        Examples
+        --------
+        >>> pair = tovirel.Stack.from_frame({"D_out": ["1cm", "1cm"], "h": ["1cm", "1cm"],
+        ...                                  "Br": [1, 1], "z": [0, "12mm"]})
+        >>> field = pair.field([0, "2mm"], "11mm")   # on the axis in the gap, and beside it
+        >>> list(field.columns), float(field["Bx"][0])
+        (['x', 'z', 'Bx', 'Bz', 'B'], 0.0)
+        """
+        chosen = _checks.result_type(dtype)
         xs, zs = np.broadcast_arrays(_lengths(x, "x"), _lengths(z, "z"))
         xs, zs = np.ascontiguousarray(xs), np.ascontiguousarray(zs)
         Bx, Bz = self._data.field(xs, zs)
-        return _frame({"x": xs, "z": zs, "Bx": Bx, "Bz": Bz, "B": np.hypot(Bx, Bz)})
+        return _frame({name: _checks.as_type(values, chosen) for name, values in
+                       (("x", xs), ("z", zs), ("Bx", Bx), ("Bz", Bz), ("B", np.hypot(Bx, Bz)))})
 
-    def balance(self, start: Any, stop: Any, *, steps: int = 400) -> StackBalance:
-        """The heights where every free magnet's force carries its weight and load, its bottom
-        face from ``start`` to ``stop``; ``ValueError`` where none is found."""
+    def balance(self, start: Any, stop: Any, *, steps: int = 400,
+                dtype: Any = np.float64) -> StackBalance:
+        """The heights where every free magnet's force carries its weight and load.
+
+        Parameters
+        ----------
+        start, stop : str or number
+            The range of the free magnets' bottom faces searched (m, or a text with a unit).
+        steps : int, optional
+            The number of steps of the search over the range.
+        dtype : {numpy.float64, numpy.longdouble}, optional
+            The type of the arrays: float64 (rounded to nearest) or all 80 bits.
+
+        Returns
+        -------
+        StackBalance
+            The stack with the free magnets at their balance, and its table.
+
+        Raises
+        ------
+        InputError
+            Where no balance is found, with the command line's message.
+
+        Examples
+        --------
+        >>> ring = {"D_in": "8mm", "D_out": "20mm", "h": "5mm", "Br": "N42"}
+        >>> rod = tovirel.Stack.from_frame([{**ring, "z": 0},
+        ...                                 {**ring, "z": "10mm", "orient": "down", "free": True}])
+        >>> up = rod.balance("0", "200mm")
+        >>> round(float(up.magnets["z"][1]) * 1e3, 2), up.stable   # mm
+        (55.92, True)
+        """
+        chosen = _checks.result_type(dtype)
         data, Fz, k, weight, eigenvalues, frequencies, stable, residual = _refused(
             self._data.balance, start, stop, steps)
         balanced = Stack._of(data)
         magnets = data.magnets()
         carries = np.where(magnets["free"], weight, np.longdouble("nan"))
-        table = _frame({"name": magnets["name"], "z": magnets["z"], "free": magnets["free"],
-                        "Fz": Fz, "k": k, "carries": carries})
-        return StackBalance(balanced, table, eigenvalues, frequencies, stable, residual)
+        table = _frame({"name": magnets["name"], "z": _checks.as_type(magnets["z"], chosen),
+                        "free": magnets["free"], "Fz": _checks.as_type(Fz, chosen),
+                        "k": _checks.as_type(k, chosen),
+                        "carries": _checks.as_type(carries, chosen)})
+        return StackBalance(balanced, table, _checks.as_type(eigenvalues, chosen),
+                            _checks.as_type(frequencies, chosen), stable,
+                            _checks.as_type(residual, chosen)[()])
 
-    def demagnetisation(self) -> Any:
+    def demagnetisation(self, *, dtype: Any = np.float64) -> Any:
         """Each magnet's check against the field of the whole stack, as
-        ``tovirel.demagnetisation`` checks a pair's: T (C), worst_H (A/m) at worst_x, worst_z,
-        Hcj at T, share_past_Hcj, margin (A/m), margin_percent, permeance_coefficient; NaN where
-        unknown (note says why). A ``DemagnetisationWarning`` names each magnet with volume past
-        Hcj."""
+        ``tovirel.demagnetisation`` checks a pair's.
+
+        Parameters
+        ----------
+        dtype : {numpy.float64, numpy.longdouble}, optional
+            The columns' type: float64 (rounded to nearest) or all 80 bits.
+
+        Returns
+        -------
+        pandas.DataFrame
+            One row per magnet: name, T (C), worst_H (A/m) at worst_x, worst_z (m), Hcj at T,
+            share_past_Hcj, margin (A/m), margin_percent, permeance_coefficient; NaN where
+            unknown, and note says why.
+
+        Warns
+        -----
+        DemagnetisationWarning
+            Naming each magnet with volume past Hcj.
+
+        Examples
+        --------
+        >>> ring = {"D_in": "10mm", "D_out": "30mm", "h": "20mm", "Br": "N42"}
+        >>> pair = tovirel.Stack.from_frame([{**ring, "z": "-30mm"}, {**ring, "z": "0"}])
+        >>> checks = pair.demagnetisation()
+        >>> bool((checks["margin"] > 0).all()), checks["worst_H"].dtype
+        (True, dtype('float64'))
+        """
         from .errors import DemagnetisationWarning
+        chosen = _checks.result_type(dtype)
         names = ["T", "worst_H", "worst_x", "worst_z", "Hcj", "share_past_Hcj", "margin",
                  "margin_percent", "permeance_coefficient", "note"]
         rows = self._data.demagnetisation()
         columns: dict[str, Any] = {"name": self._data.magnets()["name"]}
         for i, name in enumerate(names):
             values = [row[i] for row in rows]
-            columns[name] = values if name == "note" else np.array(values, dtype=np.longdouble)
+            columns[name] = values if name == "note" else _checks.as_type(
+                np.array(values, dtype=np.longdouble), chosen)
         for magnet, row in zip(columns["name"], rows):
             if row[-1]:
                 warnings.warn(f"{magnet}: {float(row[5]) * 100:.3g} % of its volume is past Hcj "

@@ -38,6 +38,14 @@ class Forces(Result):
         The rows' labels: a DataFrame's index, otherwise their positions.
     exact : bool
         Whether the exact forces were calculated.
+    real_F12 : ndarray
+        The real magnets' force of each row, with each magnet's recoil permeability; NaN unless
+        ``physics="real"``, and for a row whose real force cannot be had (its message says why).
+    mur1, mur2 : ndarray
+        The recoil permeabilities each row's real force takes (its materials' ``mur``, 1 for a
+        magnet without one); NaN unless ``physics="real"`` and for a row not calculated.
+    real : bool
+        Whether the real forces were calculated.
     """
 
     F12: Any
@@ -47,11 +55,20 @@ class Forces(Result):
     message: Any
     index: Any
     exact: bool
+    real_F12: Any = None
+    mur1: Any = None
+    mur2: Any = None
+    real: bool = False
 
     _COLUMNS = {"F12": "F12 [N]", "exact_F12": "exact F12 [N]",
                 "F12_difference": "F12 difference [N]", "suspect": "suspect",
-                "message": "message"}
+                "real_F12": "real F12 [N]", "mur1": "mur1", "mur2": "mur2", "message": "message"}
     _EXACT = ("exact_F12", "F12_difference")
+    _REAL = ("real_F12", "mur1", "mur2")
+
+    def _columns(self) -> dict[str, str]:
+        return {name: column for name, column in super()._columns().items()
+                if self.real or name not in self._REAL}
 
     def _index(self) -> Any:
         return self.index
@@ -123,8 +140,8 @@ def _read_table(table: Any) -> tuple[dict[str, np.ndarray], int, Any]:
     return columns, rows, labels
 
 
-def forces(table: Any, *, exact: bool = False, threads: int | None = None,
-           dtype: Any = np.float64, lang: str | None = None) -> Any:
+def forces(table: Any, *, exact: bool = False, physics: str | None = None,
+           threads: int | None = None, dtype: Any = np.float64, lang: str | None = None) -> Any:
     """The axial force (N) of every row of a table of configurations, in row order.
 
     Parameters
@@ -138,6 +155,10 @@ def forces(table: Any, *, exact: bool = False, threads: int | None = None,
         gives an ``InputWarning`` naming the column it resembles.
     exact : bool, optional
         Also calculate the exact forces of the ideal magnets and the differences.
+    physics : {"fixed rules", "exact", "real"}, optional
+        "exact" is ``exact=True``; "real" also calculates each row's real magnets' force with
+        each magnet's recoil permeability (its material's ``mur``, 1 without one), as
+        ``force(System(...), physics="real")`` does for one configuration.
     threads : int, optional
         The most threads to use (default: one per core); the results do not depend on it.
     dtype : {numpy.float64, numpy.longdouble}, optional
@@ -152,14 +173,17 @@ def forces(table: Any, *, exact: bool = False, threads: int | None = None,
         SI (``"D12 [m]"``, ``"T1 [C]"``) beside each input given as texts (not Br beside a
         temperature column, where the remanence used is the material's there), then the
         columns of ``Forces.to_frame()``: ``F12 [N]`` (with ``exact=True`` also ``exact F12
-        [N]`` and ``F12 difference [N]``), ``suspect`` and ``message``. For a dict or a list,
-        a ``Forces``. A row that cannot be calculated (a missing or unreadable cell, a failed
-        check, a floating-point fault) gives NaN and its message.
+        [N]`` and ``F12 difference [N]``), ``suspect``, with ``physics="real"`` ``real F12
+        [N]``, ``mur1`` and ``mur2``, and ``message``. For a dict or a list, a ``Forces``. A row
+        that cannot be calculated (a missing or unreadable cell, a failed check, a
+        floating-point fault) gives NaN and its message; so does a real force that cannot be
+        had (beyond the recoil correction's reach), beside the row's other forces.
 
     Raises
     ------
     InputError
-        Columns that exclude each other (s and dZ; T and T1), columns of different lengths.
+        Columns that exclude each other (s and dZ; T and T1), columns of different lengths, an
+        unknown ``physics``.
     TypeError
         A table of another type, a masked array, a bool cell.
 
@@ -186,8 +210,14 @@ def forces(table: Any, *, exact: bool = False, threads: int | None = None,
     ['s', 'grade', 's [m]', 'F12 [N]', 'suspect', 'message']
     >>> out["F12 [N]"].round(2).to_dict()
     {'near': -116.84, 'far': -59.19}
+    >>> real = tovirel.forces(pd.DataFrame({"s": ["1mm", "1mm"], "material": [None, "N42"]}),
+    ...                       physics="real")
+    >>> real[["exact F12 [N]", "real F12 [N]", "mur2"]].round(3).values.tolist()
+    [[-116.968, -116.968, 1.0], [-244.045, -239.117, 1.05]]
     """
     chosen = _checks.result_type(dtype)
+    physics = _checks.physics(physics)
+    exact = exact or physics in ("exact", "real")
     columns, rows, labels = _read_table(table)
     given = dict(columns)
     missing: dict[int, str] = {}  # row -> the first of its missing cells' column
@@ -221,12 +251,17 @@ def forces(table: Any, *, exact: bool = False, threads: int | None = None,
         for row in np.flatnonzero(absent):
             missing.setdefault(int(row), name)
         columns[name] = column
-    F12, exact_F12, messages, found, estimates = _core.forces(
-        columns, rows, bool(exact), _checks.threads(threads), _checks.language(lang))
+    F12, exact_F12, messages, found, estimates, real = _core.forces(
+        columns, rows, bool(exact), _checks.threads(threads), _checks.language(lang),
+        physics == "real")
+    if real is None:
+        real = (np.full(rows, np.nan, np.longdouble),) * 3
     for row, name in sorted(missing.items()):
         F12[row] = np.nan
         if exact_F12 is not None:
             exact_F12[row] = np.nan
+        for values in real:
+            values[row] = np.nan
         found[row] = False
         messages[row] = f"{name}: row {labels[row]}: the value is missing"
     if missing:
@@ -239,7 +274,8 @@ def forces(table: Any, *, exact: bool = False, threads: int | None = None,
         exact_F12 = np.full(rows, np.nan, np.longdouble)
     result = Forces(_checks.as_type(F12, chosen), _checks.as_type(exact_F12, chosen),
                     _checks.as_type(F12 - exact_F12, chosen), found.any(axis=1),
-                    np.array(messages, dtype=object), labels, bool(exact))
+                    np.array(messages, dtype=object), labels, bool(exact),
+                    *(_checks.as_type(values, chosen) for values in real), physics == "real")
     if not _is_data_frame(table):
         return result
     out = table.copy()

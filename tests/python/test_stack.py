@@ -30,14 +30,14 @@ def test_forces_and_balance_are_the_command_lines(tmp_path):
     path = tmp_path / "rod.json"
     path.write_text(json.dumps(ROD))
     rod = tovirel.Stack(path)
-    forces = rod.forces()
+    forces = rod.forces(dtype=np.longdouble)
     fixed = tmp_path / "fixed.json"  # the same magnets held where the file puts them
     fixed.write_text(json.dumps(ROD).replace('"free": true', '"free": false').replace(
         ', "load": "2g"', ""))
     at_file_heights = cli_stack(fixed)
     assert all_bits(forces["Fz"]) == all_bits([m["Fz"] for m in at_file_heights])
     assert all_bits(forces["k"]) == all_bits([m["k"] for m in at_file_heights])
-    balanced = rod.balance("0", "200mm")
+    balanced = rod.balance("0", "200mm", dtype=np.longdouble)
     cli = cli_stack(path, "--from", "0", "--to", "200mm")
     assert all_bits(balanced.magnets["Fz"]) == all_bits([m["Fz"] for m in cli])
     assert all_bits(balanced.magnets["z"]) == all_bits([m["z"] for m in cli])
@@ -46,18 +46,41 @@ def test_forces_and_balance_are_the_command_lines(tmp_path):
     free = balanced.magnets[balanced.magnets["free"]]
     np.testing.assert_allclose(free["Fz"].astype(float), free["carries"].astype(float), rtol=1e-14)
     # The stiffness matrix's rows add up to 0: moving the whole stack changes nothing.
-    K = rod.stiffness_matrix()
+    K = rod.stiffness_matrix(dtype=np.longdouble)
     np.testing.assert_allclose(K.sum(axis=1).astype(float), 0, atol=1e-12 * float(K.max()))
     assert forces["Fz"].sum() == pytest.approx(0, abs=1e-12)
+
+
+def test_results_are_float64_by_default_and_the_80_bit_values_rounded():
+    rod = tovirel.Stack.from_json(json.dumps(ROD))
+    ring = {"D_in": "10mm", "D_out": "30mm", "h": "20mm", "Br": "N42"}
+    hot = tovirel.Stack.from_frame([{**ring, "z": "-30mm"}, {**ring, "z": "0"}])
+    calls = [lambda **dtype: rod.forces(**dtype)[["z", "Fz", "k"]],
+             lambda **dtype: rod.stiffness_matrix(**dtype),
+             lambda **dtype: rod.field([0, "5mm"], "40mm", **dtype),
+             lambda **dtype: rod.balance("0", "200mm", **dtype).magnets[["z", "Fz", "k", "carries"]],
+             lambda **dtype: hot.demagnetisation(**dtype).drop(columns=["name", "note"])]
+    for call in calls:
+        default, full = np.asarray(call()), np.asarray(call(dtype=np.longdouble))
+        assert default.dtype == np.float64 and full.dtype == np.longdouble
+        assert all_bits(default) == all_bits(full.astype(np.float64))
+    default, full = rod.balance("0", "200mm"), rod.balance("0", "200mm", dtype=np.longdouble)
+    for name in ("eigenvalues", "frequencies", "largest_residual"):
+        assert np.asarray(getattr(default, name)).dtype == np.float64, name
+        assert all_bits(getattr(default, name)) == all_bits(
+            np.asarray(getattr(full, name)).astype(np.float64)), name
+    with pytest.raises(tovirel.InputError, match="dtype"):
+        rod.forces(dtype=np.float32)
 
 
 def test_a_frame_gives_the_files_bits():
     frame = pd.DataFrame(ROD["magnets"])  # load and name are NaN where a row has none
     from_frame = tovirel.Stack.from_frame(frame)
     from_json = tovirel.Stack.from_json(json.dumps(ROD))
-    assert all_bits(from_frame.forces()["Fz"]) == all_bits(from_json.forces()["Fz"])
+    full = from_json.forces(dtype=np.longdouble)
+    assert all_bits(from_frame.forces(dtype=np.longdouble)["Fz"]) == all_bits(full["Fz"])
     listed = tovirel.Stack.from_frame(ROD["magnets"])
-    assert all_bits(listed.forces()["k"]) == all_bits(from_json.forces()["k"])
+    assert all_bits(listed.forces(dtype=np.longdouble)["k"]) == all_bits(full["k"])
     assert from_json.notes[0] == "magnet 1 (base) Br N42: typical remanence 1.30 T"
     field = from_json.field([0, "5mm"], "40mm")
     assert list(field.columns) == ["x", "z", "Bx", "Bz", "B"] and field["Bx"][0] == 0
