@@ -77,8 +77,9 @@ Commands:
          the real magnet's pull, its recoil permeability mu_r on the magnet and on its image
          (whose magnetisation, the induced part included, mirrors the magnet's): minus the real
          force of the image pair (see --real; equal magnets, the case checked best), the plate
-         staying ideal; with mu_r 1 the ideal pull's bits. Text: a "real pull" line with mu_r;
-         JSON: "real" (N) and "mur" under "pull".
+         staying ideal; with mu_r 1 the ideal pull's bits. Finite elements of a 20 x 10 mm
+         disc (mu_r 1.05) over a steel block agree to 0.005 points of the change (-3.33 % at
+         1 mm). Text: a "real pull" line with mu_r; JSON: "real" (N) and "mur" under "pull".
   sweep  VAR (s, dZ, x, z, T1, T2, T, gap or offset) at N evenly spaced values from FROM to
          TO. gap: the pull on an ideal plate, magnet 1's inputs alone; CSV gap, pull, error;
          --plot draws the pull; --real adds a "real pull" column and line. offset: the forces on magnet 2 offset sideways (as point
