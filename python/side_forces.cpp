@@ -1,6 +1,7 @@
-// The plate's pull on magnet 1 at each gap, and the forces and torque on magnet 2 at each
-// sideways offset, on the exact physics (exact/plate_pull.h, exact/offset_force.h), in the
-// calculation's floating-point environment with the GIL released.
+// The plate's pull on magnet 1 at each gap (the ideal magnet's and the real one's), and the
+// forces and torque on magnet 2 at each sideways offset, on the exact physics (exact/plate_pull.h,
+// studies/real_force.h, exact/offset_force.h), in the calculation's floating-point environment
+// with the GIL released.
 #include "python/side_forces.h"
 
 #include <pybind11/numpy.h>
@@ -8,12 +9,14 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "exact/offset_force.h"
 #include "exact/plate_pull.h"
 #include "numeric/fp_environment.h"
 #include "python/inputs.h"
+#include "studies/real_force.h"
 
 namespace py = pybind11;
 
@@ -59,6 +62,29 @@ LongDoubles PlatePull(const LongDoubles& system, const LongDoubles& gaps) {
   return pulls;
 }
 
+// The real magnet's pull at each gap, magnet 1's recoil permeability `mur` (one long double: a
+// Python float would round it) on the magnet and its image; ValueError naming the gap where the
+// recoil correction gives nothing.
+LongDoubles RealPlatePull(const LongDoubles& system, const LongDoubles& gaps,
+                          const LongDoubles& mur) {
+  const model::MagnetSystem m = MembersOf(system);
+  if (mur.size() != 1) {
+    throw py::value_error("one recoil permeability");
+  }
+  const long double mu = *mur.data();
+  LongDoubles pulls(gaps.size());
+  long double* out = pulls.mutable_data();
+  OverValues(gaps, "gap", [&](py::ssize_t i, long double gap) {
+    std::string why;
+    const std::optional<long double> pull = studies::RealPlatePull(m, gap, mu, &why);
+    if (!pull) {
+      throw std::invalid_argument("no real pull: " + why);
+    }
+    out[i] = *pull;
+  });
+  return pulls;
+}
+
 py::tuple OffsetForces(const LongDoubles& system, const LongDoubles& offsets) {
   const model::MagnetSystem m = MembersOf(system);
   LongDoubles Fx(offsets.size()), Fz(offsets.size()), torque(offsets.size());
@@ -88,6 +114,7 @@ py::tuple OffsetForces(const LongDoubles& system, const LongDoubles& offsets) {
 
 void AddSideForceBinding(py::module_& module) {
   module.def("plate_pull", &PlatePull, py::arg("system"), py::arg("gaps"));
+  module.def("real_plate_pull", &RealPlatePull, py::arg("system"), py::arg("gaps"), py::arg("mur"));
   module.def("offset_forces", &OffsetForces, py::arg("system"), py::arg("offsets"));
 }
 

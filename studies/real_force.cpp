@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "exact/plate_pull.h"
 #include "exact/recoil_force.h"
 #include "numeric/number_text.h"
 
@@ -19,10 +20,10 @@ RecoilPermeabilities RecoilOf(const core::Configuration& c) {
   return {MurOf(c.material1), MurOf(c.material2)};
 }
 
-std::vector<std::string> RecoilWarnings(const core::Configuration& c) {
+std::vector<std::string> RecoilWarnings(const core::Configuration& c, int magnets) {
   std::vector<std::string> warnings;
   const RecoilPermeabilities mu = RecoilOf(c);
-  for (int magnet = 1; magnet <= 2; ++magnet) {
+  for (int magnet = 1; magnet <= magnets; ++magnet) {
     const long double mur = magnet == 1 ? mu.mur1 : mu.mur2;
     if (mur < 1 || mur > kLargestCheckedMur) {
       warnings.push_back("magnet " + std::to_string(magnet) + ": recoil permeability " +
@@ -33,9 +34,9 @@ std::vector<std::string> RecoilWarnings(const core::Configuration& c) {
   return warnings;
 }
 
-std::vector<std::string> RecoilNotes(const core::Configuration& c) {
+std::vector<std::string> RecoilNotes(const core::Configuration& c, int magnets) {
   std::vector<std::string> notes;
-  for (int magnet = 1; magnet <= 2; ++magnet) {
+  for (int magnet = 1; magnet <= magnets; ++magnet) {
     const std::optional<core::Material>& material = magnet == 1 ? c.material1 : c.material2;
     if (!material) {
       notes.push_back("magnet " + std::to_string(magnet) +
@@ -69,6 +70,16 @@ std::optional<RealForceValue> RealForce(const model::MagnetSystem& m,
     return std::nullopt;
   }
   return RealForceValue{r.real, r.ideal, r.change};
+}
+
+std::optional<long double> RealPlatePull(const model::MagnetSystem& m, long double gap,
+                                         long double mur, std::string* why) {
+  const std::optional<RealForceValue> real =
+      RealForce(exact::PlateImagePair(m, gap), {mur, mur}, why);
+  if (!real) {
+    return std::nullopt;
+  }
+  return -real->F12;
 }
 
 }  // namespace studies

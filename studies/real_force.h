@@ -23,9 +23,10 @@ RecoilPermeabilities RecoilOf(const core::Configuration& c);
 // The range over which the correction is checked against finite elements: mu_r from 1 to 1.1.
 inline constexpr long double kLargestCheckedMur = 1.1L;
 // A warning for each magnet whose mu_r lies outside that range ("magnet 1: mu_r 1.2 lies beyond
-// 1.1, ..."), and a note for a material that gives no mur (taken as 1).
-std::vector<std::string> RecoilWarnings(const core::Configuration& c);
-std::vector<std::string> RecoilNotes(const core::Configuration& c);
+// 1.1, ..."), and a note for a material that gives no mur (taken as 1); of magnet 1 alone where
+// `magnets` is 1 (the pull on a plate).
+std::vector<std::string> RecoilWarnings(const core::Configuration& c, int magnets = 2);
+std::vector<std::string> RecoilNotes(const core::Configuration& c, int magnets = 2);
 
 struct RealForceValue {
   long double F12 = 0;     // N
@@ -38,5 +39,13 @@ struct RealForceValue {
 // force (near a change of the force's sign), beyond the correction's reach.
 std::optional<RealForceValue> RealForce(const model::MagnetSystem& m,
                                         const RecoilPermeabilities& mu, std::string* why = nullptr);
+
+// The real pull (N, positive toward the plate) of magnet 1, of recoil permeability `mur`, on the
+// ideal plate `gap` from its face (exact/plate_pull.h). Outside the plate the field is that of
+// the magnet and its mirror image, whose magnetisation, the induced part included, mirrors the
+// magnet's: the pull is minus the real force of the image pair, mu_r on both. With mur 1 it is
+// ExactPlatePull to the bit. Nothing where RealForce gives nothing (`why` says why).
+std::optional<long double> RealPlatePull(const model::MagnetSystem& m, long double gap,
+                                         long double mur, std::string* why = nullptr);
 
 }  // namespace studies

@@ -15,17 +15,20 @@ CommandRun::CommandRun(const CommandLine& line, std::ostream& err, const char* c
 core::Configuration CommandRun::ReadInputs() {
   core::Configuration c = core::ReadConfiguration(line_.inputs, "--", line_.materials);
   if (line_.real) {
-    AddRecoilNotes(c);
+    // The pull on a plate (pull, sweep gap) takes magnet 1 alone.
+    const bool plate = line_.command == Command::kPull ||
+                       (line_.command == Command::kSweep && line_.variable == SweepVariable::kGap);
+    AddRecoilNotes(c, plate ? 1 : 2);
   }
   TellNotes(c);
   return c;
 }
 
-void AddRecoilNotes(core::Configuration& c) {
-  for (std::string& note : studies::RecoilNotes(c)) {
+void AddRecoilNotes(core::Configuration& c, int magnets) {
+  for (std::string& note : studies::RecoilNotes(c, magnets)) {
     c.notes.push_back(std::move(note));
   }
-  for (std::string& warning : studies::RecoilWarnings(c)) {
+  for (std::string& warning : studies::RecoilWarnings(c, magnets)) {
     c.warnings.push_back(std::move(warning));
   }
 }

@@ -28,8 +28,9 @@ inline Physics PhysicsOf(const CommandLine& line) {
 }
 
 // Where the real physics calculates: the notes on magnets taken as ideal and the warnings on
-// recoil permeabilities beyond the checked range, into the configuration's.
-void AddRecoilNotes(core::Configuration& c);
+// recoil permeabilities beyond the checked range, into the configuration's; of magnet 1 alone
+// where `magnets` is 1.
+void AddRecoilNotes(core::Configuration& c, int magnets = 2);
 
 class CommandRun {
  public:

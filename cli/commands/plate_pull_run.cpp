@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "exact/plate_pull.h"
+#include "studies/real_force.h"
 
 namespace cli {
 
@@ -31,6 +32,23 @@ std::optional<long double> PlatePullOf(const core::Configuration& c, long double
     }
     return std::nullopt;
   }
+}
+
+long double PlateMur(const core::Configuration& c) {
+  return studies::RecoilOf(c).mur1;
+}
+
+std::optional<long double> RealPlatePullOf(const core::Configuration& c, long double gap,
+                                           std::string* why) {
+  std::string reason;
+  const std::optional<long double> pull = studies::RealPlatePull(c.m, gap, PlateMur(c), &reason);
+  if (pull && std::isfinite(*pull)) {
+    return pull;
+  }
+  if (why != nullptr) {
+    *why = pull ? "the real pull is not a finite number" : reason;
+  }
+  return std::nullopt;
 }
 
 }  // namespace cli

@@ -21,4 +21,12 @@ std::optional<std::string> PullRefusal(const core::Configuration& c,
 std::optional<long double> PlatePullOf(const core::Configuration& c, long double gap,
                                        std::string* why);
 
+// Magnet 1's recoil permeability mu_r (1 for a bare remanence number), its image's alike.
+long double PlateMur(const core::Configuration& c);
+
+// The real magnet's pull (N) at the gap (studies::RealPlatePull), with PlateMur; nothing where
+// the recoil correction gives nothing (`why` says why).
+std::optional<long double> RealPlatePullOf(const core::Configuration& c, long double gap,
+                                           std::string* why);
+
 }  // namespace cli

@@ -1,6 +1,6 @@
 // sweep gap: the pull of magnet 1 on the ideal steel plate over a range of gaps; sweep offset: the
-// forces and torque on magnet 2 over a range of sideways offsets. Both on the exact physics, CSV
-// rows in order and optionally a chart.
+// forces and torque on magnet 2 over a range of sideways offsets. Both on the exact physics (the
+// pull with --real also the real magnet's), CSV rows in order and optionally a chart.
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -53,9 +53,14 @@ int SweepGap(const CommandLine& line, CommandRun& run, const core::Configuration
   chart.title =
       "pull of magnet 1 on an ideal steel plate against the gap\n" + Magnet1Line(c, units);
   chart.xLabel = units.Axis("gap", Quantity::kLength);
-  charts::LineSeries pulls{"pull", {}, 0, false};
-  out << CsvRow(
-      {units.Column("gap", Quantity::kLength), units.Column("pull", Quantity::kForce), "error"});
+  charts::LineSeries pulls{"pull", {}, 0, false}, realPulls{"real pull", {}, 1, false};
+  std::vector<std::string> header{units.Column("gap", Quantity::kLength),
+                                  units.Column("pull", Quantity::kForce)};
+  if (line.real) {
+    header.push_back(units.Column("real pull", Quantity::kForce));
+  }
+  header.push_back("error");
+  out << CsvRow(header);
   CsvRowBuffer row;
   std::size_t failed = 0;
   for (std::size_t i = 0; i < line.count; ++i) {
@@ -69,12 +74,28 @@ int SweepGap(const CommandLine& line, CommandRun& run, const core::Configuration
       row.Add("");
       ++failed;
     }
-    row.Add(why.empty() ? "" : "pull: " + why);
+    std::string error = why.empty() ? "" : "pull: " + why;
+    if (line.real) {
+      std::string realWhy;
+      const std::optional<long double> real = RealPlatePullOf(c, gap, &realWhy);
+      if (real) {
+        AddFull(row, units, Quantity::kForce, *real);
+      } else {
+        row.Add("");
+        error += (error.empty() ? "" : "; ") + ("real pull: " + realWhy);
+      }
+      realPulls.y.push_back(Drawn(real, Force, units));
+    }
+    row.Add(error);
     row.WriteTo(out);
     chart.x.push_back(static_cast<double>(units.Convert(Quantity::kLength, gap)));
     pulls.y.push_back(Drawn(pull, Force, units));
   }
-  chart.panels.push_back({units.Axis("pull", Quantity::kForce), {std::move(pulls)}, true});
+  std::vector<charts::LineSeries> drawn{std::move(pulls)};
+  if (line.real) {
+    drawn.push_back(std::move(realPulls));
+  }
+  chart.panels.push_back({units.Axis("pull", Quantity::kForce), std::move(drawn), true});
   if (failed == line.count) {
     err << "tovirel-cli: sweep gap: no pull could be computed\n";
     return kExitFault;

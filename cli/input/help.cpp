@@ -73,10 +73,16 @@ Commands:
          force between them at twice the gap. A real plate saturates near the pole and has a
          finite thickness, so it pulls less, most at contact: vendors' catalogue pulls,
          measured at contact on a thick ground plate of mild steel, lie some 20 to 40 % below
-         (see the README). Text or --format json ("pull": value in N, "gap").
+         (see the README). Text or --format json ("pull": value in N, "gap"). --real adds
+         the real magnet's pull, its recoil permeability mu_r on the magnet and on its image
+         (whose magnetisation, the induced part included, mirrors the magnet's): minus the real
+         force of the image pair (see --real; equal magnets, the case checked best), the plate
+         staying ideal; with mu_r 1 the ideal pull's bits. Finite elements of a 20 x 10 mm
+         disc (mu_r 1.05) over a steel block agree to 0.005 points of the change (-3.33 % at
+         1 mm). Text: a "real pull" line with mu_r; JSON: "real" (N) and "mur" under "pull".
   sweep  VAR (s, dZ, x, z, T1, T2, T, gap or offset) at N evenly spaced values from FROM to
          TO. gap: the pull on an ideal plate, magnet 1's inputs alone; CSV gap, pull, error;
-         --plot draws the pull. offset: the forces on magnet 2 offset sideways (as point
+         --plot draws the pull; --real adds a "real pull" column and line. offset: the forces on magnet 2 offset sideways (as point
          --offset); CSV offset, Fx, Fz, torque, error; --plot draws Fx and Fz, with the
          torque below. For the others, CSV: VAR,
          the other distance, B12x, B12z, B12, Fi12, F12, the stiffness "grid k" = -dF12/dVAR
@@ -241,7 +247,8 @@ Commands:
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
-  --real   The real magnets' force beside the exact ideal one (point, sweep, solve, tolerance):
+  --real   The real magnets' force beside the exact ideal one (point, sweep, solve, tolerance;
+         pull: the real magnet's pull on the ideal plate):
          each magnet's magnetisation yields to the field by its recoil permeability mu_r (B =
          mu0 mu_r H + Br on the straight, reversible part of its demagnetisation curve), mu_r
          from its grade (typical datasheet values: Nd-Fe-B and SmCo5 1.05, Sm2Co17 1.03, ferrite

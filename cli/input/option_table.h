@@ -95,8 +95,8 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
                   "of the study"},
     {.name = "real",
      .value = "",
-     .commands = kPoint | kSweep | kSolve | kTolerance,
-     .refusal = "applies to point, sweep, solve and tolerance only",
+     .commands = kPoint | kSweep | kSolve | kTolerance | kPull,
+     .refusal = "applies to point, sweep, solve, tolerance and pull only",
      .read = readers::SetReal,
      .excludes = "fixed-rules",
      .exclusion = "options --real and --{} exclude each other: --real calculates with the real "
@@ -204,7 +204,7 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
     {"point", "[INPUTS] [--format] [--exact] [--real] [--offset] [--demag] [--units]"},
     {"pull",
      "--gap [--D11] [--D12] [--h1] [--Br1] [--material1] [--material] [--T1] [--T] [--format] "
-     "[--exact] [--units]"},
+     "[--exact] [--real] [--units]"},
     {"sweep",
      "VAR FROM TO N [INPUTS] [--plot] [--size] [--exact] [--real] [--demag] [--units] "
      "[--threads]"},

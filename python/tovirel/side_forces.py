@@ -1,5 +1,6 @@
-"""The pull of a magnet on an ideal steel plate and the forces on a sideways-offset magnet 2, on
-the exact physics of the ideal magnets, vectorised over gaps and offsets."""
+"""The pull of a magnet on an ideal steel plate (the ideal magnet's, or the real one's) and the
+forces on a sideways-offset magnet 2, on the exact physics of the ideal magnets, vectorised over
+gaps and offsets."""
 
 from __future__ import annotations
 
@@ -30,7 +31,8 @@ def _lengths(values: Any, name: str) -> tuple[np.ndarray, tuple[int, ...]]:
     return array.reshape(-1), array.shape
 
 
-def pull(system: System, gap: Any, *, dtype: Any = np.float64) -> Any:
+def pull(system: System, gap: Any, *, physics: str | None = None,
+         dtype: Any = np.float64) -> Any:
     """The pull of magnet 1 on an ideal steel plate: ``tovirel-cli pull`` in Python.
 
     The plate is an infinite half-space, infinitely permeable and never saturated, facing one of
@@ -44,6 +46,10 @@ def pull(system: System, gap: Any, *, dtype: Any = np.float64) -> Any:
         Magnet 1's D11, D12, h1 and Br1 (magnet 2 and the distances are not used).
     gap : str, number or array
         Gaps (m, or texts with units: "1mm"), 0 up.
+    physics : {"exact", "real"}, optional
+        "exact" (the default): the ideal magnet's pull. "real": the real magnet's, with magnet 1's
+        recoil permeability (its material's ``mur``, 1 without one) on the magnet and its image,
+        as ``tovirel-cli pull --real``; with mu_r 1 the ideal pull's bits. The plate stays ideal.
     dtype : {numpy.float64, numpy.longdouble}, optional
         The results' type; ``numpy.longdouble`` gives ``tovirel-cli pull``'s bits.
 
@@ -55,7 +61,8 @@ def pull(system: System, gap: Any, *, dtype: Any = np.float64) -> Any:
     Raises
     ------
     InputError
-        A negative or non-finite gap.
+        A negative or non-finite gap, a physics other than "exact" and "real", or a real pull
+        where the recoil correction does not hold.
 
     Examples
     --------
@@ -65,8 +72,19 @@ def pull(system: System, gap: Any, *, dtype: Any = np.float64) -> Any:
     """
     _checks.system(system, "pull")
     chosen = _checks.result_type(dtype)
+    physics = _checks.physics(physics)
+    if physics == "fixed rules":
+        raise InputError("pull has no fixed rules: physics 'exact' or 'real'", input="physics")
     gaps, shape = _lengths(gap, "gap")
-    pulls = _checks.as_type(_core.plate_pull(system._values, gaps), chosen).reshape(shape)
+    if physics == "real":
+        mur = _checks.recoil_permeabilities(system)[:1]
+        try:
+            values = _core.real_plate_pull(system._values, gaps, mur)
+        except ValueError as error:
+            raise InputError(str(error), input="physics") from None
+    else:
+        values = _core.plate_pull(system._values, gaps)
+    pulls = _checks.as_type(values, chosen).reshape(shape)
     return pulls[()] if shape == () else pulls
 
 

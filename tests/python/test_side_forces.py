@@ -32,6 +32,20 @@ def test_pull_is_the_command_lines_and_the_image_pairs_force():
     assert np.all(np.diff(pulls.ravel()) < 0)
 
 
+def test_real_pull_is_the_command_lines_and_the_ideal_pull_at_mu_r_1():
+    run = subprocess.run([CLI, "pull", "--D11", "0", "--D12", "20mm", "--h1", "10mm", "--Br1",
+                          "N42", "--gap", "1mm", "--real", "--format", "json"],
+                         capture_output=True, text=True, check=True)
+    value = json.loads(run.stdout, parse_float=np.longdouble)["pull"]
+    system = tovirel.System(**DISC)
+    real = tovirel.pull(system, ["1mm", "2mm"], physics="real", dtype=np.longdouble)
+    assert bits(real[0]) == bits(value["real"])
+    assert np.all(real < tovirel.pull(system, ["1mm", "2mm"], dtype=np.longdouble))
+    bare = tovirel.System(D11=0, D12="20mm", h1="10mm", Br1=1.3)
+    assert bits(tovirel.pull(bare, "1mm", physics="real", dtype=np.longdouble)) == bits(
+        tovirel.pull(bare, "1mm", physics="exact", dtype=np.longdouble))
+
+
 def test_offset_forces_are_the_command_lines_and_the_axial_force_on_the_axis():
     system = tovirel.System(s="2mm")
     forces = tovirel.offset_forces(system, [0, "1mm", 0.002], dtype=np.longdouble)
@@ -50,6 +64,7 @@ def test_offset_forces_are_the_command_lines_and_the_axial_force_on_the_axis():
         D11="20mm", D12="40mm", h1="10mm", D21="8mm", D22="18mm", h2="10mm", dZ=0), 0.002),
      "share volume"),
     (lambda: tovirel.pull(tovirel.System(**DISC), "-1mm"), "from 0 up"),
+    (lambda: tovirel.pull(tovirel.System(**DISC), "1mm", physics="fixed rules"), "no fixed rules"),
 ])
 def test_refusals(call, message):
     with pytest.raises(tovirel.InputError, match=message):

@@ -60,6 +60,58 @@ TEST(Pull, WritesTheExactPullOfTheImagePairInTextJsonAndSweeps) {
   EXPECT_EQ(Full(table.rows[0].at("pull [N]")), exact::ExactPlatePull(Disc(), 0));
 }
 
+// The real pull is minus the real force of the explicit image pair (point --real: two equal
+// magnets at s = 2 gap, attracting), mu_r on both; with mu_r 1 it is the ideal pull's bits, and
+// with mu_r > 1 below it (each magnet's own field weakens it more than the other's strengthens it).
+TEST(Pull, RealIsMinusTheRealForceOfTheImagePair) {
+  const std::vector<std::string> disc{"--D11", "0", "--D12", "20mm", "--h1", "10mm"};
+  const auto pull = [&](const std::string& br, const std::string& gap) {
+    std::vector<std::string> args{"pull", "--Br1", br, "--gap", gap, "--real", "--format", "json"};
+    args.insert(args.end(), disc.begin(), disc.end());
+    return RunInProcess(args);
+  };
+  const auto n42 = pull("N42", "1mm");
+  ASSERT_EQ(n42.status, 0) << n42.err;
+  EXPECT_EQ(JsonValue(n42.out, "mur"), 1.05L);
+  const auto pair =
+      RunInProcess({"point", "--D11", "0",   "--D12",  "20mm",     "--h1", "10mm", "--Br1",
+                    "N42",   "--D21", "0",   "--D22",  "20mm",     "--h2", "10mm", "--Br2",
+                    "N42",   "--s",   "2mm", "--real", "--format", "json"});
+  ASSERT_EQ(pair.status, 0) << pair.err;
+  EXPECT_EQ(JsonValue(n42.out, "real"), -JsonValue(pair.out, "real"));
+  EXPECT_LT(JsonValue(n42.out, "real"), JsonValue(n42.out, "pull"));
+  EXPECT_EQ(n42.err.find("magnet 2"), std::string::npos) << n42.err;  // the plate has no mu_r
+
+  const auto ideal = pull("1.3", "1mm");
+  ASSERT_EQ(ideal.status, 0) << ideal.err;
+  EXPECT_EQ(JsonValue(ideal.out, "real"), exact::ExactPlatePull(Disc(), 0.001L));
+  EXPECT_EQ(JsonValue(ideal.out, "mur"), 1);
+  EXPECT_NE(ideal.err.find("magnet 1 has no material"), std::string::npos) << ideal.err;
+  EXPECT_EQ(ideal.err.find("magnet 2"), std::string::npos) << ideal.err;
+
+  std::vector<std::string> args{"pull", "--Br1", "N42", "--gap", "0", "--real"};
+  args.insert(args.end(), disc.begin(), disc.end());
+  const auto text = RunInProcess(args);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("real pull = "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("(mu_r = 1.05), -"), std::string::npos) << text.out;
+
+  args = {"sweep", "gap", "0", "2mm", "3", "--Br1", "N42", "--real"};
+  args.insert(args.end(), disc.begin(), disc.end());
+  const auto sweep = RunInProcess(args);
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const cli_test::Table table = ParseCsv(sweep.out);
+  ASSERT_EQ(table.rows.size(), 3u);
+  EXPECT_EQ(Full(table.rows[1].at("real pull [N]")), JsonValue(n42.out, "real"));
+  for (const auto& row : table.rows) {
+    EXPECT_LT(Full(row.at("real pull [N]")), Full(row.at("pull [N]")));
+    EXPECT_EQ(row.at("error"), "");
+  }
+  args = {"sweep", "gap", "0", "2mm", "3"};
+  args.insert(args.end(), disc.begin(), disc.end());
+  EXPECT_EQ(ParseCsv(RunInProcess(args).out).rows[0].count("real pull [N]"), 0u);
+}
+
 TEST(Pull, RefusesWhatDoesNotApplyToAPlate) {
   struct Case {
     std::vector<std::string> args;
