@@ -74,7 +74,7 @@ std::set<std::string> CompletionOptions(const std::string& completion, const std
   return words;
 }
 
-const char* const kCommands[] = {"point", "sweep", "map",  "batch",
+const char* const kCommands[] = {"point", "sweep",     "map",  "batch",
                                  "solve", "tolerance", "pull", "stack"};
 
 // The checks the normal build makes as it compiles, for the builds that cannot.
@@ -143,7 +143,7 @@ struct Refusal {
 const std::set<std::string> kAll = {"point", "sweep",     "map",  "batch",
                                     "solve", "tolerance", "pull", "stack"};
 const std::set<std::string> kAllButStack = {"point", "sweep",     "map", "batch",
-                                             "solve", "tolerance", "pull"};
+                                            "solve", "tolerance", "pull"};
 const std::set<std::string> kAllButBatch = {"point", "sweep", "map", "solve", "tolerance"};
 const std::set<std::string> kMagnet1 = {"point", "sweep", "map", "solve", "tolerance", "pull"};
 const std::set<std::string> kPointSweepMapTolerance = {"point", "sweep", "map", "tolerance"};
@@ -157,12 +157,22 @@ const std::vector<Refusal> kRefusals = {
      "json",
      {"point", "tolerance", "pull", "stack"},
      "applies to point, pull, tolerance and stack only: sweep, map, solve and batch write CSV"},
-    {"plot", "a.svg", {"sweep", "map", "tolerance"}, "applies to sweep, map and tolerance only"},
+    // stack takes --plot with --sweep, which the others refuse in its place.
+    {"plot",
+     "a.svg",
+     {"sweep", "map", "tolerance", "stack"},
+     "applies to sweep, map, tolerance and stack --sweep only",
+     {"--sweep", "z", "0", "1", "11"}},
     {"size",
      "500x400",
-     {"sweep", "map", "tolerance"},
+     {"sweep", "map", "tolerance", "stack"},
      "sizes the picture of --plot, which is not given",
-     {"--plot", "a.svg"}},
+     {"--plot", "a.svg", "--sweep", "z", "0", "1", "11"}},
+    {"sweep",
+     "z",
+     {"stack"},
+     "applies to stack only (the sweep command sweeps a pair)",
+     {"0", "1", "11"}},
     {"threads",
      "2",
      {"sweep", "map", "batch", "solve", "tolerance"},
