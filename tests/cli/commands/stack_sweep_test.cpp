@@ -42,10 +42,11 @@ TEST(StackSweep, OneOrTwoMagnetsGiveTheBitsOfSweepExact) {
   const struct {
     std::vector<std::string> sweep;  // VAR FROM TO N and the other coordinate
     bool oneMagnet;
+    bool onRims = false;  // passes through rims, where the radial field is infinite
   } kCases[] = {
       // Along z past magnet 1's rim at x = D12 / 2: its four rims are grid points (infinite
       // radial field there).
-      {{"z", "-0.03125", "0.03125", "129", "--x", "0.015625"}, false},
+      {{"z", "-0.03125", "0.03125", "129", "--x", "0.015625"}, false, true},
       {{"z", "-0.05", "0.05", "101", "--x", "0.004", "--units", "mm"}, false},
       {{"x", "0", "0.04", "81", "--z", "0.01"}, false},
       {{"x", "0", "0.03", "61", "--z", "-0.012"}, true},
@@ -83,7 +84,7 @@ TEST(StackSweep, OneOrTwoMagnetsGiveTheBitsOfSweepExact) {
       EXPECT_EQ(g.rows[i].at("error"), "");
       infinite |= g.rows[i].at(columns[1]) == "inf" || g.rows[i].at(columns[1]) == "-inf";
     }
-    EXPECT_EQ(infinite, c.sweep[5] == "0.015625") << var;
+    EXPECT_EQ(infinite, c.onRims) << var;
   }
 }
 
