@@ -16,6 +16,7 @@
 #include "cli/output/chart_title.h"
 #include "cli/output/output_units.h"
 #include "cli/output/result_columns.h"
+#include "core/parallel.h"
 #include "exact/exact.h"
 #include "numeric/number_text.h"
 #include "studies/exact_values.h"
@@ -111,6 +112,26 @@ int RunStackSweep(const studies::Stack& stack, const std::string& fileName, cons
   header.push_back("error");
   out << CsvRow(header);
 
+  // Far from the magnets each point costs some 100 us a magnet (the multipole series): the
+  // points are calculated on the worker threads, each with the bits of a single run.
+  struct Point {
+    std::optional<studies::ExactField> field;
+    std::string why;  // where the exact physics refuses the point
+  };
+  std::vector<Point> points(sweep.grid.count);
+  core::ParallelFor(
+      points.size(),
+      [&](std::size_t i) {
+        const long double v = GridValue(sweep.grid.from, sweep.grid.to, sweep.grid.count, i);
+        try {
+          points[i].field =
+              FieldOf(studies::StackFieldAt(stack, alongX ? v : other, alongX ? other : v));
+        } catch (const std::exception& e) {
+          points[i].why = e.what();
+        }
+      },
+      line.threads);
+
   charts::LineChart chart;
   std::vector<std::optional<double>> y[3];
   std::size_t refused = 0;
@@ -119,14 +140,12 @@ int RunStackSweep(const studies::Stack& stack, const std::string& fileName, cons
   for (std::size_t i = 0; i < sweep.grid.count; ++i) {
     const long double v = GridValue(sweep.grid.from, sweep.grid.to, sweep.grid.count, i);
     AddFull(row, units, Quantity::kLength, v);
-    std::optional<studies::ExactField> field;
+    const std::optional<studies::ExactField>& field = points[i].field;
     std::string error;
-    try {
-      field = FieldOf(studies::StackFieldAt(stack, alongX ? v : other, alongX ? other : v));
-    } catch (const std::exception& e) {
-      error = std::string("the exact physics cannot take this point: ") + e.what();
+    if (!field) {
+      error = "the exact physics cannot take this point: " + points[i].why;
       if (refused++ == 0) {
-        firstRefusal = units.Equation(name, Quantity::kLength, v) + ": " + e.what();
+        firstRefusal = units.Equation(name, Quantity::kLength, v) + ": " + points[i].why;
       }
     }
     if (field) {

@@ -221,8 +221,8 @@ Commands:
          height along z, and along x the radii of the magnets the line passes through.
          The magnets are ideal (uniform magnetisation, recoil permeability
          1, on one axis): real rings (mur 1.05) differ by a few percent near contact.
-  --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
-         core unless given. The results are the same bits whatever the number.
+  --threads N  The worker threads of sweep, map, solve, batch, tolerance and stack --sweep: 1 to
+         1024; one per core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
          limits in the --units chosen) or ru (the window's Russian texts, numbers in SI). The
          environment variable TOVIREL_LANG sets it too; --lang comes first. Only the texts

@@ -76,8 +76,9 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
      readers::ReadFormat},
     {"plot", "FILE.svg|FILE.png", kSweep | kMap | kTolerance | kStack,
      "applies to sweep, map, tolerance and stack --sweep only", readers::ReadPlotFile},
-    {"threads", "N", kEveryCommand & ~kPoint & ~kPull & ~kStack,
-     "applies to the commands that calculate many points: sweep, map, solve, batch and tolerance",
+    {"threads", "N", kEveryCommand & ~kPoint & ~kPull,
+     "applies to the commands that calculate many points: sweep, map, solve, batch, tolerance "
+     "and stack --sweep",
      readers::ReadThreads},
     {.name = "T-range",
      .value = "T1..T2",
@@ -225,7 +226,8 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
     {"map", "XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot] [--size] [--exact] [--units] [--threads]"},
     {"batch", "FILE.csv|- [--exact] [--units] [--threads]"},
     {"stack", "FILE.json|- [--format] [--x] [--z] [--from] [--to] [--demag] [--units]"},
-    {"stack", "FILE.json|- --sweep [--x] [--z] [--from] [--to] [--plot] [--size] [--units]"},
+    {"stack",
+     "FILE.json|- --sweep [--x] [--z] [--from] [--to] [--plot] [--size] [--units] [--threads]"},
     {"tolerance",
      "[INPUTS] [--samples] [--seed] [--threads] [--format] [--tol] [--tol-D11] [--tol-D12] "
      "[--tol-h1] [--tol-D21] [--tol-D22] [--tol-h2] [--tol-s] [--tol-dZ] [--tol-Br1] [--tol-Br2] "

@@ -374,6 +374,9 @@ void CheckStack(const CommandLine& line, const GivenOptions& given) {
     if (IsGiven(given, "plot")) {
       throw UsageError("option --plot applies to stack --sweep only: it draws the sweep's field");
     }
+    if (IsGiven(given, "threads")) {
+      throw UsageError("option --threads applies to stack --sweep only: the forces are few");
+    }
     return;
   }
   const std::string swept = SweepVariableName(line.stackSweep->variable);

@@ -153,6 +153,7 @@ TEST(StackSweep, BadSweepsAndOptionsBesideItAreRefused) {
        pair,
        "option --demag does not apply to stack --sweep"},
       {{"--plot", "a.svg"}, pair, "option --plot applies to stack --sweep only"},
+      {{"--threads", "2"}, pair, "option --threads applies to stack --sweep only"},
       {{"--sweep", "z", "0", "1", "11"}, kFloating, "standard input: free magnets float within"},
   };
   for (const auto& c : kCases) {

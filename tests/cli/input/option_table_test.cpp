@@ -175,8 +175,10 @@ const std::vector<Refusal> kRefusals = {
      {"0", "1", "11"}},
     {"threads",
      "2",
-     {"sweep", "map", "batch", "solve", "tolerance"},
-     "applies to the commands that calculate many points: sweep, map, solve, batch and tolerance"},
+     {"sweep", "map", "batch", "solve", "tolerance", "stack"},
+     "applies to the commands that calculate many points: sweep, map, solve, batch, tolerance and "
+     "stack --sweep",
+     {"--sweep", "z", "0", "1", "11"}},
     {"demag",
      nullptr,
      {"point", "sweep", "tolerance", "stack"},
