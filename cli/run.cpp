@@ -55,7 +55,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     } else if (line.command == Command::kPull) {
       status = RunPull(line, out, err);
     } else if (line.command == Command::kStack) {
-      status = RunStack(line, in, out, err);
+      status = RunStack(line, charts, in, out, err);
     } else {
       status = RunBatch(line, in, out, err);
     }

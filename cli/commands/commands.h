@@ -27,8 +27,10 @@ int RunSideSweep(const CommandLine& line, const ChartWriters& charts, std::ostre
                  std::ostream& err);
 // Reads the file named by the command line, or `in` for "-".
 int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err);
-// Magnets on one axis from a JSON file (or `in` for "-"): forces, stiffnesses, field, balance.
-int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err);
+// Magnets on one axis from a JSON file (or `in` for "-"): forces, stiffnesses, field, balance;
+// with --sweep the field along a line instead.
+int RunStack(const CommandLine& line, const ChartWriters& charts, std::istream& in,
+             std::ostream& out, std::ostream& err);
 
 // Exit statuses.
 inline constexpr int kExitDone = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/commands/commands.h"
+#include "cli/commands/stack_sweep.h"
 #include "cli/output/full_number.h"
 #include "cli/output/json_string.h"
 #include "core/inputs.h"
@@ -252,7 +253,8 @@ void WriteJson(const studies::Stack& stack, const studies::StackForces& forces,
 
 }  // namespace
 
-int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunStack(const CommandLine& line, const ChartWriters& charts, std::istream& in,
+             std::ostream& out, std::ostream& err) {
   const std::string text = ReadStackText(line.batchFile, in);
   const std::string fileName = line.batchFile == "-" ? "standard input" : line.batchFile;
   studies::Stack stack;
@@ -279,6 +281,34 @@ int RunStack(const CommandLine& line, std::istream& in, std::ostream& out, std::
   }
   for (const std::string& warning : stack.warnings) {
     err << "tovirel-cli: warning: " << warning << '\n';
+  }
+  if (!floating && line.rangeGiven) {
+    err << "tovirel-cli: warning: " << fileName
+        << " has no free magnet: --from and --to (the range of free magnets) are not used"
+        << (line.stackSweep ? "; the sweep's range is --sweep's FROM and TO\n" : "\n");
+  }
+  if (line.stackSweep) {
+    try {
+      if (floating) {
+        stack = studies::BalanceStack(stack, line.from, line.to).stack;
+        // The CSV has no place for them: where the field's magnets float.
+        for (const studies::StackMagnet& magnet : stack.magnets) {
+          if (magnet.free) {
+            err << "tovirel-cli: " << magnet.name << " floats with its bottom face at z = "
+                << Shown(OutputUnits(line.units), Quantity::kLength, magnet.z) << '\n';
+          }
+        }
+      }
+    } catch (const studies::BalanceError& error) {
+      err << "tovirel-cli: " << fileName << ": no balance: " << error.what() << '\n';
+      return kExitRefused;
+    } catch (const std::exception& error) {
+      err << "tovirel-cli: " << fileName
+          << ": the exact physics cannot take this stack: " << error.what() << '\n';
+      return kExitFault;
+    }
+    const bool alongX = line.stackSweep->variable == SweepVariable::kX;
+    return RunStackSweep(stack, fileName, line, (alongX ? z : x).value_or(0), charts, out, err);
   }
   studies::StackForces forces;
   std::optional<studies::StackBalance> balance;

@@ -218,10 +218,17 @@ Commands:
          --demag checks each magnet as point --demag checks one of a pair, against the exact
          field of every magnet of the stack (its own included): worst H and where, Hcj at its
          temperature, the margin, the share past Hcj and Pc; JSON: "demagnetisation" in each
-         magnet's object. The magnets are ideal (uniform magnetisation, recoil permeability
+         magnet's object. --sweep x|z FROM TO N writes instead the stack's exact field at N
+         (2 to 100000) evenly spaced values of x (a radius, FROM >= 0) or z from FROM to TO
+         (FROM below TO), the other coordinate from --z or --x (0 unless given), free magnets
+         at their balance (their heights on standard error): CSV x or z, exact B12x, exact
+         B12z, exact B12, exact Fi12 (the columns of sweep --exact; a stack of two magnets
+         gives the pair's bits) and error; --plot draws Bx, Bz and B, shading each magnet's
+         height along z, and along x the radii of the magnets the line passes through.
+         The magnets are ideal (uniform magnetisation, recoil permeability
          1, on one axis): real rings (mur 1.05) differ by a few percent near contact.
-  --threads N  The worker threads of sweep, map, solve, batch and tolerance: 1 to 1024; one per
-         core unless given. The results are the same bits whatever the number.
+  --threads N  The worker threads of sweep, map, solve, batch, tolerance and stack --sweep: 1 to
+         1024; one per core unless given. The results are the same bits whatever the number.
   --lang en|ru  The language of the check messages and verdicts: en (English, the default;
          limits in the --units chosen) or ru (the window's Russian texts, numbers in SI). The
          environment variable TOVIREL_LANG sets it too; --lang comes first. Only the texts
@@ -346,6 +353,8 @@ Examples:
   tovirel-cli tolerance --D12 30mm --h1 10mm --Br1 N42 --D22 30mm --h2 10mm --Br2 N42 \
       --s 1mm --T-range 80C --samples 100000 --seed 1 --plot hist.png
   tovirel-cli stack rod.json --from 0 --to 200mm --units mm
+  tovirel-cli stack rod.json --from 0 --to 200mm --sweep z -10mm 120mm 261 --units mm \
+      --plot rod.png > rod.csv
 )";
 
 // `text` broken into lines of at most `width` characters at its spaces.

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/materials.h"
 #include "core/messages.h"
@@ -221,6 +222,44 @@ long double ReadDistanceFromZero(const std::string& option, const std::string& v
 }
 
 }  // namespace
+
+void ReadStackSweep(const std::string& option, std::string value, CommandLine& line) {
+  std::vector<std::string> words;
+  for (std::size_t from = 0;;) {
+    const std::size_t nul = value.find('\0', from);
+    words.push_back(value.substr(from, nul == std::string::npos ? std::string::npos : nul - from));
+    if (nul == std::string::npos) {
+      break;
+    }
+    from = nul + 1;
+  }
+  if (words.size() != 4) {
+    throw UsageError("option " + option + " needs x|z FROM TO N, as in: " + option +
+                     " z -10mm 60mm 141");
+  }
+  CommandLine::StackSweep sweep;
+  if (words[0] == "x" || words[0] == "z") {
+    sweep.variable = words[0] == "x" ? SweepVariable::kX : SweepVariable::kZ;
+  } else {
+    throw UsageError("option " + option + ": '" + numeric::EchoText(words[0]) +
+                     "' is not x or z (the stack's field along a radius or along the axis)");
+  }
+  const std::string swept = "option " + option + " " + words[0];
+  sweep.grid.from = ReadQuantity(swept + " FROM", words[1], Quantity::kLength);
+  sweep.grid.to = ReadQuantity(swept + " TO", words[2], Quantity::kLength);
+  // Two points at least: FROM and TO, both written.
+  sweep.grid.count = ReadCount(swept + " N", words[3], kMaxSweepPoints, 2);
+  if (!std::isfinite(sweep.grid.from) || !std::isfinite(sweep.grid.to)) {
+    throw UsageError(swept + ": FROM and TO must be finite");
+  }
+  if (!(sweep.grid.from < sweep.grid.to)) {
+    throw UsageError(swept + ": FROM must be below TO");
+  }
+  if (sweep.variable == SweepVariable::kX && sweep.grid.from < 0) {
+    throw UsageError(swept + ": radii from the axis, FROM not negative");
+  }
+  line.stackSweep = sweep;
+}
 
 void ReadGap(const std::string& option, std::string value, CommandLine& line) {
   line.gap = ReadDistanceFromZero(option, value, "the gap between the magnet and the plate");

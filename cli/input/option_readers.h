@@ -50,6 +50,9 @@ void ReadFrom(const std::string& option, std::string value, CommandLine& line);
 void ReadTo(const std::string& option, std::string value, CommandLine& line);
 void ReadSteps(const std::string& option, std::string value, CommandLine& line);
 
+// stack --sweep x|z FROM TO N (the four words joined by NUL bytes): N from 2 up.
+void ReadStackSweep(const std::string& option, std::string value, CommandLine& line);
+
 // pull --gap, point --offset: lengths not below 0.
 void ReadGap(const std::string& option, std::string value, CommandLine& line);
 void ReadOffset(const std::string& option, std::string value, CommandLine& line);

@@ -46,6 +46,9 @@ struct OptionSpec {
   std::string_view needless = {};
   // Its line in the list of inputs of --help; empty for the options that the usage names.
   std::string_view inputHelp = {};
+  // The arguments its value takes: more than one for a value of several words ("x|z FROM TO
+  // N"), which the reader gets joined by NUL bytes, a byte no argument holds.
+  std::size_t words = 1;
 
   constexpr bool TakesValue() const { return !value.empty(); }
 };
@@ -71,10 +74,11 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     {"format", "text|json|csv", kPoint | kTolerance | kPull | kStack,
      "applies to point, pull, tolerance and stack only: sweep, map, solve and batch write CSV",
      readers::ReadFormat},
-    {"plot", "FILE.svg|FILE.png", kSweep | kMap | kTolerance,
-     "applies to sweep, map and tolerance only", readers::ReadPlotFile},
-    {"threads", "N", kEveryCommand & ~kPoint & ~kPull & ~kStack,
-     "applies to the commands that calculate many points: sweep, map, solve, batch and tolerance",
+    {"plot", "FILE.svg|FILE.png", kSweep | kMap | kTolerance | kStack,
+     "applies to sweep, map, tolerance and stack --sweep only", readers::ReadPlotFile},
+    {"threads", "N", kEveryCommand & ~kPoint & ~kPull,
+     "applies to the commands that calculate many points: sweep, map, solve, batch, tolerance "
+     "and stack --sweep",
      readers::ReadThreads},
     {.name = "T-range",
      .value = "T1..T2",
@@ -119,7 +123,7 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
      "applies to point, sweep, tolerance and stack only", readers::SetDemagnetisation},
     {.name = "size",
      .value = "WxH",
-     .commands = kSweep | kMap | kTolerance,
+     .commands = kSweep | kMap | kTolerance | kStack,
      .refusal = "sizes the picture of --plot, which is not given",
      .read = readers::ReadPictureSize,
      .needs = "plot",
@@ -168,6 +172,12 @@ inline constexpr std::array kOptions = std::to_array<OptionSpec>({
     {"float", "", kSolve, kSolveOnly, readers::SetFloat},
     // It needs --float too, but a solve without a goal is told so first (see options.cpp).
     {"load", "MASS|FORCE", kSolve, kSolveOnly, readers::ReadLoad},
+    {.name = "sweep",
+     .value = "x|z FROM TO N",
+     .commands = kStack,
+     .refusal = "applies to stack only (the sweep command sweeps a pair)",
+     .read = readers::ReadStackSweep,
+     .words = 4},
     {"from", "A", kSolve | kStack, "applies to solve and stack only", readers::ReadFrom},
     {"to", "B", kSolve | kStack, "applies to solve and stack only", readers::ReadTo},
     {"steps", "N", kSolve, kSolveOnly, readers::ReadSteps},
@@ -216,6 +226,8 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
     {"map", "XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot] [--size] [--exact] [--units] [--threads]"},
     {"batch", "FILE.csv|- [--exact] [--units] [--threads]"},
     {"stack", "FILE.json|- [--format] [--x] [--z] [--from] [--to] [--demag] [--units]"},
+    {"stack",
+     "FILE.json|- --sweep [--x] [--z] [--from] [--to] [--plot] [--size] [--units] [--threads]"},
     {"tolerance",
      "[INPUTS] [--samples] [--seed] [--threads] [--format] [--tol] [--tol-D11] [--tol-D12] "
      "[--tol-h1] [--tol-D21] [--tol-D22] [--tol-h2] [--tol-s] [--tol-dZ] [--tol-Br1] [--tol-Br2] "

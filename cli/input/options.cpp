@@ -172,12 +172,31 @@ const OptionSpec& KnownOption(const std::string& name) {
 // The option's value: after "=", or else the next argument unless that is an option.
 std::string TakeValue(const OptionSpec& spec, const std::string& option,
                       std::optional<std::string> given, const std::vector<std::string>& args,
-                      std::size_t& i) {
+                      std::size_t& i, const CommandLine& line) {
   if (!spec.TakesValue()) {
     if (given) {
       throw UsageError("option " + option + " takes no value");
     }
     return {};
+  }
+  if (spec.words > 1) {
+    // Told before its words are looked for: a command that does not take it has no use for them.
+    if ((spec.commands & Mask(line.command)) == 0) {
+      throw UsageError("option " + option + " " + std::string(spec.refusal));
+    }
+    // The first word may follow "="; the others are the next arguments.
+    std::string words = given ? std::move(*given) : std::string();
+    for (std::size_t word = given ? 1 : 0; word < spec.words; ++word) {
+      if (i + 1 >= args.size() || LooksLikeOption(args[i + 1])) {
+        throw UsageError("option " + option + " needs " + std::string(spec.value));
+      }
+      words += (word == 0 ? "" : std::string(1, '\0')) + args[++i];
+    }
+    // A NUL byte of an argument (from a caller other than the shell) would shift the words.
+    if (static_cast<std::size_t>(std::count(words.begin(), words.end(), '\0')) + 1 != spec.words) {
+      throw UsageError("option " + option + ": a value holds a NUL byte");
+    }
+    return words;
   }
   if (given) {
     return std::move(*given);
@@ -199,7 +218,7 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
     if (!firstTime) {
       throw UsageError("option " + option + " is given twice");
     }
-    place->second = TakeValue(spec, option, std::move(argument.value), args, i);
+    place->second = TakeValue(spec, option, std::move(argument.value), args, i, line);
     spec.read(option, place->second, line);
   }
 }
@@ -341,6 +360,40 @@ void CheckSweep(const CommandLine& line, const GivenOptions& given) {
   }
 }
 
+// stack's free magnets take --from and --to together; --sweep writes the field as CSV (so no
+// text or JSON, and no demagnetisation check, which it would not write) and sets the
+// coordinate it sweeps; --plot draws that sweep.
+void CheckStack(const CommandLine& line, const GivenOptions& given) {
+  if (IsGiven(given, "from") != IsGiven(given, "to")) {
+    throw UsageError("stack: --from and --to go together, as the range of the free magnets");
+  }
+  if (IsGiven(given, "from") && !(line.from < line.to)) {
+    throw UsageError("stack: --from must be below --to");
+  }
+  if (!line.stackSweep) {
+    if (IsGiven(given, "plot")) {
+      throw UsageError("option --plot applies to stack --sweep only: it draws the sweep's field");
+    }
+    if (IsGiven(given, "threads")) {
+      throw UsageError("option --threads applies to stack --sweep only: the forces are few");
+    }
+    return;
+  }
+  const std::string swept = SweepVariableName(line.stackSweep->variable);
+  if (IsGiven(given, swept)) {
+    throw UsageError("option --" + swept + " cannot be given with stack --sweep " + swept +
+                     ": the sweep sets it");
+  }
+  if (IsGiven(given, "format")) {
+    throw UsageError("option --format does not apply to stack --sweep, which writes CSV");
+  }
+  if (IsGiven(given, "demag")) {
+    throw UsageError(
+        "option --demag does not apply to stack --sweep: the sweep writes the field alone "
+        "(leave out --sweep for each magnet's check)");
+  }
+}
+
 // Options that the command does not take, or that do not go together.
 void CheckOptionsFitCommand(CommandLine& line, const GivenOptions& given) {
   for (const OptionSpec& option : kOptions) {
@@ -355,10 +408,8 @@ void CheckOptionsFitCommand(CommandLine& line, const GivenOptions& given) {
     CheckSolve(line, given);
   } else if (line.command == Command::kSweep) {
     CheckSweep(line, given);
-  } else if (line.command == Command::kStack && IsGiven(given, "from") != IsGiven(given, "to")) {
-    throw UsageError("stack: --from and --to go together, as the range of the free magnets");
-  } else if (line.command == Command::kStack && IsGiven(given, "from") && !(line.from < line.to)) {
-    throw UsageError("stack: --from must be below --to");
+  } else if (line.command == Command::kStack) {
+    CheckStack(line, given);
   }
   line.rangeGiven = IsGiven(given, "from") && IsGiven(given, "to");
 }

@@ -81,6 +81,12 @@ struct CommandLine {
   GridAxis mapX, mapZ;
   // batch FILE, stack FILE
   std::string batchFile;
+  // stack --sweep x|z FROM TO N: the stack's field along x (variable kX) or z (kZ)
+  struct StackSweep {
+    SweepVariable variable = SweepVariable::kZ;
+    GridAxis grid;
+  };
+  std::optional<StackSweep> stackSweep;
   // --threads N of the parallel commands; 0 (not given): one per core.
   unsigned threads = 0;
   // tolerance: --samples, --seed, and the deviations, distribution and physics

@@ -11,6 +11,10 @@ bool Included(const ResultInfo& info, Columns columns) {
   return columns == Columns::kAll || info.which != Result::kF12;
 }
 
+std::string ExactColumn(const ResultInfo& info, const OutputUnits& units) {
+  return units.Column(std::string("exact ") + info.name, info.quantity);
+}
+
 }  // namespace
 
 void AddFull(CsvRowBuffer& row, const OutputUnits& units, Quantity q, long double si) {
@@ -47,7 +51,7 @@ void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& unit
                        Columns columns) {
   for (const ResultInfo& info : kResultInfo) {
     if (info.hasExact && Included(info, columns)) {
-      header.push_back(units.Column(std::string("exact ") + info.name, info.quantity));
+      header.push_back(ExactColumn(info, units));
     }
   }
   for (const ResultInfo& info : kResultInfo) {
@@ -103,6 +107,28 @@ void AppendExactValues(CsvRowBuffer& row, const PointResult& r, const OutputUnit
         continue;
       }
       AddFull(row, units, info.quantity, difference);
+    }
+  }
+}
+
+void AppendExactFieldHeader(std::vector<std::string>& header, const OutputUnits& units) {
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact && Included(info, Columns::kField)) {
+      header.push_back(ExactColumn(info, units));
+    }
+  }
+}
+
+void AppendExactFieldValues(CsvRowBuffer& row, const studies::ExactField& field,
+                            const OutputUnits& units) {
+  const studies::ExactValues values{field.B12x, field.B12z, field.B12, field.Fi12, 0, {}};
+  for (const ResultInfo& info : kResultInfo) {
+    if (info.hasExact && Included(info, Columns::kField)) {
+      if (info.which == Result::kFi12 && field.B12x == 0 && field.B12z == 0) {
+        row.Add("");
+      } else {
+        AddFull(row, units, info.quantity, *values.Of(info.which));
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "cli/calculation/evaluation.h"
 #include "cli/input/csv.h"
 #include "cli/output/output_units.h"
+#include "studies/exact_values.h"
 
 namespace cli {
 
@@ -27,6 +28,12 @@ void AppendExactHeader(std::vector<std::string>& header, const OutputUnits& unit
                        Columns columns = Columns::kAll);
 void AppendExactValues(CsvRowBuffer& row, const PointResult& r, const OutputUnits& units,
                        Columns columns = Columns::kAll);
+
+// The exact field's columns alone, named as above (exact B12x, B12z, B12, Fi12), for a field
+// that has no fixed-rule value beside it (a stack's); Fi12 empty for a field of 0.
+void AppendExactFieldHeader(std::vector<std::string>& header, const OutputUnits& units);
+void AppendExactFieldValues(CsvRowBuffer& row, const studies::ExactField& field,
+                            const OutputUnits& units);
 
 // Both of the above, the exact ones only when asked for.
 void AppendResultHeader(std::vector<std::string>& header, bool exact, const OutputUnits& units);

@@ -115,7 +115,7 @@ const std::vector<Case> kCases = {
     {{"point", "--plot", "f.svg"},
      2,
      "",
-     "tovirel-cli: option --plot applies to sweep, map and tolerance only"},
+     "tovirel-cli: option --plot applies to sweep, map, tolerance and stack --sweep only"},
     {{"point", "--units", "inch"},
      2,
      "",
