@@ -27,7 +27,7 @@ inline constexpr CommandMask kPoint = Mask(Command::kPoint), kSweep = Mask(Comma
 inline constexpr CommandMask kEveryCommand =
     kPoint | kSweep | kMap | kBatch | kSolve | kTolerance | kPull | kStack;
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;  // without "--"
   // The value as --help shows it ("N", "FILE.svg|FILE.png"; an input's initial value); empty
   // for an option that takes none.
@@ -63,14 +63,14 @@ inline constexpr std::string_view kSolveOnly = "applies to solve only";
 // An input of the configuration, a material or a temperature: its text is kept for
 // core::ReadConfiguration, and --help lists it with `help`. A command that does not take it sets
 // it itself.
-constexpr OptionSpec Input(std::string_view name, std::string_view value, CommandMask commands,
-                           readers::Reader read, std::string_view help) {
+constexpr OptionEntry Input(std::string_view name, std::string_view value, CommandMask commands,
+                            readers::Reader read, std::string_view help) {
   return {.name = name, .value = value, .commands = commands, .read = read, .inputHelp = help};
 }
 
 // In the order in which a command line's first fault among them is reported; the inputs in the
 // order of --help's list.
-inline constexpr std::array kOptions = std::to_array<OptionSpec>({
+inline constexpr std::array kOptions = std::to_array<OptionEntry>({
     {"format", "text|json|csv", kPoint | kTolerance | kPull | kStack,
      "applies to point, pull, tolerance and stack only: sweep, map, solve and batch write CSV",
      readers::ReadFormat},
@@ -253,8 +253,8 @@ constexpr std::optional<Command> FindCommand(std::string_view name) {
 }
 
 // The option named `name` (without "--"), or nullptr.
-constexpr const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& option : kOptions) {
+constexpr const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& option : kOptions) {
     if (option.name == name) {
       return &option;
     }

@@ -26,12 +26,12 @@ constexpr bool NamesAreUnique() {
 // one of the inputs that vary.
 constexpr bool InputsAreOptions() {
   for (const core::InputInfo& input : core::kInputInfo) {
-    const OptionSpec* option = FindOption(input.name);
+    const OptionEntry* option = FindOption(input.name);
     if (option == nullptr || option->read != readers::StoreInput || option->inputHelp.empty()) {
       return false;
     }
   }
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     if (option.read == readers::ReadInputTolerance) {
       const std::string_view input = option.name.substr(4);
       if (!option.name.starts_with("tol-") || input == "orient1" || input == "x" || input == "z" ||
@@ -46,7 +46,7 @@ constexpr bool InputsAreOptions() {
 // What a row excludes or needs, and what a refused value belongs to, are options of the table.
 constexpr bool ReferencesAreOptions() {
   bool known = true;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     ForEachWord(option.excludes,
                 [&](std::string_view other) { known &= FindOption(other) != nullptr; });
     known &= option.excludes.empty() == option.exclusion.empty();
@@ -54,7 +54,7 @@ constexpr bool ReferencesAreOptions() {
     known &= option.needs.empty() || FindOption(option.needs) != nullptr;
   }
   for (const RefusedValue& refused : kRefusedValues) {
-    const OptionSpec* option = FindOption(refused.option);
+    const OptionEntry* option = FindOption(refused.option);
     known &= option != nullptr && option->value.find(refused.value) != std::string_view::npos;
   }
   return known;
@@ -76,7 +76,7 @@ constexpr bool UsageFormsFitTheirCommands() {
         fit &= word.substr(2) == kHelpOption || word.substr(2) == kVersionOption;
         return;
       }
-      const OptionSpec* option = FindOption(word.substr(2));
+      const OptionEntry* option = FindOption(word.substr(2));
       fit &= option != nullptr && (option->commands & Mask(*command)) != 0;
     });
   }
@@ -84,7 +84,7 @@ constexpr bool UsageFormsFitTheirCommands() {
 }
 
 // Whether a usage form of `command` names `option` ("[INPUTS]" names every input).
-constexpr bool UsageNames(std::string_view command, const OptionSpec& option) {
+constexpr bool UsageNames(std::string_view command, const OptionEntry& option) {
   bool named = false;
   for (const UsageForm& form : kUsageForms) {
     ForEachWord(form.words, [&](std::string_view word) {
@@ -105,7 +105,7 @@ constexpr bool UsageFormsNameWhatTheirCommandsTake() {
   constexpr std::string_view kNames[] = {"point", "sweep",     "map",  "batch",
                                          "solve", "tolerance", "pull", "stack"};
   bool named = true;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     if (!UsageNames({}, option)) {
       named &= option.commands == kEveryCommand;
       continue;

@@ -161,8 +161,8 @@ OptionArgument SplitOption(const std::string& arg) {
   return {arg.substr(2, equals - 2), arg.substr(equals + 1)};
 }
 
-const OptionSpec& KnownOption(const std::string& name) {
-  const OptionSpec* option = FindOption(name);
+const OptionEntry& KnownOption(const std::string& name) {
+  const OptionEntry* option = FindOption(name);
   if (option == nullptr) {
     throw UsageError("unknown option " + numeric::EchoText("--" + name));
   }
@@ -170,30 +170,30 @@ const OptionSpec& KnownOption(const std::string& name) {
 }
 
 // The option's value: after "=", or else the next argument unless that is an option.
-std::string TakeValue(const OptionSpec& spec, const std::string& option,
+std::string TakeValue(const OptionEntry& entry, const std::string& option,
                       std::optional<std::string> given, const std::vector<std::string>& args,
                       std::size_t& i, const CommandLine& line) {
-  if (!spec.TakesValue()) {
+  if (!entry.TakesValue()) {
     if (given) {
       throw UsageError("option " + option + " takes no value");
     }
     return {};
   }
-  if (spec.words > 1) {
+  if (entry.words > 1) {
     // Told before its words are looked for: a command that does not take it has no use for them.
-    if ((spec.commands & Mask(line.command)) == 0) {
-      throw UsageError("option " + option + " " + std::string(spec.refusal));
+    if ((entry.commands & Mask(line.command)) == 0) {
+      throw UsageError("option " + option + " " + std::string(entry.refusal));
     }
     // The first word may follow "="; the others are the next arguments.
     std::string words = given ? std::move(*given) : std::string();
-    for (std::size_t word = given ? 1 : 0; word < spec.words; ++word) {
+    for (std::size_t word = given ? 1 : 0; word < entry.words; ++word) {
       if (i + 1 >= args.size() || LooksLikeOption(args[i + 1])) {
-        throw UsageError("option " + option + " needs " + std::string(spec.value));
+        throw UsageError("option " + option + " needs " + std::string(entry.value));
       }
       words += (word == 0 ? "" : std::string(1, '\0')) + args[++i];
     }
     // A NUL byte of an argument (from a caller other than the shell) would shift the words.
-    if (static_cast<std::size_t>(std::count(words.begin(), words.end(), '\0')) + 1 != spec.words) {
+    if (static_cast<std::size_t>(std::count(words.begin(), words.end(), '\0')) + 1 != entry.words) {
       throw UsageError("option " + option + ": a value holds a NUL byte");
     }
     return words;
@@ -212,14 +212,14 @@ void ReadOptions(const std::vector<std::string>& args, std::size_t first, Comman
                  GivenOptions& given) {
   for (std::size_t i = first; i < args.size(); ++i) {
     OptionArgument argument = SplitOption(args[i]);
-    const OptionSpec& spec = KnownOption(argument.name);
+    const OptionEntry& entry = KnownOption(argument.name);
     const std::string option = "--" + argument.name;
     const auto [place, firstTime] = given.emplace(argument.name, std::string());
     if (!firstTime) {
       throw UsageError("option " + option + " is given twice");
     }
-    place->second = TakeValue(spec, option, std::move(argument.value), args, i, line);
-    spec.read(option, place->second, line);
+    place->second = TakeValue(entry, option, std::move(argument.value), args, i, line);
+    entry.read(option, place->second, line);
   }
 }
 
@@ -248,7 +248,7 @@ std::string SetByTheCommand(const CommandLine& line) {
 
 // The row's own rules: the commands that take it, the values they refuse, the option it needs,
 // the options it excludes.
-void CheckOption(const OptionSpec& option, const CommandLine& line, const GivenOptions& given) {
+void CheckOption(const OptionEntry& option, const CommandLine& line, const GivenOptions& given) {
   const auto value = given.find(std::string(option.name));
   if (value == given.end()) {
     return;
@@ -396,7 +396,7 @@ void CheckStack(const CommandLine& line, const GivenOptions& given) {
 
 // Options that the command does not take, or that do not go together.
 void CheckOptionsFitCommand(CommandLine& line, const GivenOptions& given) {
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     CheckOption(option, line, given);
   }
   if (line.command == Command::kPull && !IsGiven(given, "gap")) {

@@ -27,7 +27,7 @@ bool RefusesValue(std::string_view command, std::string_view option, std::string
 }
 
 // An option's value as `command` takes it: "text|json|csv", and "text|json" for tolerance.
-std::string ValueFor(std::string_view command, const OptionSpec& option) {
+std::string ValueFor(std::string_view command, const OptionEntry& option) {
   std::string values;
   std::string_view rest = option.value;
   for (bool last = false; !last;) {
@@ -46,7 +46,7 @@ std::string ValueFor(std::string_view command, const OptionSpec& option) {
 std::string WithValue(std::string_view word, std::string_view command) {
   const bool optional = word.starts_with('[') && word.ends_with(']');
   const std::string_view bare = optional ? word.substr(1, word.size() - 2) : word;
-  const OptionSpec* option = bare.starts_with("--") ? FindOption(bare.substr(2)) : nullptr;
+  const OptionEntry* option = bare.starts_with("--") ? FindOption(bare.substr(2)) : nullptr;
   if (option == nullptr || !option->TakesValue()) {
     return std::string(word);
   }
@@ -80,7 +80,7 @@ std::string UsageLines() {
 
 std::string InputLines() {
   std::string lines;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     if (option.inputHelp.empty()) {
       continue;
     }

@@ -17,9 +17,9 @@ EXAMPLES = os.environ.get("TOVIREL_EXAMPLES", os.path.join(os.path.dirname(__fil
 
 def test_the_worked_examples_notebook_runs_and_draws(tmp_path, monkeypatch):
     # A kernel of this Python, whatever python3 comes first on PATH.
-    spec = tmp_path / "kernels" / "python3"
-    spec.mkdir(parents=True)
-    (spec / "kernel.json").write_text(json.dumps({
+    kernel = tmp_path / "kernels" / "python3"
+    kernel.mkdir(parents=True)
+    (kernel / "kernel.json").write_text(json.dumps({
         "argv": [sys.executable, "-m", "ipykernel_launcher", "-f", "{connection_file}"],
         "display_name": "Python 3", "language": "python"}))
     monkeypatch.setenv("JUPYTER_PATH", str(tmp_path))

@@ -21,11 +21,11 @@ namespace cli_test {
 namespace {
 
 using cli::kOptions;
-using cli::OptionSpec;
+using cli::OptionEntry;
 
 std::set<std::string> TableOptions() {
   std::set<std::string> names;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     names.insert("--" + std::string(option.name));
   }
   return names;
@@ -95,7 +95,7 @@ TEST(OptionTable, CompletionOffersEachCommandTheOptionsItTakes) {
     const std::set<std::string> options = CompletionOptions(completion, name);
     offered.insert(options.begin(), options.end());
     const cli::CommandMask command = cli::Mask(*cli::FindCommand(name));
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionEntry& option : kOptions) {
       if ((option.commands & command) != 0) {
         EXPECT_TRUE(options.contains("--" + std::string(option.name)))
             << name << " takes --" << option.name << " but its completion does not offer it";
@@ -105,7 +105,7 @@ TEST(OptionTable, CompletionOffersEachCommandTheOptionsItTakes) {
   EXPECT_EQ(offered, TableOptions());
   // The completion reads a value after exactly the options that take one.
   std::set<std::string> valued;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     if (option.TakesValue()) {
       valued.insert("--" + std::string(option.name));
     }
@@ -351,7 +351,7 @@ TEST(OptionTable, OptionsThatExcludeEachOtherAreRefused) {
     EXPECT_EQ(MessageOf(exclusion.args), exclusion.message) << exclusion.args.back();
   }
   // Every exclusion of the table is among the cases above.
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     cli::ForEachWord(option.excludes, [&](std::string_view other) {
       bool found = false;
       for (const Exclusion& exclusion : cases) {
