@@ -29,15 +29,15 @@ constexpr double kLegendColumn = 250, kMarginBottomBeside = 64;
 const QColor kNorth(0xd6, 0x27, 0x28), kSouth(0x1f, 0x5f, 0xb4);
 const QColor kNoValue(0xbb, 0xbb, 0xbb);
 
-struct Range {
+struct MapRange {
   double lo, hi;
 };
 
 // Where the plane's points land in the picture.
-class Layout {
+class MapLayout {
  public:
   // On a canvas of a given size the plot takes the room that the margins leave, centred.
-  explicit Layout(const FieldMap& map, QSizeF canvas = {})
+  explicit MapLayout(const FieldMap& map, QSizeF canvas = {})
       : x_{std::min(map.xFrom, map.xTo), std::max(map.xFrom, map.xTo)},
         z_{std::min(map.zFrom, map.zTo), std::max(map.zFrom, map.zTo)} {
     // A title broken into more lines on a narrow canvas pushes the plot down.
@@ -72,8 +72,8 @@ class Layout {
   QRectF Area() const { return area_; }
   bool LegendBeside() const { return legendBeside_; }
   QSizeF Size() const { return size_; }
-  Range X() const { return x_; }
-  Range Z() const { return z_; }
+  MapRange X() const { return x_; }
+  MapRange Z() const { return z_; }
   double PixelX(double x) const {
     return area_.left() + (x - x_.lo) / (x_.hi - x_.lo) * area_.width();
   }
@@ -92,7 +92,7 @@ class Layout {
   }
 
  private:
-  Range x_, z_;
+  MapRange x_, z_;
   QRectF area_;
   QSizeF size_;
   bool legendBeside_ = false;
@@ -130,7 +130,7 @@ class ColourScale {
     }
   }
   bool Logarithmic() const { return log_; }
-  Range Values() const { return {lo_, hi_}; }
+  MapRange Values() const { return {lo_, hi_}; }
   // Where a value lies on the bar, from 0 at lo to 1 at hi, clamped.
   double Position(double value) const {
     const double t =
@@ -149,7 +149,8 @@ class ColourScale {
   bool log_ = false;
 };
 
-void DrawColours(QPainter& p, const FieldMap& map, const Layout& layout, const ColourScale& scale) {
+void DrawColours(QPainter& p, const FieldMap& map, const MapLayout& layout,
+                 const ColourScale& scale) {
   const QRectF area = layout.Area();
   // One colour per pixel of the file, however the picture is scaled.
   const double pixels = p.transform().m11();
@@ -212,7 +213,7 @@ void DrawHatched(QPainter& p, const QRectF& r) {
   p.restore();
 }
 
-void DrawMagnet(QPainter& p, const Layout& layout, const MagnetSection& magnet) {
+void DrawMagnet(QPainter& p, const MapLayout& layout, const MagnetSection& magnet) {
   const QRectF r = layout.Pixels(magnet.section);
   const QRectF upper(r.topLeft(), QPointF(r.right(), r.center().y()));
   const QRectF lower(QPointF(r.left(), r.center().y()), r.bottomRight());
@@ -237,7 +238,7 @@ void DrawMagnet(QPainter& p, const Layout& layout, const MagnetSection& magnet) 
   p.restore();
 }
 
-void DrawAxes(QPainter& p, const FieldMap& map, const Layout& layout) {
+void DrawAxes(QPainter& p, const FieldMap& map, const MapLayout& layout) {
   const QRectF area = layout.Area();
   const QFontMetricsF metrics(p.font());
   p.setPen(QPen(Qt::black, 1));
@@ -259,7 +260,7 @@ void DrawAxes(QPainter& p, const FieldMap& map, const Layout& layout) {
 // below the top and `gap` pixels clear of the labels.
 void AddTopDecadeTicks(std::vector<double>& ticks, const ColourScale& scale, const QRectF& bar,
                        double gap) {
-  const Range values = scale.Values();
+  const MapRange values = scale.Values();
   const double power = std::pow(10.0, std::floor(std::log10(values.hi)));
   const auto y = [&](double t) { return bar.bottom() - scale.Position(t) * bar.height(); };
   for (const double mantissa : {2.0, 5.0}) {
@@ -272,7 +273,7 @@ void AddTopDecadeTicks(std::vector<double>& ticks, const ColourScale& scale, con
   }
 }
 
-void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
+void DrawColourBar(QPainter& p, const FieldMap& map, const MapLayout& layout,
                    const ColourScale& scale) {
   const QRectF area = layout.Area();
   const QRectF bar(area.right() + 22, area.top(), 18, area.height());
@@ -286,7 +287,7 @@ void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
   p.setBrush(Qt::NoBrush);
   p.drawRect(bar);
   const QFontMetricsF metrics(p.font());
-  const Range values = scale.Values();
+  const MapRange values = scale.Values();
   std::vector<double> ticks =
       scale.Logarithmic() ? LogTicks(values.lo, values.hi) : Ticks(values.lo, values.hi);
   if (scale.Logarithmic()) {
@@ -324,7 +325,7 @@ void DrawColourBar(QPainter& p, const FieldMap& map, const Layout& layout,
 }
 
 // Swatches and their words in rows under the plot.
-void DrawLegend(QPainter& p, const FieldMap& map, const Layout& layout) {
+void DrawLegend(QPainter& p, const FieldMap& map, const MapLayout& layout) {
   const QFontMetricsF metrics(p.font());
   const QRectF area = layout.Area();
   const double besideLeft = area.right() + kMarginRight - 10;
@@ -358,7 +359,7 @@ void DrawLegend(QPainter& p, const FieldMap& map, const Layout& layout) {
   }
 }
 
-void Draw(QPainter& p, const FieldMap& map, const Layout& layout) {
+void Draw(QPainter& p, const FieldMap& map, const MapLayout& layout) {
   p.setFont(ChartFont(13));
   p.fillRect(QRectF(QPointF(0, 0), layout.Size()), Qt::white);
   const ColourScale scale(map);
@@ -409,15 +410,15 @@ void WriteFieldMap(const FieldMap& map, const std::string& file) {
   }
   const std::string title = map.title.substr(0, map.title.find('\n'));
   if (map.width > 0 && map.height > 0) {
-    const PictureScale scale = ScaleFor(map.width, map.height, Layout(map).Size());
-    const Layout layout(map, scale.canvas);
+    const PictureScale scale = ScaleFor(map.width, map.height, MapLayout(map).Size());
+    const MapLayout layout(map, scale.canvas);
     WritePicture(file, QSize(map.width, map.height), title, [&](QPainter& p) {
       p.scale(scale.factor, scale.factor);
       Draw(p, map, layout);
     });
     return;
   }
-  const Layout layout(map);
+  const MapLayout layout(map);
   WritePicture(file, layout.Size().toSize(), title, [&](QPainter& p) { Draw(p, map, layout); });
 }
 

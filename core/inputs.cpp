@@ -8,6 +8,7 @@
 
 #include "core/grades.h"
 #include "core/messages.h"
+#include "core/name_match.h"
 #include "core/temperature_range.h"
 #include "numeric/echo_text.h"
 #include "numeric/number_text.h"
@@ -86,43 +87,6 @@ long double ReadMagnetTemperature(const MagnetMaterial& magnet, bool hasMaterial
 }  // namespace
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-// One character inserted, deleted or replaced, or two neighbours swapped, or letter case alone.
-bool OneEditApart(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-  if (a.size() == b.size()) {
-    std::size_t first = 0;
-    while (first < a.size() && lower(a[first]) == lower(b[first])) {
-      ++first;
-    }
-    if (first == a.size()) {
-      return true;  // differs in letter case only
-    }
-    if (SameIgnoringCase(a.substr(first + 1), b.substr(first + 1))) {
-      return true;  // one replaced
-    }
-    return first + 1 < a.size() && lower(a[first]) == lower(b[first + 1]) &&
-           lower(a[first + 1]) == lower(b[first]) &&
-           SameIgnoringCase(a.substr(first + 2), b.substr(first + 2));
-  }
-  if (a.size() + 1 == b.size()) {
-    std::swap(a, b);
-  }
-  if (a.size() != b.size() + 1) {
-    return false;
-  }
-  std::size_t first = 0;  // a is one longer: drop one of its characters
-  while (first < b.size() && lower(a[first]) == lower(b[first])) {
-    ++first;
-  }
-  return SameIgnoringCase(a.substr(first + 1), b.substr(first));
-}
 
 // The first of `names` that `name` misspells: letter case alone first, then one edit from a
 // name longer than one letter (one edit from "s", "x" or "T" is any short word: too weak a

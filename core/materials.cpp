@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/grades.h"
+#include "core/name_match.h"
 #include "numeric/echo_text.h"
 #include "numeric/number_text.h"
 #include "numeric/unit_number.h"
@@ -117,13 +118,6 @@ constexpr std::pair<std::string_view, Key> kKeys[] = {
     {"Tmin", Key::kTmin}, {"mur", Key::kMur},     {"rho", Key::kRho},
 };
 constexpr std::string_view kKeyList = "Br, Brmin, Brmax, Hcj, aBr, aHcj, Tmax, Tc, Tmin, mur, rho";
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 long double ReadFact(Key key, std::string_view name, const std::string& text) {
   switch (key) {

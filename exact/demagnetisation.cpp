@@ -12,6 +12,7 @@
 
 #include <boost/math/constants/constants.hpp>
 
+#include "exact/constants.h"
 #include "exact/exact.h"
 #include "exact/ring_field.h"
 #include "model/frame.h"
@@ -19,8 +20,6 @@
 namespace exact {
 namespace {
 
-constexpr long double kPi = boost::math::constants::pi<long double>();
-constexpr long double kMu0 = 4e-7L * kPi;
 // A rim's limits are taken this far from it, in parts of the magnet's width and height.
 constexpr long double kRimOffset = 1e-12L;
 // Each side of the cross-section is first sampled at this many equal steps.

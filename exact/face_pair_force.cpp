@@ -33,13 +33,11 @@
 #include <boost/math/constants/constants.hpp>
 
 #include "exact/bulirsch_cel.h"
+#include "exact/constants.h"
 #include "exact/rim_terms.h"
 
 namespace exact {
 namespace {
-
-constexpr long double kPi = boost::math::constants::pi<long double>();
-constexpr long double kMu0 = 4e-7L * kPi;
 
 // A rise of a face-pair term over a height at most this part of its distance from the term's
 // singularities is integrated from the slope (Gauss-Legendre) rather than taken as the

@@ -3,14 +3,13 @@
 // which holds at any point, inside the magnet as outside.
 #include <boost/math/constants/constants.hpp>
 
+#include "exact/constants.h"
 #include "exact/exact.h"
 #include "exact/ring_field.h"
 #include "model/frame.h"
 
 namespace exact {
 namespace {
-
-constexpr long double kMu0 = 4e-7L * boost::math::constants::pi<long double>();
 
 // 1 inside, 1/2 on the boundary, 0 outside the interval lo .. hi.
 long double Inside(long double v, long double lo, long double hi) {

@@ -8,14 +8,12 @@
 
 #include <boost/math/constants/constants.hpp>
 
+#include "exact/constants.h"
 #include "exact/ring_field.h"
 #include "model/frame.h"
 
 namespace exact {
 namespace {
-
-constexpr long double kPi = boost::math::constants::pi<long double>();
-constexpr long double kMu0 = 4e-7L * kPi;
 
 // The angle, seen from magnet 1's axis, of the arc of the circle of radius rho that lies within
 // c of magnet 2's axis at distance e (from the side facing magnet 2's axis to the arc's end):

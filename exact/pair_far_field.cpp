@@ -14,13 +14,11 @@
 
 #include <boost/math/constants/constants.hpp>
 
+#include "exact/constants.h"
 #include "exact/rim_terms.h"
 
 namespace exact {
 namespace {
-
-constexpr long double kPi = boost::math::constants::pi<long double>();
-constexpr long double kMu0 = 4e-7L * kPi;
 
 // Beyond this many sums of the enclosing radii the face-pair terms lose up to 3e-13 to rounding
 // on discs a hundredth of their diameter thick and 1e-13 on long rods, more the farther apart;

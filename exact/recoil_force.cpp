@@ -9,6 +9,7 @@
 
 #include <boost/math/constants/constants.hpp>
 
+#include "exact/constants.h"
 #include "exact/exact.h"
 #include "exact/far_field.h"
 #include "exact/rim_terms.h"
@@ -18,17 +19,15 @@
 namespace exact {
 namespace {
 
-constexpr long double kPi = boost::math::constants::pi<long double>();
-constexpr long double kMu0 = 4e-7L * kPi;
 constexpr int kMaxNodes = 64;
 
 // Gauss-Legendre nodes on 0 .. 1 (t and weight), by Newton's method on the Legendre recurrence.
-struct Rule {
+struct NodeRule {
   std::vector<long double> t, w;
 };
 
-Rule MakeRule(int n) {
-  Rule rule;
+NodeRule MakeNodeRule(int n) {
+  NodeRule rule;
   for (int i = 0; i < n; ++i) {
     long double x = cosl(kPi * (i + 0.75L) / (n + 0.5L));
     long double derivative = 1;
@@ -55,11 +54,11 @@ Rule MakeRule(int n) {
   return rule;
 }
 
-const Rule& RuleOf(int n) {
-  static const std::array<Rule, kMaxNodes + 1> rules = [] {
-    std::array<Rule, kMaxNodes + 1> all;
+const NodeRule& RuleOf(int n) {
+  static const std::array<NodeRule, kMaxNodes + 1> rules = [] {
+    std::array<NodeRule, kMaxNodes + 1> all;
     for (int n = 1; n <= kMaxNodes; ++n) {
-      all[n] = MakeRule(n);
+      all[n] = MakeNodeRule(n);
     }
     return all;
   }();
@@ -80,7 +79,7 @@ long double ClusteredSlope(long double t) {
 // substitution on its own side so that it keeps its digits near that end.
 template <class F>
 long double Integrate(long double a, long double b, int nodes, F f) {
-  const Rule& rule = RuleOf(nodes);
+  const NodeRule& rule = RuleOf(nodes);
   const long double length = b - a;
   long double sum = 0;
   for (std::size_t i = 0; i < rule.t.size(); ++i) {
@@ -184,13 +183,13 @@ class FarSeries {
 };
 
 // One magnet's surfaces and the other magnet, in the model's frame.
-struct Side {
+struct SurfacePair {
   model::Ring self, other;
   long double selfBottom, selfTop, otherBottom, otherTop;
   FarSeries otherFar;
 };
 
-std::array<Side, 2> Sides(const model::MagnetSystem& m) {
+std::array<SurfacePair, 2> Sides(const model::MagnetSystem& m) {
   using namespace model::frame;
   return {{{Magnet1(m), Magnet2(m), Magnet1Bottom(m), Magnet1Top(m), Magnet2Bottom(m),
             Magnet2Top(m), FarSeries(Magnet2(m))},
@@ -198,7 +197,7 @@ std::array<Side, 2> Sides(const model::MagnetSystem& m) {
             Magnet1Top(m), FarSeries(Magnet1(m))}}};
 }
 
-long double OtherAxial(const Side& side, long double x, long double z) {
+long double OtherAxial(const SurfacePair& side, long double x, long double z) {
   const long double top = side.otherTop - z, bottom = z - side.otherBottom;
   const long double centre = (bottom - top) / 2;
   return IsFarFromRing(side.other, x, centre) ? side.otherFar.At(x, centre).axial
@@ -208,7 +207,7 @@ long double OtherAxial(const Side& side, long double x, long double z) {
 // int over the side's magnet's surface of (mu0 H0.n inside) times the other magnet's Bz, dA: with
 // chi / mu0 its share of dF. `induced` false takes the ideal charge Br.n in place of mu0 H0.n
 // (mu0 times the ideal force for the second magnet's side).
-long double SurfaceIntegral(const Side& side, int nodes, bool induced) {
+long double SurfaceIntegral(const SurfacePair& side, int nodes, bool induced) {
   const model::Ring& self = side.self;
   const model::Ring& other = side.other;
   const long double magnetisation = self.remanence * self.orientation;
@@ -269,7 +268,7 @@ long double SurfaceIntegral(const Side& side, int nodes, bool induced) {
 
 long double RecoilForceChange(const model::MagnetSystem& m, long double chi1, long double chi2,
                               int nodes) {
-  const std::array<Side, 2> sides = Sides(m);
+  const std::array<SurfacePair, 2> sides = Sides(m);
   const long double on1 = chi1 != 0 ? chi1 * SurfaceIntegral(sides[0], nodes, true) : 0;
   const long double on2 = chi2 != 0 ? chi2 * SurfaceIntegral(sides[1], nodes, true) : 0;
   return (on2 - on1) / kMu0;

@@ -8,13 +8,10 @@
 #include <boost/math/constants/constants.hpp>
 
 #include "exact/bulirsch_cel.h"
+#include "exact/constants.h"
 
 namespace exact {
-namespace {
-
-constexpr long double kPi = boost::math::constants::pi<long double>();
-
-}  // namespace
+namespace {}  // namespace
 
 // (R / 4pi) times the integral over the turn of cos(phi) / sqrt(rho^2 + Z^2), with rho the
 // distance from the field point to the sheet's line at angle phi: R / (pi far) times

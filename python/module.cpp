@@ -23,6 +23,7 @@
 #include "python/accuracy.h"
 #include "python/calculations.h"
 #include "python/inputs.h"
+#include "python/long_doubles.h"
 #include "python/real.h"
 #include "python/side_forces.h"
 #include "python/stack.h"
@@ -38,7 +39,6 @@ namespace py = pybind11;
 namespace package {
 namespace {
 
-using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
 using Flags = py::array_t<bool, py::array::c_style | py::array::forcecast>;
 
 // The accuracy findings of `count` points, kFindingKinds flags and estimates each.
@@ -139,13 +139,6 @@ unsigned Threads(int threads) {
     Raise(PyExc_ValueError, "threads must be positive, or 0 for one per core");
   }
   return static_cast<unsigned>(threads);
-}
-
-// A numpy.longdouble holding the value's 80 bits.
-py::object LongDoubleScalar(long double value) {
-  LongDoubles array(1);
-  array.mutable_data()[0] = value;
-  return array[py::int_(0)];
 }
 
 // A material as Python gives it: a text (facts or a grade's name) or a dict of facts, each a text

@@ -6,20 +6,13 @@
 
 #include "numeric/fp_environment.h"
 #include "python/inputs.h"
+#include "python/long_doubles.h"
 #include "studies/real_force.h"
 
 namespace py = pybind11;
 
 namespace package {
 namespace {
-
-using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
-
-py::object Scalar(long double value) {
-  LongDoubles array(1);
-  *array.mutable_data() = value;
-  return array[py::int_(0)];  // a numpy.longdouble
-}
 
 // (real F12, exact F12) of a system's members (both distances derived, checks passed) for the
 // recoil permeabilities mu_r1 and mu_r2 (long doubles: a Python float would round them); ValueError
@@ -42,7 +35,7 @@ py::tuple RealForceBinding(const LongDoubles& values, const LongDoubles& mur) {
   if (!real) {
     throw std::invalid_argument("no real force: " + why);
   }
-  return py::make_tuple(Scalar(real->F12), Scalar(real->ideal));
+  return py::make_tuple(LongDoubleScalar(real->F12), LongDoubleScalar(real->ideal));
 }
 
 }  // namespace

@@ -16,14 +16,13 @@
 #include "exact/plate_pull.h"
 #include "numeric/fp_environment.h"
 #include "python/inputs.h"
+#include "python/long_doubles.h"
 #include "studies/real_force.h"
 
 namespace py = pybind11;
 
 namespace package {
 namespace {
-
-using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
 
 model::MagnetSystem MembersOf(const LongDoubles& values) {
   if (values.ndim() != 1 || values.shape(0) != static_cast<py::ssize_t>(kInputCount)) {

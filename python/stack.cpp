@@ -11,6 +11,7 @@
 
 #include "numeric/fp_environment.h"
 #include "numeric/unit_number.h"
+#include "python/long_doubles.h"
 #include "studies/stack.h"
 #include "studies/stack_balance.h"
 #include "studies/stack_demagnetisation.h"
@@ -21,17 +22,12 @@ namespace py = pybind11;
 namespace package {
 namespace {
 
-using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
 using CalculationEnvironment = numeric::MaskedFloatingPointScope;
 
 LongDoubles Array(const std::vector<long double>& values) {
   LongDoubles array(static_cast<py::ssize_t>(values.size()));
   std::copy(values.begin(), values.end(), array.mutable_data());
   return array;
-}
-
-py::object Scalar(long double value) {
-  return Array({value})[py::int_(0)];
 }
 
 // A cell of a table as a stack's value: None or NaN not given, a text, a bool, a number taken as
@@ -204,7 +200,7 @@ py::tuple Balance(const studies::Stack& stack, py::handle from, py::handle to, i
   }
   return py::make_tuple(b.stack, Array(b.forces.force), Array(b.forces.stiffness), Array(b.weight),
                         Array(b.eigenvalues), Array(b.frequencies), b.stable,
-                        Scalar(b.largestResidual));
+                        LongDoubleScalar(b.largestResidual));
 }
 
 py::list Demagnetisation(const studies::Stack& stack) {
@@ -220,12 +216,13 @@ py::list Demagnetisation(const studies::Stack& stack) {
     const exact::Demagnetisation c =
         d.check.value_or(exact::Demagnetisation{nan, nan, nan, nan, nan, nan, nan});
     const bool hcj = d.check && d.Hcj;
-    out.append(py::make_tuple(Scalar(d.temperature), Scalar(c.worstH), Scalar(c.worstX),
-                              Scalar(c.worstZ), Scalar(d.Hcj.value_or(nan)),
-                              Scalar(hcj ? c.sharePastHcj : nan), Scalar(hcj ? c.margin : nan),
-                              Scalar(hcj ? c.marginPercent : nan), Scalar(c.permeance),
-                              d.hcjUnknown.empty() ? py::none() : py::cast(d.hcjUnknown),
-                              py::cast(studies::DemagnetisationWarning(1, d).has_value())));
+    out.append(py::make_tuple(
+        LongDoubleScalar(d.temperature), LongDoubleScalar(c.worstH), LongDoubleScalar(c.worstX),
+        LongDoubleScalar(c.worstZ), LongDoubleScalar(d.Hcj.value_or(nan)),
+        LongDoubleScalar(hcj ? c.sharePastHcj : nan), LongDoubleScalar(hcj ? c.margin : nan),
+        LongDoubleScalar(hcj ? c.marginPercent : nan), LongDoubleScalar(c.permeance),
+        d.hcjUnknown.empty() ? py::none() : py::cast(d.hcjUnknown),
+        py::cast(studies::DemagnetisationWarning(1, d).has_value())));
   }
   return out;
 }

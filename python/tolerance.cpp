@@ -17,6 +17,7 @@
 #include "core/materials.h"
 #include "numeric/fp_environment.h"
 #include "python/inputs.h"
+#include "python/long_doubles.h"
 #include "studies/demagnetisation_tolerance.h"
 #include "studies/magnet_tolerance.h"
 
@@ -25,17 +26,10 @@ namespace py = pybind11;
 namespace package {
 namespace {
 
-using LongDoubles = py::array_t<long double, py::array::c_style | py::array::forcecast>;
 using Flags = py::array_t<bool, py::array::c_style | py::array::forcecast>;
 
 // Samples calculated between two looks for Ctrl-C.
 constexpr std::uint64_t kSamplesPerChunk = 2048;
-
-py::object Scalar(long double value) {
-  LongDoubles array(1);
-  *array.mutable_data() = value;
-  return array[py::int_(0)];  // a numpy.longdouble
-}
 
 // system: D11 .. Br2, s, dZ as System stores them; plusMinus: one per core::Input, NaN where
 // not given.
@@ -94,7 +88,7 @@ py::tuple BlockTuple(const studies::SampleBlock& block) {
 
 py::dict CornerDict(const studies::Corner& corner, const studies::TolerancePlan& plan) {
   py::dict d;
-  d["value"] = corner.evaluated ? Scalar(corner.value) : py::none();
+  d["value"] = corner.evaluated ? LongDoubleScalar(corner.value) : py::none();
   d["error"] = corner.evaluated ? py::none() : py::object(py::str(corner.failure));
   // A corner that an input's unknown effect leaves undefined has no inputs.
   if (corner.inputs.size() != plan.inputs.size()) {
@@ -103,7 +97,7 @@ py::dict CornerDict(const studies::Corner& corner, const studies::TolerancePlan&
   }
   py::dict inputs;
   for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
-    inputs[py::str(plan.inputs[j].name)] = Scalar(corner.inputs[j]);
+    inputs[py::str(plan.inputs[j].name)] = LongDoubleScalar(corner.inputs[j]);
   }
   d["inputs"] = inputs;
   return d;
@@ -113,9 +107,9 @@ py::dict CornerDict(const studies::Corner& corner, const studies::TolerancePlan&
 py::dict SummaryDict(const studies::ResultSummary& r, const studies::TolerancePlan& plan,
                      bool nominalEvaluated) {
   py::dict s;
-  const auto stat = [&](long double v) { return r.samples > 0 ? Scalar(v) : py::none(); };
+  const auto stat = [&](long double v) { return r.samples > 0 ? LongDoubleScalar(v) : py::none(); };
   s["samples"] = r.samples;
-  s["nominal"] = nominalEvaluated ? Scalar(r.nominal) : py::none();
+  s["nominal"] = nominalEvaluated ? LongDoubleScalar(r.nominal) : py::none();
   s["mean"] = stat(r.mean);
   s["std"] = stat(r.standardDeviation);
   s["p0.135"] = stat(r.p0_135);
@@ -125,13 +119,13 @@ py::dict SummaryDict(const studies::ResultSummary& r, const studies::TolerancePl
   s["p99.865"] = stat(r.p99_865);
   s["min"] = stat(r.minimum);
   s["max"] = stat(r.maximum);
-  s["first_order_std"] = Scalar(r.firstOrderStandardDeviation);
+  s["first_order_std"] = LongDoubleScalar(r.firstOrderStandardDeviation);
   py::list sensitivities;
   for (const studies::Sensitivity& e : r.sensitivities) {
     py::dict one;
     one["input"] = plan.inputs[e.input].name;
-    one["change"] = e.available ? Scalar(e.change) : py::none();
-    one["variance_share"] = Scalar(e.varianceShare);
+    one["change"] = e.available ? LongDoubleScalar(e.change) : py::none();
+    one["variance_share"] = LongDoubleScalar(e.varianceShare);
     one["one_sided"] = e.oneSided;
     one["error"] = e.available ? py::object(py::none()) : py::str(e.failure);
     sensitivities.append(one);
@@ -157,18 +151,18 @@ py::dict DemagnetisationDict(const studies::DemagnetisationTolerance& d,
                              const studies::TolerancePlan& plan, bool nominalEvaluated,
                              const std::array<studies::MagnetTemperature, 2>& temperatures) {
   const auto optional = [](const std::optional<long double>& v) {
-    return v ? Scalar(*v) : py::object(py::none());
+    return v ? LongDoubleScalar(*v) : py::object(py::none());
   };
   py::dict out;
   out["samples"] = d.samples;
   out["samples_past_Hcj"] = d.samplesPastHcj;
-  out["share_past_Hcj"] = Scalar(d.sharePastHcj);
+  out["share_past_Hcj"] = LongDoubleScalar(d.sharePastHcj);
   for (std::size_t k = 0; k < 2; ++k) {
     py::dict m;
     m["Hcj_from"] = optional(temperatures[k].HcjFrom);
     m["Hcj_to"] = optional(temperatures[k].HcjTo);
     m["samples_past_Hcj"] = d.magnets[k].samplesPastHcj;
-    m["largest_share_past_Hcj"] = Scalar(d.magnets[k].largestShare);
+    m["largest_share_past_Hcj"] = LongDoubleScalar(d.magnets[k].largestShare);
     m["margin"] = SummaryDict(d.magnets[k].margin, plan, nominalEvaluated);
     out[py::str("magnet" + std::to_string(k + 1))] = m;
   }
@@ -180,13 +174,13 @@ py::dict DemagnetisationDict(const studies::DemagnetisationTolerance& d,
   worst["sample"] = d.worst->sample;
   for (std::size_t k = 0; k < 2; ++k) {
     py::dict m;
-    m["margin"] = Scalar(d.worst->margin[k]);
-    m["share_past_Hcj"] = Scalar(d.worst->share[k]);
+    m["margin"] = LongDoubleScalar(d.worst->margin[k]);
+    m["share_past_Hcj"] = LongDoubleScalar(d.worst->share[k]);
     worst[py::str("magnet" + std::to_string(k + 1))] = m;
   }
   py::dict inputs;
   for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
-    inputs[py::str(plan.inputs[j].name)] = Scalar(d.worst->inputs[j]);
+    inputs[py::str(plan.inputs[j].name)] = LongDoubleScalar(d.worst->inputs[j]);
   }
   worst["inputs"] = inputs;
   out["worst_sample"] = worst;
@@ -207,8 +201,8 @@ py::dict ReportDict(const studies::ToleranceReport& report, const studies::Toler
       report.nominalEvaluated ? py::object(py::none()) : py::str(report.nominalFailure);
   py::dict inputs;
   for (const studies::ToleranceInput& in : plan.inputs) {
-    inputs[py::str(in.name)] =
-        py::make_tuple(Scalar(in.nominal), Scalar(in.lower), Scalar(in.upper));
+    inputs[py::str(in.name)] = py::make_tuple(
+        LongDoubleScalar(in.nominal), LongDoubleScalar(in.lower), LongDoubleScalar(in.upper));
   }
   d["inputs"] = inputs;
   py::dict results;
@@ -365,10 +359,10 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
   for (const studies::MagnetTemperature& m : magnetTemperatures) {
     py::dict one;
     const auto br = [](const std::optional<long double>& v) {
-      return v ? Scalar(*v) : py::object(py::none());
+      return v ? LongDoubleScalar(*v) : py::object(py::none());
     };
-    one["T_from"] = m.material ? Scalar(m.from) : py::none();
-    one["T_to"] = m.material ? Scalar(m.to) : py::none();
+    one["T_from"] = m.material ? LongDoubleScalar(m.from) : py::none();
+    one["T_to"] = m.material ? LongDoubleScalar(m.to) : py::none();
     one["Br_from"] = br(m.BrFrom);
     one["Br_to"] = br(m.BrTo);
     magnets.append(one);
@@ -384,11 +378,11 @@ py::dict Tolerance(const LongDoubles& system, bool centreDistance, bool field,
     const studies::ForceLimit l =
         studies::CheckForceLimit(block, report, limit.data()[0], nominal.dZ);
     py::dict force = d["results"][py::str(studies::kToleranceForce)];
-    force["limit"] = Scalar(l.limit);
+    force["limit"] = LongDoubleScalar(l.limit);
     force["weak_side"] = l.weakAbove ? "upper" : "lower";
     force["attract"] = l.attract;
     force["samples_beyond_limit"] = l.beyond;
-    force["share_beyond_limit"] = Scalar(l.share);
+    force["share_beyond_limit"] = LongDoubleScalar(l.share);
     force["pass"] = l.pass;
   }
   d["first"] = block.first;
@@ -416,7 +410,7 @@ void AddToleranceBinding(py::module_& module) {
       "read_temperature",
       [](const std::string& text) {
         try {
-          return Scalar(core::ReadTemperature(text));
+          return LongDoubleScalar(core::ReadTemperature(text));
         } catch (const core::MaterialTextError& error) {
           throw std::invalid_argument(error.what());
         }

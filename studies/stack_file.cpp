@@ -8,6 +8,7 @@
 #include "core/grades.h"
 #include "core/json_document.h"
 #include "core/messages.h"
+#include "core/name_match.h"
 #include "core/temperature_range.h"
 #include "numeric/echo_text.h"
 #include "numeric/number_text.h"
@@ -16,43 +17,11 @@
 namespace studies {
 namespace {
 
-char Lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-// One character inserted, deleted or replaced, two neighbours swapped, or letter case alone.
-bool OneEditApart(std::string_view a, std::string_view b) {
-  if (a.size() < b.size()) {
-    std::swap(a, b);
-  }
-  if (a.size() > b.size() + 1) {
-    return false;
-  }
-  std::size_t first = 0;
-  while (first < b.size() && Lower(a[first]) == Lower(b[first])) {
-    ++first;
-  }
-  if (a.size() != b.size()) {
-    return SameIgnoringCase(a.substr(first + 1), b.substr(first));
-  }
-  if (first == a.size() || SameIgnoringCase(a.substr(first + 1), b.substr(first + 1))) {
-    return true;
-  }
-  return first + 1 < a.size() && Lower(a[first]) == Lower(b[first + 1]) &&
-         Lower(a[first + 1]) == Lower(b[first]) &&
-         SameIgnoringCase(a.substr(first + 2), b.substr(first + 2));
-}
-
 template <class Names>
 std::string UnknownKey(std::string_view key, const Names& names, const char* holder) {
   std::string message = "unknown key \"" + numeric::EchoText(key) + "\"";
   for (const char* name : names) {
-    if (OneEditApart(key, name)) {
+    if (core::OneEditApart(key, name)) {
       return message + " (did you mean \"" + name + "\"?)";
     }
   }

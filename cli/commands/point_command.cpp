@@ -9,6 +9,7 @@
 #include "cli/commands/commands.h"
 #include "cli/input/csv.h"
 #include "cli/output/demagnetisation_columns.h"
+#include "cli/output/demagnetisation_text.h"
 #include "cli/output/full_number.h"
 #include "cli/output/json_string.h"
 #include "cli/output/result_columns.h"
@@ -100,43 +101,14 @@ const studies::MagnetDemagnetisation& OfMagnet(const studies::PairDemagnetisatio
   return magnet == 1 ? d.magnet1 : d.magnet2;
 }
 
-// A field strength in kA/m, with the results' 4 digits.
-std::string KiloAmperesPerMetre(long double si) {
-  return numeric::ResultNumberFormat(si / 1000, ".") + " kA/m";
-}
-
 // For each magnet: where the field opposes it most, its Hcj and margin, the share past Hcj and
 // its permeance coefficient.
 void WriteDemagnetisationText(const studies::PairDemagnetisationCheck& pair,
                               const OutputUnits& units, std::ostream& out) {
   for (int magnet = 1; magnet <= 2; ++magnet) {
-    const studies::MagnetDemagnetisation& d = OfMagnet(pair, magnet);
-    const std::string name = "magnet " + std::to_string(magnet);
-    if (!d.check) {
-      out << name << ": not magnetised (Br" << magnet << " = 0), nothing to demagnetise\n";
-      continue;
-    }
-    const exact::Demagnetisation& c = *d.check;
-    const auto length = [&](long double si) {
-      return numeric::ResultNumberFormat(units.Convert(Quantity::kLength, si), ".") + " " +
-             units.Unit(Quantity::kLength);
-    };
-    out << name << " worst H = " << KiloAmperesPerMetre(c.worstH) << " at x = " << length(c.worstX)
-        << ", z = " << length(c.worstZ) << '\n';
-    if (!d.Hcj) {
-      out << name << " Hcj = unknown (" << d.hcjUnknown << ")\n";
-    } else {
-      out << name << " Hcj = " << KiloAmperesPerMetre(*d.Hcj) << " at "
-          << numeric::MessageNumberFormat(d.temperature, ".") << " C\n";
-      out << name << " margin = " << KiloAmperesPerMetre(c.margin);
-      if (!std::isnan(c.marginPercent)) {
-        out << " (" << numeric::ResultNumberFormat(c.marginPercent, ".") << " %)";
-      }
-      out << '\n';
-      out << name << " past Hcj = " << studies::SharePercentText(c.sharePastHcj)
-          << " % of its volume\n";
-    }
-    out << name << " Pc = " << numeric::ResultNumberFormat(c.permeance, ".") << '\n';
+    WriteMagnetDemagnetisationText("magnet " + std::to_string(magnet),
+                                   "Br" + std::to_string(magnet), OfMagnet(pair, magnet), units,
+                                   out);
   }
 }
 
@@ -261,14 +233,14 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r,
 
 // What the point adds beyond the coaxial results (stiffnesses, offset forces): JSON members, CSV
 // columns (name, value in full).
-struct Extras {
+struct PointExtras {
   std::vector<std::string> members;
   std::vector<std::pair<std::string, std::string>> columns;
 };
 
 void WriteJson(const std::vector<Line>& lines, const PointResult& r,
-               const core::MagnetMasses& masses, const OutputUnits& units, const Extras& extras,
-               std::ostream& out) {
+               const core::MagnetMasses& masses, const OutputUnits& units,
+               const PointExtras& extras, std::ostream& out) {
   const auto number = [&](const Line& line, long double value) -> std::string {
     if (std::isnan(value) && line.which == Result::kFi12 && r.exact && r.exact->B12 == 0) {
       return "null";  // the exact field is 0: no direction
@@ -322,7 +294,7 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
 }
 
 void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool exact, bool real,
-              const OutputUnits& units, const Extras& extras, std::ostream& out) {
+              const OutputUnits& units, const PointExtras& extras, std::ostream& out) {
   const bool gap = mode == core::calculation::DistanceMode::kGap;
   std::vector<std::string> header{units.Column(gap ? "dZ" : "s", Quantity::kLength)};
   AppendResultHeader(header, exact, units);
@@ -387,7 +359,7 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
       return kExitFault;
     }
   }
-  Extras extras;
+  PointExtras extras;
   if (stiffness) {
     extras.members.push_back(StiffnessJson(*stiffness, units));
     extras.columns = {{units.Column("k_axial", Quantity::kStiffness),

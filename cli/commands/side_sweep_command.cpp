@@ -22,7 +22,7 @@
 namespace cli {
 namespace {
 
-using Value = std::optional<double>;
+using SideValue = std::optional<double>;
 
 // The first line of the magnets' lines: magnet 1's, without its orientation (either pole may
 // face the plate).
@@ -33,9 +33,9 @@ std::string Magnet1Line(const core::Configuration& c, const OutputUnits& units) 
   return pole == std::string::npos ? line : line.substr(0, pole);
 }
 
-Value Drawn(const std::optional<long double>& si,
-            long double (*convert)(const OutputUnits&, long double), const OutputUnits& units) {
-  return si ? Value(static_cast<double>(convert(units, *si))) : std::nullopt;
+SideValue Drawn(const std::optional<long double>& si,
+                long double (*convert)(const OutputUnits&, long double), const OutputUnits& units) {
+  return si ? SideValue(static_cast<double>(convert(units, *si))) : std::nullopt;
 }
 
 long double Force(const OutputUnits& units, long double si) {

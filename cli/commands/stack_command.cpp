@@ -14,6 +14,7 @@
 
 #include "cli/commands/commands.h"
 #include "cli/commands/stack_sweep.h"
+#include "cli/output/demagnetisation_text.h"
 #include "cli/output/full_number.h"
 #include "cli/output/json_string.h"
 #include "core/inputs.h"
@@ -90,37 +91,6 @@ std::string JsonIn(const OutputUnits& units, Quantity q, long double si) {
 
 using Demagnetisations = std::vector<studies::MagnetDemagnetisation>;
 
-std::string KiloAmperesPerMetre(long double si) {
-  return numeric::ResultNumberFormat(si / 1000, ".") + " kA/m";
-}
-
-// As point --demag writes a magnet's check.
-void WriteDemagnetisationText(const std::string& name, const studies::MagnetDemagnetisation& d,
-                              const OutputUnits& units, std::ostream& out) {
-  if (!d.check) {
-    out << name << ": not magnetised (Br = 0), nothing to demagnetise\n";
-    return;
-  }
-  const exact::Demagnetisation& c = *d.check;
-  out << name << " worst H = " << KiloAmperesPerMetre(c.worstH)
-      << " at x = " << Shown(units, Quantity::kLength, c.worstX)
-      << ", z = " << Shown(units, Quantity::kLength, c.worstZ) << '\n';
-  if (!d.Hcj) {
-    out << name << " Hcj = unknown (" << d.hcjUnknown << ")\n";
-  } else {
-    out << name << " Hcj = " << KiloAmperesPerMetre(*d.Hcj) << " at "
-        << numeric::MessageNumberFormat(d.temperature, ".") << " C\n";
-    out << name << " margin = " << KiloAmperesPerMetre(c.margin);
-    if (!std::isnan(c.marginPercent)) {
-      out << " (" << numeric::ResultNumberFormat(c.marginPercent, ".") << " %)";
-    }
-    out << '\n'
-        << name << " past Hcj = " << studies::SharePercentText(c.sharePastHcj)
-        << " % of its volume\n";
-  }
-  out << name << " Pc = " << numeric::ResultNumberFormat(c.permeance, ".") << '\n';
-}
-
 std::string DemagnetisationJson(const studies::MagnetDemagnetisation& d, const OutputUnits& units) {
   const bool checked = d.check.has_value();
   const bool withHcj = checked && d.Hcj;
@@ -166,7 +136,7 @@ void WriteText(const studies::Stack& stack, const studies::StackForces& forces,
     out << '\n';
   }
   for (std::size_t i = 0; i < demagnetisation.size(); ++i) {
-    WriteDemagnetisationText(stack.magnets[i].name, demagnetisation[i], units, out);
+    WriteMagnetDemagnetisationText(stack.magnets[i].name, "Br", demagnetisation[i], units, out);
   }
   if (balance) {
     out << "balance: " << (balance->stable ? "stable" : "unstable")

@@ -182,7 +182,7 @@ std::string WeakSideText(const studies::ForceLimit& limit) {
          (limit.weakAbove ? "above" : "below") + " the limit";
 }
 
-struct Extras {
+struct ToleranceExtras {
   std::array<studies::MagnetTemperature, 2> temperatures;
   std::array<std::string, 2> grades;
   std::optional<studies::ForceLimit> limit;
@@ -243,7 +243,7 @@ std::string HcjText(const studies::MagnetTemperature& t) {
 // The samples with volume past Hcj, each magnet's Hcj and margins, and the worst sample.
 void WriteDemagnetisationText(const studies::DemagnetisationTolerance& d,
                               const studies::TolerancePlan& plan, bool nominalEvaluated,
-                              const Extras& extras, const Writer& w, std::ostream& out) {
+                              const ToleranceExtras& extras, const Writer& w, std::ostream& out) {
   out << "demagnetisation (the exact field; each magnet against its Hcj at the sample's "
          "temperature):\n";
   for (std::size_t k = 0; k < 2; ++k) {
@@ -275,8 +275,8 @@ void WriteDemagnetisationText(const studies::DemagnetisationTolerance& d,
 }
 
 void WriteText(const CommandLine& line, const studies::TolerancePlan& plan,
-               const studies::ToleranceReport& report, const Extras& extras, const Writer& w,
-               std::ostream& out) {
+               const studies::ToleranceReport& report, const ToleranceExtras& extras,
+               const Writer& w, std::ostream& out) {
   out << "tolerance: " << report.samples << " samples, seed " << report.seed << ", "
       << (line.tolerances.distribution == studies::Distribution::kUniform
               ? "uniform within each tolerance"
@@ -393,7 +393,7 @@ void WriteResultJson(const studies::ResultSummary& r, const studies::TolerancePl
 // point --demag writes them) and the worst sample with its inputs in the output units.
 void WriteDemagnetisationJson(const studies::DemagnetisationTolerance& d,
                               const studies::TolerancePlan& plan, bool nominalEvaluated,
-                              const Extras& extras, const Writer& w, std::ostream& out) {
+                              const ToleranceExtras& extras, const Writer& w, std::ostream& out) {
   const auto hcj = [](const std::optional<long double>& v) {
     return v ? FullNumber(*v) : std::string("null");
   };
@@ -426,8 +426,8 @@ void WriteDemagnetisationJson(const studies::DemagnetisationTolerance& d,
 }
 
 void WriteJson(const CommandLine& line, const studies::TolerancePlan& plan,
-               const studies::ToleranceReport& report, const Extras& extras, const Writer& w,
-               std::ostream& out) {
+               const studies::ToleranceReport& report, const ToleranceExtras& extras,
+               const Writer& w, std::ostream& out) {
   const bool uniform = line.tolerances.distribution == studies::Distribution::kUniform;
   out << "{\n  \"samples\": " << report.samples << ",\n  \"seed\": " << report.seed
       << ",\n  \"failed_samples\": " << report.failedSamples << ",\n  \"distribution\": \""
@@ -491,7 +491,7 @@ void WriteJson(const CommandLine& line, const studies::TolerancePlan& plan,
 // remanence there, and the tolerances (one entry for the lengths that share a deviation).
 std::string ChartTitle(const CommandLine& line, const core::Configuration& c,
                        const studies::TolerancePlan& plan, const studies::ToleranceReport& report,
-                       const Extras& extras, const Writer& w) {
+                       const ToleranceExtras& extras, const Writer& w) {
   const bool gap = c.mode == core::calculation::DistanceMode::kGap;
   std::string title =
       "Tolerance of F12: " + std::to_string(report.samples) + " samples, " +
@@ -618,11 +618,11 @@ int RunTolerance(const CommandLine& given, const ChartWriters& charts, std::ostr
 
   const OutputUnits units(line.units);
   const Writer writer{units};
-  Extras extras{.temperatures = studies::MagnetTemperatures(c, tolerances),
-                .grades = {c.grade1, c.grade2},
-                .limit = std::nullopt,
-                .demagnetisation = std::nullopt,
-                .mu = studies::RecoilOf(c)};
+  ToleranceExtras extras{.temperatures = studies::MagnetTemperatures(c, tolerances),
+                         .grades = {c.grade1, c.grade2},
+                         .limit = std::nullopt,
+                         .demagnetisation = std::nullopt,
+                         .mu = studies::RecoilOf(c)};
   for (std::size_t k = 0; k < 2; ++k) {
     const std::optional<core::Material>& material = k == 0 ? c.material1 : c.material2;
     if (extras.grades[k].empty() && material) {

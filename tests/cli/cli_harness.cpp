@@ -154,4 +154,18 @@ std::string ScratchDir() {
   return scratch.path;
 }
 
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+std::string Member(const std::string& json, const std::string& key, std::size_t from) {
+  const std::size_t at = json.find("\"" + key + "\": ", from);
+  if (at == std::string::npos) {
+    return "";
+  }
+  const std::size_t begin = at + key.size() + 4;
+  return json.substr(begin, json.find_first_of(",\n}", begin) - begin);
+}
+
 }  // namespace cli_test

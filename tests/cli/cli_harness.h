@@ -1,6 +1,7 @@
 // Running tovirel-cli in the tests: in-process through cli::Run, or as the installed program.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -38,5 +39,19 @@ std::vector<std::pair<long double, long double>> Crossings(const Table& sweep,
 
 // A scratch directory of the test process, removed at exit.
 std::string ScratchDir();
+
+// `args` followed by `more`.
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more);
+
+// The text of the JSON member `key` (the first at or after `from`), up to the next comma, line
+// end or brace; empty where there is none.
+std::string Member(const std::string& json, const std::string& key, std::size_t from = 0);
+
+// A 10 x 5 mm disc over a 20 x 10 mm disc turned north pole down, as a stack file: it floats at
+// 58.02 mm.
+inline constexpr const char* kFloatingStack =
+    "{\"magnets\": [{\"D_out\": \"20mm\", \"h\": \"10mm\", \"Br\": \"N42\", \"z\": \"0\", "
+    "\"orient\": \"down\"},\n{\"D_out\": \"10mm\", \"h\": \"5mm\", \"Br\": \"N42\", \"z\": "
+    "\"12mm\", \"free\": true, \"load\": \"5g\"}]}";
 
 }  // namespace cli_test

@@ -11,13 +11,10 @@
 #include "core/inputs.h"
 #include "numeric/number_text.h"
 #include "numeric/unit_number.h"
+#include "tests/support/same_bits.h"
 
 namespace core {
 namespace {
-
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;  // the 80 bits of the value; the rest is padding
-}
 
 TEST(InputUnits, ScaledTextGivesTheBitsOfThePlainOne) {
   struct Row {

@@ -13,13 +13,10 @@
 #include "core/materials.h"
 #include "core/temperature_range.h"
 #include "numeric/number_text.h"
+#include "tests/support/same_bits.h"
 
 namespace core {
 namespace {
-
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;  // the 80 bits of the value; the rest is padding
-}
 
 long double Decimal(const char* text) {
   return numeric::ParseFieldNumber(text, ".");

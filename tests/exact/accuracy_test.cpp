@@ -18,6 +18,9 @@
 namespace exact {
 namespace {
 
+using test_systems::Flipped;
+using test_systems::Scaled;
+
 constexpr long double kRelative = 1e-12L;
 constexpr long double kAbsoluteAtZero = 1e-15L;
 
@@ -32,11 +35,6 @@ void ExpectClose(long double value, long double reference, long double scale, co
   EXPECT_NEAR(value, reference, tolerance) << what;
 }
 
-model::MagnetSystem Flipped(model::MagnetSystem m) {
-  m.Orient1 = -1;
-  return m;
-}
-
 model::MagnetSystem Unequal() {  // touching, outer radii 15 mm and 20 mm: one face's rim alone
   model::MagnetSystem m = test_systems::TouchingRings();
   m.D22 = 0.04L;
@@ -49,13 +47,6 @@ model::MagnetSystem Solid() {  // two unequal solid cylinders 5 mm apart
   m.D11 = m.D21 = 0;
   m.D22 = 0.012L;
   m.h2 = 0.04L;
-  return m;
-}
-
-model::MagnetSystem Scaled(model::MagnetSystem m, long double factor) {  // every length
-  for (long double* length : {&m.D11, &m.D12, &m.h1, &m.D21, &m.D22, &m.h2, &m.s}) {
-    *length *= factor;
-  }
   return m;
 }
 

@@ -21,7 +21,10 @@
 namespace exact {
 namespace {
 
-constexpr long double kRelative = 1e-12L;
+using test_systems::Flipped;
+using test_systems::Scaled;
+
+constexpr long double kForceRelative = 1e-12L;
 
 // Br1 Br2 / mu0 D^2, D the larger outer diameter: the size of the pair's force.
 long double ForceScale(const model::MagnetSystem& m) {
@@ -40,18 +43,6 @@ model::MagnetSystem Cylinders(long double D1, long double h1, long double D2, lo
   m.Br2 = 1.1L;
   m.Orient1 = 1;
   m.s = s;
-  return m;
-}
-
-model::MagnetSystem Scaled(model::MagnetSystem m, long double factor) {
-  for (long double* length : {&m.D11, &m.D12, &m.h1, &m.D21, &m.D22, &m.h2, &m.s}) {
-    *length *= factor;
-  }
-  return m;
-}
-
-model::MagnetSystem Flipped(model::MagnetSystem m) {
-  m.Orient1 = -1;
   return m;
 }
 
@@ -127,7 +118,7 @@ std::vector<Row> Rows() {
 // Within 1e-12 of |F|, or of the force scale where the force is 0 by symmetry; far apart a
 // force is small by its distance and held to its own size.
 long double Tolerance(const Row& row, long double reference) {
-  return kRelative * (row.cancels ? ForceScale(row.m) : std::fabs(reference));
+  return kForceRelative * (row.cancels ? ForceScale(row.m) : std::fabs(reference));
 }
 
 TEST(ClosedFormForce, MatchesTheHighPrecisionReferenceOnEveryRow) {
@@ -212,9 +203,9 @@ TEST(ClosedFormForce, SeriesAndClosedFormAgreeWhereOneTakesOver) {
     }
     const model::MagnetSystem m = At(base, far * size);
     const long double series = FarPairForce(m).force;
-    EXPECT_NEAR(ClosedFormF12(m), series, kRelative * std::fabs(series));
+    EXPECT_NEAR(ClosedFormF12(m), series, kForceRelative * std::fabs(series));
     EXPECT_NEAR(ClosedFormK12(m), FarPairForce(m).stiffness,
-                kRelative * std::fabs(FarPairForce(m).stiffness));
+                kForceRelative * std::fabs(FarPairForce(m).stiffness));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exact/constants.h"
 #include "model/frame.h"
 #include "model/model.h"
 #include "tests/support/magnet_systems.h"
@@ -18,7 +19,6 @@
 namespace exact {
 namespace {
 
-constexpr long double kMu0 = 4e-7L * std::numbers::pi_v<long double>;
 constexpr WhichMagnet kOne = WhichMagnet::kMagnet1;
 constexpr WhichMagnet kTwo = WhichMagnet::kMagnet2;
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exact/constants.h"
 #include "exact/exact.h"
 #include "model/model.h"
 #include "reference.h"
@@ -173,8 +174,6 @@ TEST(ExactField, PairFieldAgreesWithTheFixedRulesInTheSameFrame) {
 
 namespace exact {
 namespace {
-
-constexpr long double kMu0 = 4e-7L * std::numbers::pi_v<long double>;
 
 // On the axis of a solid cylinder B is in closed form; at its centre H = B / mu0 - Br / mu0.
 TEST(ExactH, InsideASolidCylinderAtItsCentreOpposesTheMagnetisation) {

@@ -8,6 +8,7 @@
 #include <boost/math/constants/constants.hpp>
 #include <boost/math/quadrature/tanh_sinh.hpp>
 
+#include "exact/constants.h"
 #include "exact/ring_field.h"
 #include "model/frame.h"
 #include "tests/exact/quadrature_force.h"
@@ -15,8 +16,6 @@
 namespace exact::quadrature {
 namespace {
 
-constexpr long double kPi = boost::math::constants::pi<long double>();
-constexpr long double kMu0 = 4e-7L * kPi;
 // Relative change between two tanh-sinh levels at which the sum stops; each level roughly
 // doubles the correct digits, so the last level is good to about 1e-16 (against the 50-digit
 // reference: touching rims, nested magnets, magnets 100 m apart), and a level less than with

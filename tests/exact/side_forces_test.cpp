@@ -10,6 +10,7 @@
 #include <boost/math/constants/constants.hpp>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
+#include "exact/constants.h"
 #include "exact/exact.h"
 #include "exact/offset_force.h"
 #include "exact/plate_pull.h"
@@ -18,8 +19,8 @@
 namespace {
 
 using boost::math::quadrature::gauss_kronrod;
-constexpr long double kPi = boost::math::constants::pi<long double>();
-constexpr long double kMu0 = 4e-7L * kPi;
+using exact::kMu0;
+using exact::kPi;
 
 model::MagnetSystem Pair(long double D11, long double D12, long double h1, long double orient,
                          long double D21, long double D22, long double h2, long double s) {

@@ -27,9 +27,10 @@ def test_pip_installs_the_package_into_a_virtual_environment(tmp_path):
     subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)],
                    check=True)
     environment = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
-    # Unoptimised and without debug information (the last CMAKE_BUILD_TYPE given wins): the test
-    # is of pip's path through the build, which this compiles twice as fast; the bits are the same.
-    cmake_args = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O0"]
+    # Unoptimised, without debug information (the last CMAKE_BUILD_TYPE given wins) and a few
+    # source files to a compilation: the test is of pip's path through the build, which this
+    # compiles four times as fast; the bits are the same.
+    cmake_args = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O0", "-DCMAKE_UNITY_BUILD=ON"]
     environment.update(CMAKE_BUILD_PARALLEL_LEVEL="2", PIP_NO_INPUT="1",
                        PIP_DISABLE_PIP_VERSION_CHECK="1")
     if shutil.which("ccache"):

@@ -15,6 +15,7 @@
 #include "exact/demagnetisation.h"
 #include "numeric/fp_environment.h"
 #include "studies/magnet_tolerance.h"
+#include "tests/support/same_bits.h"
 
 namespace {
 
@@ -37,10 +38,6 @@ studies::MagnetToleranceStudy RepellingStudy(unsigned threads) {
   study.plan.samples = 40;
   study.plan.threads = threads;
   return study;
-}
-
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
 }
 
 // Each sample's inputs checked by the exact check alone, against N42's Hcj at its temperature:

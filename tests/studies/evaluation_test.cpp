@@ -12,12 +12,9 @@
 #include "studies/exact_values.h"
 #include "studies/physics.h"
 #include "tests/support/magnet_systems.h"
+#include "tests/support/same_bits.h"
 
 namespace {
-
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
-}
 
 struct SystemCase {
   const char* name;

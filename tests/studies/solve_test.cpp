@@ -10,12 +10,9 @@
 #include "numeric/fp_environment.h"
 #include "studies/levitation.h"
 #include "studies/solve.h"
+#include "tests/support/same_bits.h"
 
 namespace {
-
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
-}
 
 // A small solid magnet inside a ring's hole: three equilibria as it moves along the axis.
 core::Configuration Nested() {

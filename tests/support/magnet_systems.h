@@ -33,4 +33,18 @@ inline model::MagnetSystem CentredInHole() {
   return m;
 }
 
+// Every length times `factor`: the force of a pair scales with the square of its size.
+inline model::MagnetSystem Scaled(model::MagnetSystem m, long double factor) {
+  for (long double* length : {&m.D11, &m.D12, &m.h1, &m.D21, &m.D22, &m.h2, &m.s}) {
+    *length *= factor;
+  }
+  return m;
+}
+
+// Magnet 1 turned over: the force changes sign.
+inline model::MagnetSystem Flipped(model::MagnetSystem m) {
+  m.Orient1 = -1;
+  return m;
+}
+
 }  // namespace test_systems

@@ -251,7 +251,7 @@ TEST(Batch, WritesEachRowBeforeTheInputEnds) {
 // not kept, and a line past the bound is refused by its number. Unbounded, a 10 MB line of
 // commas took over 500 MB.
 TEST(Batch, AWideLineNeedsLittleMemory) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TOVIREL_SANITIZED)  // the program under test is instrumented, not this file
   GTEST_SKIP()
       << "AddressSanitizer's quarantine holds freed memory: the bound is the normal build's";
 #endif
@@ -291,7 +291,7 @@ TEST(Batch, AWideLineNeedsLittleMemory) {
 // A million rows, most of them failing a check at once, so that the run is quick; without
 // streaming their records and results alone took several hundred megabytes.
 TEST(Batch, AMillionRowsNeedLittleMemory) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TOVIREL_SANITIZED)  // the program under test is instrumented, not this file
   GTEST_SKIP()
       << "AddressSanitizer's quarantine holds freed memory: the bound is the normal build's";
 #endif

@@ -26,11 +26,6 @@ std::vector<std::string> N42Pair(const std::string& orient1, const std::string& 
           "--orient1", orient1,   "--s",   "0.5mm", "--T",   T};
 }
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
 // The text after "name": in the JSON object of `magnet`, up to the next comma or brace.
 std::string JsonValue(const std::string& json, const std::string& magnet, const std::string& name) {
   const std::size_t object = json.find("\"" + magnet + "\": {");

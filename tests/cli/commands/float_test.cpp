@@ -29,11 +29,6 @@ const std::vector<std::string> kLevitated = {
     "--orient1", "down",  "--D11", "0",     "--D12", "10mm", "--h1",    "8.66mm", "--Br1",
     "N42",       "--D21", "0",     "--D22", "1mm",   "--h2", "0.866mm", "--Br2",  "N35"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
 // The magnets of the inputs with the distance `variable` at `value`, both distances derived.
 model::MagnetSystem SystemAt(const std::vector<std::string>& inputs, const std::string& variable,
                              long double value) {

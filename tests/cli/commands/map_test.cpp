@@ -20,11 +20,6 @@ namespace {
 
 const std::vector<std::string> kMagnets = {"--orient1", "down", "--D11", "0", "--s", "0.004"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
 TEST(Map, OneRowPerPointXFastestEachASingleRun) {
   const Outcome o =
       RunInProcess(With({"map", "0", "0.01", "3", "-0.01", "0.02", "4", "--exact"}, kMagnets));

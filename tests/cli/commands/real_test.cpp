@@ -97,15 +97,6 @@ TEST(Real, WarnsBeyondTheCheckedRangeAndRefusesWhereTheCorrectionFails) {
 }
 
 // The value after "key": in a JSON text, from `from` on.
-std::string Member(const std::string& json, const std::string& key, std::size_t from = 0) {
-  const std::size_t at = json.find("\"" + key + "\": ", from);
-  if (at == std::string::npos) {
-    return "";
-  }
-  const std::size_t begin = at + key.size() + 4;
-  return json.substr(begin, json.find_first_of(",\n}", begin) - begin);
-}
-
 // The tolerance study takes the real magnets where both have a material, and says so; --exact
 // keeps the ideal magnets' study, a bare remanence the ideal magnets too.
 TEST(Real, ToleranceTakesTheRealMagnetsWhereTheMaterialsAreKnown) {

@@ -21,11 +21,6 @@ namespace {
 const std::vector<std::string> kNested = {"--D11", "0.02", "--D12", "0.04", "--h1", "0.01",
                                           "--D21", "0",    "--D22", "0.01", "--h2", "0.01"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
 // The magnets of the inputs with the distance `variable` at `value`, both distances derived.
 core::Configuration ConfigurationAt(const std::vector<std::string>& inputs,
                                     const std::string& variable, long double value) {

@@ -13,6 +13,7 @@
 
 namespace {
 
+using cli_test::kFloatingStack;
 using cli_test::Outcome;
 using cli_test::ParseCsv;
 using cli_test::RunInProcess;
@@ -88,16 +89,10 @@ TEST(StackSweep, OneOrTwoMagnetsGiveTheBitsOfSweepExact) {
   }
 }
 
-// A 10 x 5 mm disc over a 20 x 10 mm disc turned north pole down: it floats at 58.02 mm.
-const char* const kFloating =
-    "{\"magnets\": [{\"D_out\": \"20mm\", \"h\": \"10mm\", \"Br\": \"N42\", \"z\": \"0\", "
-    "\"orient\": \"down\"},\n{\"D_out\": \"10mm\", \"h\": \"5mm\", \"Br\": \"N42\", \"z\": "
-    "\"12mm\", \"free\": true, \"load\": \"5g\"}]}";
-
 TEST(StackSweep, FreeMagnetsGiveTheFieldOfTheirBalance) {
   const Outcome o = RunInProcess({"stack", "-", "--from", "0", "--to", "0.2", "--sweep", "z", "0",
                                   "0.125", "17", "--x", "2mm"},
-                                 kFloating);
+                                 kFloatingStack);
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.err.find("tovirel-cli: magnet 2 floats with its bottom face at z = 0.05802 m\n"),
             std::string::npos)
@@ -107,7 +102,7 @@ TEST(StackSweep, FreeMagnetsGiveTheFieldOfTheirBalance) {
   // The row at z = 0.0625 m is the field at that point of the balanced stack.
   const Outcome point = RunInProcess({"stack", "-", "--from", "0", "--to", "0.2", "--x", "2mm",
                                       "--z", "0.0625", "--format", "json"},
-                                     kFloating);
+                                     kFloatingStack);
   ASSERT_EQ(point.status, 0) << point.err;
   EXPECT_EQ(sweep.rows[8].at("z [m]"), "6.25000000000000000000e-02");
   EXPECT_NE(point.out.find("\"Bx\": " + sweep.rows[8].at("exact B12x [T]") +
@@ -138,7 +133,7 @@ TEST(StackSweep, BadSweepsAndOptionsBesideItAreRefused) {
       {{"--sweep", "z", "0", "1"}, pair, "option --sweep needs x|z FROM TO N"},
       // --from and --to are the free magnets' range, not the sweep's.
       {{"--sweep", "z", "--from", "0", "--to", "0.2", "11"},
-       kFloating,
+       kFloatingStack,
        "option --sweep needs x|z FROM TO N"},
       {{"--sweep", "z", "0", "1", "11", "--z", "0"},
        pair,
@@ -154,7 +149,9 @@ TEST(StackSweep, BadSweepsAndOptionsBesideItAreRefused) {
        "option --demag does not apply to stack --sweep"},
       {{"--plot", "a.svg"}, pair, "option --plot applies to stack --sweep only"},
       {{"--threads", "2"}, pair, "option --threads applies to stack --sweep only"},
-      {{"--sweep", "z", "0", "1", "11"}, kFloating, "standard input: free magnets float within"},
+      {{"--sweep", "z", "0", "1", "11"},
+       kFloatingStack,
+       "standard input: free magnets float within"},
   };
   for (const auto& c : kCases) {
     const Outcome o = RunInProcess(Joined({"stack", "-"}, c.args), c.input);

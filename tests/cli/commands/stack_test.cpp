@@ -11,6 +11,7 @@
 
 namespace {
 
+using cli_test::kFloatingStack;
 using cli_test::Outcome;
 using cli_test::RunInProcess;
 
@@ -100,15 +101,9 @@ TEST(Stack, TextGivesEachMagnetAndTheFieldAtAPoint) {
       << lines[2];
 }
 
-// A 10 x 5 mm disc over a 20 x 10 mm disc turned north pole down: it floats about 48 mm above.
-const char* const kFloating =
-    "{\"magnets\": [{\"D_out\": \"20mm\", \"h\": \"10mm\", \"Br\": \"N42\", \"z\": \"0\", "
-    "\"orient\": \"down\"},\n{\"D_out\": \"10mm\", \"h\": \"5mm\", \"Br\": \"N42\", \"z\": "
-    "\"12mm\", \"free\": true, \"load\": \"5g\"}]}";
-
 TEST(Stack, FreeMagnetsFloatAtTheirBalance) {
   const Outcome o =
-      RunInProcess({"stack", "-", "--from", "0", "--to", "0.2", "--units", "mm"}, kFloating);
+      RunInProcess({"stack", "-", "--from", "0", "--to", "0.2", "--units", "mm"}, kFloatingStack);
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("magnet 2: z = 58.02 mm, Fz = 0.07792 N, k = 0.005423 N/mm, m = "
                        "0.002945 kg, free, carries 0.07792 N\n"),
@@ -148,11 +143,11 @@ TEST(Stack, RefusalsNameTheFileTheLineAndTheKey) {
        "",
        "tovirel-cli: stack: --from and --to go together, as the range of the free magnets\n"},
       {{"stack", "-"},
-       kFloating,
+       kFloatingStack,
        "tovirel-cli: standard input: free magnets float within a range of heights: give --from "
        "A --to B"},
       {{"stack", "-", "--from", "0", "--to", "12mm"},
-       kFloating,
+       kFloatingStack,
        "tovirel-cli: standard input: no balance: magnet 2 cannot float with its bottom face "
        "between 0.01 and 0.012 m"},
   };

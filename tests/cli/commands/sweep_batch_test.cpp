@@ -17,6 +17,7 @@
 #include "cli/calculation/sweep.h"
 #include "numeric/fp_environment.h"
 #include "tests/cli/cli_harness.h"
+#include "tests/support/same_bits.h"
 
 namespace cli_test {
 namespace {
@@ -28,10 +29,6 @@ long double PointValue(std::vector<std::string> args, const std::string& column)
   const Outcome o = RunInProcess(args);
   EXPECT_EQ(o.status, 0) << o.err;
   return Full(ParseCsv(o.out).rows.at(0).at(column));
-}
-
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;  // the 80 bits of the value; the rest is padding
 }
 
 TEST(Sweep, CsvReadsBackAndEachPointIsASingleRun) {

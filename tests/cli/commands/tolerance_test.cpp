@@ -14,15 +14,6 @@ namespace cli_test {
 namespace {
 
 // The text of a JSON member's value (a number or a word), after `"key": ` from `from` on.
-std::string Member(const std::string& json, const std::string& key, std::size_t from = 0) {
-  const std::size_t at = json.find("\"" + key + "\": ", from);
-  if (at == std::string::npos) {
-    return "";
-  }
-  const std::size_t begin = at + key.size() + 4;
-  return json.substr(begin, json.find_first_of(",\n}", begin) - begin);
-}
-
 TEST(Tolerance, JsonReportIsTheSameOnOneTwoAndThreeThreads) {
   const std::vector<std::string> args = {"tolerance", "--samples", "500",   "--seed", "7",
                                          "--x",       "5mm",       "--Br1", "N42",    "--tol-Br2",

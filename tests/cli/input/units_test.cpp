@@ -12,6 +12,7 @@
 #include "numeric/number_text.h"
 #include "numeric/unit_number.h"
 #include "tests/cli/cli_harness.h"
+#include "tests/support/same_bits.h"
 
 namespace cli_test {
 namespace {
@@ -109,10 +110,6 @@ TEST(OutputUnits, EveryFormatNamesAndScalesTheUnits) {
   EXPECT_EQ(batch.header[1] + " " + batch.header[2] + " " + batch.header[5],
             "s [mm] dZ [mm] B12 [mT]");
   EXPECT_EQ(batch.rows.at(0).at("s [mm]"), "9.99999999999999999958e-01");  // 0.001 m to the bit
-}
-
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;  // the 80 bits of the value; the rest is padding
 }
 
 // A number with a unit is the decimal text scaled before reading: the bits of the plain SI text.
