@@ -102,9 +102,7 @@ int SweepGap(const CommandLine& line, CommandRun& run, const core::Configuration
   }
   return run.Finish([&] {
     if (line.plotFile) {
-      chart.width = line.plotWidth;
-      chart.height = line.plotHeight;
-      charts.line(chart, *line.plotFile);
+      DrawLineChart(charts, line, std::move(chart));
     }
   });
 }
@@ -172,9 +170,7 @@ int SweepOffset(const CommandLine& line, CommandRun& run, const core::Configurat
   }
   return run.Finish([&] {
     if (line.plotFile) {
-      chart.width = line.plotWidth;
-      chart.height = line.plotHeight;
-      charts.line(chart, *line.plotFile);
+      DrawLineChart(charts, line, std::move(chart));
     }
   });
 }

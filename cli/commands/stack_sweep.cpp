@@ -188,10 +188,8 @@ int RunStackSweep(const studies::Stack& stack, const std::string& fileName, cons
     panel.series.push_back({names[k], std::move(y[k]), static_cast<int>(k), false});
   }
   chart.panels.push_back(std::move(panel));
-  chart.width = line.plotWidth;
-  chart.height = line.plotHeight;
   try {
-    charts.line(chart, *line.plotFile);
+    DrawLineChart(charts, line, std::move(chart));
   } catch (const charts::ChartError& error) {
     err << "tovirel-cli: " << error.what() << '\n';
     return kExitFault;

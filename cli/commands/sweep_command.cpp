@@ -622,12 +622,7 @@ int RunSweep(const CommandLine& line, const ChartWriters& charts, std::ostream& 
   if (!chart) {
     return run.Finish();
   }
-  return run.Finish([&] {
-    charts::LineChart drawn = std::move(*chart).Chart();
-    drawn.width = line.plotWidth;
-    drawn.height = line.plotHeight;
-    charts.line(drawn, *line.plotFile);
-  });
+  return run.Finish([&] { DrawLineChart(charts, line, std::move(*chart).Chart()); });
 }
 
 }  // namespace cli

@@ -673,10 +673,8 @@ int RunTolerance(const CommandLine& given, const ChartWriters& charts, std::ostr
         report.nominalEvaluated ? std::optional<long double>(report.results[0].nominal)
                                 : std::nullopt,
         extras.limit ? std::optional<long double>(extras.limit->limit) : std::nullopt);
-    chart.width = line.plotWidth;
-    chart.height = line.plotHeight;
     try {
-      charts.line(chart, *line.plotFile);
+      DrawLineChart(charts, line, std::move(chart));
     } catch (const charts::ChartError& error) {
       err << "tovirel-cli: " << error.what() << '\n';
       return kExitFault;

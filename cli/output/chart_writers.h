@@ -11,6 +11,7 @@
 #include "charts/field_map.h"
 #include "charts/line_chart.h"
 #include "charts/whole_file.h"
+#include "cli/input/options.h"
 
 namespace cli {
 
@@ -28,6 +29,15 @@ inline bool PlotFileWritable(const std::string& file, std::ostream& err) {
     err << "tovirel-cli: cannot write " << file << ": " << *why << '\n';
   }
   return !why;
+}
+
+// Draws `chart` into the --plot file at the --size asked (the chart's own size where none was);
+// throws charts::ChartError.
+inline void DrawLineChart(const ChartWriters& charts, const CommandLine& line,
+                          charts::LineChart chart) {
+  chart.width = line.plotWidth;
+  chart.height = line.plotHeight;
+  charts.line(chart, *line.plotFile);
 }
 
 }  // namespace cli
