@@ -14,17 +14,9 @@
 
 namespace {
 
-// The window's default case, with the field point off the axis.
-model::MagnetSystem DefaultSystem() {
-  model::MagnetSystem m = test_systems::TouchingRings();
-  m.x0 = 0.01L;
-  m.z0 = 0.005L;
-  return m;
-}
-
 void BM_Calculate(benchmark::State& state) {
   numeric::InitFloatingPointEnvironment();
-  const model::MagnetSystem m = DefaultSystem();
+  const model::MagnetSystem m = test_systems::TouchingRingsOffAxis();
   std::string shown;
   for (auto _ : state) {
     shown.clear();
@@ -39,7 +31,7 @@ BENCHMARK(BM_Calculate)->Unit(benchmark::kMicrosecond);
 // The same steps, zero rules and texts, with every result asked of the model's operations.
 void BM_CalculateWithSixFieldEvaluations(benchmark::State& state) {
   numeric::InitFloatingPointEnvironment();
-  const model::MagnetSystem m = DefaultSystem();
+  const model::MagnetSystem m = test_systems::TouchingRingsOffAxis();
   const long double x = m.x0, z = m.z0;
   std::string shown;
   const auto component = [&](long double value, long double magnitude) {

@@ -11,17 +11,9 @@
 
 namespace {
 
-// The window's default case, with the field point off the axis.
-model::MagnetSystem DefaultSystem() {
-  model::MagnetSystem m = test_systems::TouchingRings();
-  m.x0 = 0.01L;
-  m.z0 = 0.005L;
-  return m;
-}
-
 void BM_BareModelTwoFields(benchmark::State& state) {
   numeric::InitFloatingPointEnvironment();
-  model::MagnetSystem m = DefaultSystem();
+  model::MagnetSystem m = test_systems::TouchingRingsOffAxis();
   for (auto _ : state) {
     benchmark::DoNotOptimize(m);  // nothing computed before the loop
     long double bx = model::B12x(m, m.x0, m.z0);
@@ -34,7 +26,7 @@ BENCHMARK(BM_BareModelTwoFields)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldPointThroughCore(benchmark::State& state) {
   numeric::InitFloatingPointEnvironment();
-  model::MagnetSystem m = DefaultSystem();
+  model::MagnetSystem m = test_systems::TouchingRingsOffAxis();
   for (auto _ : state) {
     benchmark::DoNotOptimize(m);
     core::ResultValues values = core::ComputeResultValues(m, false);

@@ -6,16 +6,8 @@
 
 namespace {
 
-// The window's default case, with the field point off the axis.
-model::MagnetSystem DefaultSystem() {
-  model::MagnetSystem m = test_systems::TouchingRings();
-  m.x0 = 0.01L;
-  m.z0 = 0.005L;
-  return m;
-}
-
 void BM_F12(benchmark::State& state) {
-  const model::MagnetSystem m = DefaultSystem();
+  const model::MagnetSystem m = test_systems::TouchingRingsOffAxis();
   for (auto _ : state) {
     benchmark::DoNotOptimize(model::F12(m));
   }
@@ -24,7 +16,7 @@ BENCHMARK(BM_F12)->Unit(benchmark::kMicrosecond);
 
 // The four field operations at the field point and the force: about 13,000 node terms.
 void BM_WholeCalculation(benchmark::State& state) {
-  const model::MagnetSystem m = DefaultSystem();
+  const model::MagnetSystem m = test_systems::TouchingRingsOffAxis();
   for (auto _ : state) {
     benchmark::DoNotOptimize(model::B12x(m, m.x0, m.z0));
     benchmark::DoNotOptimize(model::B12z(m, m.x0, m.z0));

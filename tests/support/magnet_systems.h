@@ -33,6 +33,15 @@ inline model::MagnetSystem CentredInHole() {
   return m;
 }
 
+// The window's default case (TouchingRings) with the field point off the axis, at x = 10 mm,
+// z = 5 mm.
+inline model::MagnetSystem TouchingRingsOffAxis() {
+  model::MagnetSystem m = TouchingRings();
+  m.x0 = 0.01L;
+  m.z0 = 0.005L;
+  return m;
+}
+
 // Every length times `factor`: the force of a pair scales with the square of its size.
 inline model::MagnetSystem Scaled(model::MagnetSystem m, long double factor) {
   for (long double* length : {&m.D11, &m.D12, &m.h1, &m.D21, &m.D22, &m.h2, &m.s}) {
