@@ -23,9 +23,10 @@ namespace {
 long double DiscRadial(long double R, long double x, long double Z) {
   return RadialRimTerm(R, x, Z);
 }
-long double DiscAxial(long double R, long double x, long double Z) {
+// `side` is the sign of Z, or where Z is 0 the side the point lies on (0: the mean).
+long double DiscAxial(long double R, long double x, long double Z, long double side) {
   const long double inside = x < R ? 0.5L : (x == R ? 0.25L : 0);
-  const long double jump = Z > 0 ? inside : (Z < 0 ? -inside : 0);
+  const long double jump = side > 0 ? inside : (side < 0 ? -inside : 0);
   return jump - AxialRimTerm(R, x, Z);
 }
 
@@ -178,10 +179,13 @@ PanelForce InducedChargeForce(const model::MagnetSystem& m, long double chi1, lo
       const bool axialToo = piece.magnet != t.magnet;
       if (piece.face) {
         // On a face only the axial field is normal, on a wall only the radial one.
+        // A face of the other magnet in the target's plane (magnets touching) is on the far
+        // side of the target, which lies just inside its own magnet.
         const long double Z = t.z - piece.at;
+        const long double side = Z != 0 ? Z : (piece.magnet != t.magnet ? -t.normal : 0);
         const auto edge = [&](long double R) {
           const long double radial = t.face || !(R > 0) ? 0 : DiscRadial(R, t.x, Z);
-          const long double ax = (t.face || axialToo) && R > 0 ? DiscAxial(R, t.x, Z) : 0;
+          const long double ax = (t.face || axialToo) && R > 0 ? DiscAxial(R, t.x, Z, side) : 0;
           return std::pair{radial, ax};
         };
         auto previous = edge(piece.edges[0]);
@@ -199,6 +203,12 @@ PanelForce InducedChargeForce(const model::MagnetSystem& m, long double chi1, lo
           const BandEdge next = BandEdgeAt(piece.at, t.x, t.z - piece.edges[k + 1], withRadial);
           const long double fz = next.potential - previous.potential;
           normal[p * n + q] = t.normal * (t.face ? fz : previous.radial - next.radial);
+          // The other magnet's wall through the target (one magnet filling the other's hole):
+          // the target lies just inside its own magnet, half the band's jump from the mean.
+          if (withRadial && t.x == piece.at && piece.magnet != t.magnet && piece.edges[k] < t.z &&
+              t.z < piece.edges[k + 1]) {
+            normal[p * n + q] -= 0.5L;
+          }
           axial[p * n + q] = fz;
           previous = next;
         }

@@ -111,6 +111,27 @@ long double OtherAxial(const SurfacePair& side, long double x, long double z) {
                                               : RingAxial(side.other, x, top, bottom);
 }
 
+// Where the other magnet's wall runs through this one's (one magnet filling the other's hole),
+// the other's Bz steps by its magnetisation across it and RingAxial gives the mean of both sides:
+// the step's half that takes it to this magnet's side (x below the wall for an outer wall,
+// `normal` +1; above it for a hole's wall, -1).
+long double OtherWallStep(const model::Ring& other, long double x, long double top,
+                          long double bottom, long double normal) {
+  if (!(top > 0 && bottom > 0)) {
+    return 0;
+  }
+  const long double magnetisation = other.remanence * other.orientation;
+  // The step from below the wall to above it: down out of the magnet at its outer wall, up into
+  // it at its hole's.
+  long double step = 0;
+  if (x == other.outerDiameter / 2) {
+    step = -magnetisation;
+  } else if (other.holeDiameter > 0 && x == other.holeDiameter / 2) {
+    step = magnetisation;
+  }
+  return -normal * step / 2;
+}
+
 // int over the side's magnet's surface of (mu0 H0.n inside) times the other magnet's Bz, dA: with
 // chi / mu0 its share of dF. `induced` false takes the ideal charge Br.n in place of mu0 H0.n
 // (mu0 times the ideal force for the second magnet's side).
@@ -162,7 +183,7 @@ long double SurfaceIntegral(const SurfacePair& side, int nodes, bool induced) {
         far = side.otherFar.At(x, centre);
       } else {
         rims.AddRing(other, top, bottom);
-        far.axial = RingAxial(other, x, top, bottom);
+        far.axial = RingAxial(other, x, top, bottom) + OtherWallStep(other, x, top, bottom, normal);
       }
       const long double radial = rims.Value(x) + far.radial;
       return normal * radial * far.axial * (2 * kPi * x);

@@ -2,6 +2,7 @@
 // the demagnetising factor of an isolated magnet.
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,34 @@ TEST(RecoilForce, FarApartEachMagnetIsWeakenedByItsDemagnetisingFactor) {
   EXPECT_NEAR(factor, 0.3116L, 1e-4L);  // Chen, Brug and Goldfarb's table, h/D = 1
   const long double F0 = ExactF12(m);
   EXPECT_NEAR(RecoilForceChange(m, 0.1L, 0.05L) / F0, -(0.1L + 0.05L) * factor, 2e-5L);
+}
+
+// Where surfaces of the two magnets coincide (faces touching, or a disc filling a ring's hole),
+// each charge lies just inside its own magnet, on its side of the other's: the force is the limit
+// of a gap closing, not the mean of the two sides.
+TEST(RecoilForce, CoincidentSurfacesAreTheLimitOfAGapClosing) {
+  const auto filling = [](long double clearance) {
+    model::MagnetSystem m{.D11 = 0.02L,
+                          .D12 = 0.04L,
+                          .h1 = 0.02L,
+                          .Br1 = 1.2L,
+                          .Orient1 = 1,
+                          .D21 = 0,
+                          .D22 = 0.02L - 2 * clearance,
+                          .h2 = 0.01L,
+                          .Br2 = 1.2L,
+                          .s = -0.012L};
+    m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+    return m;
+  };
+  const std::pair<model::MagnetSystem, model::MagnetSystem> pairs[] = {
+      {test_systems::TouchingRings(0), test_systems::TouchingRings(1e-10L)},
+      {filling(0), filling(1e-10L)}};
+  for (const auto& [coincident, apart] : pairs) {
+    const RecoilForce r = RealF12(coincident, 1.05L, 1.1L), s = RealF12(apart, 1.05L, 1.1L);
+    EXPECT_NEAR(r.change, s.change, 1e-6L * std::fabs(s.change));
+    EXPECT_NEAR(r.beyond, s.beyond, 1e-6L * std::fabs(s.beyond));
+  }
 }
 
 TEST(RecoilForce, RefusesWhereTheCorrectionRivalsTheForce) {
