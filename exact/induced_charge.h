@@ -15,15 +15,19 @@
 // elliptic integral K) and its radial field the same difference of a closed form (K and a
 // current sheet's axial rim term). The force on magnet 2 is the sum over its panels of
 // sigma2 Hz[sigma1] times the panel's area (times mu0), Hz at the panel's middle, averaged with
-// minus the same sum for magnet 1 (equal but for the discretisation).
+// minus the same sum for magnet 1 (equal but for the discretisation). Where a surface of one
+// magnet lies on one of the other's (faces touching, a disc filling a ring's hole), each
+// magnet's charge takes the other's field on its own side: the limit of a gap closing.
 //
 // Expanded in chi, the same discrete system gives its own ideal force and first-order change;
 // what it adds beyond them, `Remainder`, is the second and higher orders (each magnet's charge
 // in the field of its own induced charge, the chi1 chi2 force between the two induced charges,
 // ...). Its discretisation error falls as 1 / panels^2 (the panels' charge and the midpoint
 // force are both of second order), so that two panel counts n / 2 and n extrapolate it
-// (Richardson): ExtrapolatedRemainder. The first order itself is integrated far more finely
-// (exact/recoil_force.h).
+// (Richardson): ExtrapolatedRemainder; from 3 and 6 panels it is within 0.03 % of the force of
+// its value from 12 and 24 (tests/exact/recoil_force_test.cpp). The first order itself is
+// integrated far more finely (exact/recoil_force.h). The cost is that of the panels' fields at
+// each panel's middle: (pieces x panels)^2 closed forms, 6 panels on 6 to 11 pieces.
 #pragma once
 
 #include "model/model.h"
@@ -41,7 +45,7 @@ struct PanelForce {
   long double Remainder() const { return (full - ideal) - first; }
 };
 
-// The panel solution for recoil susceptibilities chi1, chi2 (mu_r - 1, >= 0), with `panels`
+// The panel solution for recoil susceptibilities chi1, chi2 (mu_r - 1), with `panels`
 // (1 .. 64) panels on each piece. NaN (in full) where the panel equations are singular.
 PanelForce InducedChargeForce(const model::MagnetSystem& m, long double chi1, long double chi2,
                               int panels = kInducedPanels);

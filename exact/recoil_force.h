@@ -20,8 +20,10 @@
 //   F = F0 + dF + (F_panels - F0_panels - dF_panels),
 // the last term extrapolated from 3 and 6 panels a piece. Its assumptions are the model's: a
 // linear, isotropic recoil permeability throughout each magnet (no knee, no anisotropy of mu_r),
-// air around. Against converged finite elements it holds to 0.03 % of the force for mu_r up
-// to 1.1, equal and unequal magnets alike.
+// air around. Against converged finite elements (tests/fem/) it holds to 0.04 % of the force
+// for mu_r 1.03 to 1.1, equal and unequal magnets alike, where the first order alone is off by
+// up to 1.6 % and its former resummation F0 / (1 - dF / (2 F0))^2, which left out the chi1 chi2
+// force, by up to 1.2 %.
 #pragma once
 
 #include "model/model.h"
