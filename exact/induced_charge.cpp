@@ -113,7 +113,43 @@ std::vector<Piece> Pieces(const model::MagnetSystem& m, int panels) {
   return pieces;
 }
 
-// Solves a x = b (b becomes x) by Gaussian elimination with partial pivoting; false if singular.
+// Solves a x = b (b becomes x) by Gauss-Seidel sweeps, which converge fast where chi is small
+// (each sweep gains about a factor chi), or, where they do not settle within kSweeps, by Gaussian
+// elimination with partial pivoting; false if singular.
+constexpr int kSweeps = 60;
+bool Solve(std::vector<long double>& a, std::vector<long double>& b);
+
+bool Iterate(const std::vector<long double>& a, std::vector<long double>& b) {
+  const std::size_t n = b.size();
+  std::vector<long double> x(n);
+  for (std::size_t p = 0; p < n; ++p) {
+    x[p] = b[p] / a[p * n + p];
+  }
+  for (int sweep = 0; sweep < kSweeps; ++sweep) {
+    long double change = 0, largest = 0;
+    for (std::size_t p = 0; p < n; ++p) {
+      const long double* row = &a[p * n];
+      long double sum = 0;
+      for (std::size_t q = 0; q < n; ++q) {
+        sum += row[q] * x[q];
+      }
+      const long double next = x[p] + (b[p] - sum) / row[p];
+      change = std::max(change, fabsl(next - x[p]));
+      largest = std::max(largest, fabsl(next));
+      x[p] = next;
+    }
+    if (!std::isfinite(change)) {
+      return false;
+    }
+    if (change <= 1e-15L * largest) {
+      b = x;
+      return true;
+    }
+  }
+  return false;
+}
+
+// By Gaussian elimination with partial pivoting; false if singular.
 bool Solve(std::vector<long double>& a, std::vector<long double>& b) {
   const std::size_t n = b.size();
   for (std::size_t k = 0; k < n; ++k) {
@@ -235,7 +271,7 @@ PanelForce InducedChargeForce(const model::MagnetSystem& m, long double chi1, lo
     matrix[p * n + p] += 1 + c / 2;
   }
   std::vector<long double> full = ideal;
-  const bool solved = Solve(matrix, full);
+  const bool solved = Iterate(matrix, full) || Solve(matrix, full);
   // The force of magnet 1's charges a on magnet 2's charges b, as the mean of that on magnet 2's
   // panels and minus that of b on magnet 1's: the panels keep Newton's third law only to their
   // discretisation, and the mean keeps the force's symmetry under exchanging the magnets.

@@ -275,7 +275,7 @@ Commands:
          knee of the demagnetisation curve (see --demag), saturation of nearby steel, and
          mu_r's change with temperature (taken at its datasheet value). Text: a "real F12"
          line with its share from the exact force; JSON: "real", "real_relative_to_exact",
-         "mur1" and "mur2" under F12; CSV: real F12, mur1 and mur2 columns. About 1.5 ms a
+         "mur1" and "mur2" under F12; CSV: real F12, mur1 and mur2 columns. About 1 to 2 ms a
          point. solve --real seeks the real force's roots, peaks and balances (--float), its
          stiffness by central differences: columns real F12, real k, then exact F12 and F12
          (--float: real F12, real k). sweep --real adds the exact columns and a real F12 column
