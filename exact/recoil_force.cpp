@@ -9,110 +9,17 @@
 
 #include <boost/math/constants/constants.hpp>
 
+#include "exact/clustered_quadrature.h"
 #include "exact/constants.h"
 #include "exact/exact.h"
 #include "exact/far_field.h"
+#include "exact/induced_charge.h"
 #include "exact/rim_terms.h"
 #include "exact/ring_field.h"
 #include "model/frame.h"
 
 namespace exact {
 namespace {
-
-constexpr int kMaxNodes = 64;
-
-// Gauss-Legendre nodes on 0 .. 1 (t and weight), by Newton's method on the Legendre recurrence.
-struct NodeRule {
-  std::vector<long double> t, w;
-};
-
-NodeRule MakeNodeRule(int n) {
-  NodeRule rule;
-  for (int i = 0; i < n; ++i) {
-    long double x = cosl(kPi * (i + 0.75L) / (n + 0.5L));
-    long double derivative = 1;
-    for (int iteration = 0; iteration < 100; ++iteration) {
-      long double p0 = 1, p1 = x;
-      for (int k = 2; k <= n; ++k) {
-        const long double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-        p0 = p1;
-        p1 = p2;
-      }
-      if (n == 1) {
-        p0 = 1;
-      }
-      derivative = n * (x * p1 - p0) / (x * x - 1);
-      const long double step = p1 / derivative;
-      x -= step;
-      if (fabsl(step) < 1e-19L) {
-        break;
-      }
-    }
-    rule.t.push_back((1 - x) / 2);
-    rule.w.push_back(1 / ((1 - x * x) * derivative * derivative));
-  }
-  return rule;
-}
-
-const NodeRule& RuleOf(int n) {
-  static const std::array<NodeRule, kMaxNodes + 1> rules = [] {
-    std::array<NodeRule, kMaxNodes + 1> all;
-    for (int n = 1; n <= kMaxNodes; ++n) {
-      all[n] = MakeNodeRule(n);
-    }
-    return all;
-  }();
-  return rules[std::clamp(n, 1, kMaxNodes)];
-}
-
-// The quintic substitution u(t) = t^3 (10 - 15 t + 6 t^2), du/dt = 30 t^2 (1 - t)^2: a log
-// singularity at an end becomes t^2 log t, which the Gauss rule integrates to order 2n.
-long double Clustered(long double t) {
-  return t * t * t * (10 - 15 * t + 6 * t * t);
-}
-long double ClusteredSlope(long double t) {
-  const long double c = t * (1 - t);
-  return 30 * c * c;
-}
-
-// Integrates f over a .. b, f taking its node's distances from a and to b, each computed from the
-// substitution on its own side so that it keeps its digits near that end.
-template <class F>
-long double Integrate(long double a, long double b, int nodes, F f) {
-  const NodeRule& rule = RuleOf(nodes);
-  const long double length = b - a;
-  long double sum = 0;
-  for (std::size_t i = 0; i < rule.t.size(); ++i) {
-    const long double t = rule.t[i];
-    const long double fromA = length * Clustered(t);
-    const long double toB = length * Clustered(1 - t);
-    sum += rule.w[i] * ClusteredSlope(t) * f(fromA, toB);
-  }
-  return sum * length;
-}
-
-// a .. b cut at each of `cuts` strictly inside it, each piece integrated by Integrate; f takes
-// the node's coordinate and its distances from the piece's ends.
-template <class F>
-long double IntegratePieces(long double a, long double b, std::array<long double, 4> cuts,
-                            int nodes, F f) {
-  std::sort(cuts.begin(), cuts.end());
-  long double sum = 0;
-  long double from = a;
-  const auto piece = [&](long double to) {
-    sum += Integrate(from, to, nodes, [&](long double fromA, long double toB) {
-      return f(fromA <= toB ? from + fromA : to - toB);
-    });
-    from = to;
-  };
-  for (const long double cut : cuts) {
-    if (cut > from && cut < b) {
-      piece(cut);
-    }
-  }
-  piece(b);
-  return sum;
-}
 
 // The other magnet's field far from it, as RingFarField sums it but with its moments computed
 // once: the series of far_field.cpp with the lengths in metres, so that the moments do not
@@ -204,6 +111,27 @@ long double OtherAxial(const SurfacePair& side, long double x, long double z) {
                                               : RingAxial(side.other, x, top, bottom);
 }
 
+// Where the other magnet's wall runs through this one's (one magnet filling the other's hole),
+// the other's Bz steps by its magnetisation across it and RingAxial gives the mean of both sides:
+// the step's half that takes it to this magnet's side (x below the wall for an outer wall,
+// `normal` +1; above it for a hole's wall, -1).
+long double OtherWallStep(const model::Ring& other, long double x, long double top,
+                          long double bottom, long double normal) {
+  if (!(top > 0 && bottom > 0)) {
+    return 0;
+  }
+  const long double magnetisation = other.remanence * other.orientation;
+  // The step from below the wall to above it: down out of the magnet at its outer wall, up into
+  // it at its hole's.
+  long double step = 0;
+  if (x == other.outerDiameter / 2) {
+    step = -magnetisation;
+  } else if (other.holeDiameter > 0 && x == other.holeDiameter / 2) {
+    step = magnetisation;
+  }
+  return -normal * step / 2;
+}
+
 // int over the side's magnet's surface of (mu0 H0.n inside) times the other magnet's Bz, dA: with
 // chi / mu0 its share of dF. `induced` false takes the ideal charge Br.n in place of mu0 H0.n
 // (mu0 times the ideal force for the second magnet's side).
@@ -255,7 +183,7 @@ long double SurfaceIntegral(const SurfacePair& side, int nodes, bool induced) {
         far = side.otherFar.At(x, centre);
       } else {
         rims.AddRing(other, top, bottom);
-        far.axial = RingAxial(other, x, top, bottom);
+        far.axial = RingAxial(other, x, top, bottom) + OtherWallStep(other, x, top, bottom, normal);
       }
       const long double radial = rims.Value(x) + far.radial;
       return normal * radial * far.axial * (2 * kPi * x);
@@ -291,8 +219,8 @@ RecoilForce RealF12(const model::MagnetSystem& m, long double mur1, long double 
     r.real = std::numeric_limits<long double>::quiet_NaN();
     return r;
   }
-  const long double q = 1 - relative / 2;
-  r.real = r.ideal / (q * q);
+  r.beyond = ExtrapolatedRemainder(m, mur1 - 1, mur2 - 1);
+  r.real = (r.ideal + r.change) + r.beyond;
   return r;
 }
 

@@ -1,6 +1,7 @@
 // Axial force of two real magnets, whose magnetisation yields to a field by their recoil
 // permeability mu_r (B = mu0 mu_r H + Br along the magnetisation, in the reversible range of the
-// demagnetisation curve), to first order in chi = mu_r - 1 and resummed.
+// demagnetisation curve): the first order in chi = mu_r - 1 integrated finely, and the second
+// and higher orders from the charges solved on panels (exact/induced_charge.h).
 //
 // To first order each magnet's magnetisation changes by chi H0 inside it, H0 the pair's ideal
 // field H (its own field included). div H0 = 0 in a uniformly magnetised magnet, so the change is
@@ -12,9 +13,17 @@
 // magnet's rims and faces, and each piece integrated by Gauss-Legendre after a quintic
 // substitution that clusters the nodes at both of its ends.
 //
-// The resummation F = F0 / (1 - dF / (2 F0))^2 keeps dF as its first order and takes the second
-// order as the product of two magnetisations each weakened alike; against converged finite
-// elements it holds to about 0.1 % of the force for mu_r up to 1.1.
+// Beyond the first order: the induced charges magnetise both magnets further (each its own,
+// which weakens it again, and the other, the chi1 chi2 force between the two magnets' induced
+// charges), and so on. The self-consistent charges, solved on panels, give these orders all at
+// once as what the panel force adds to the panels' own ideal force and first order:
+//   F = F0 + dF + (F_panels - F0_panels - dF_panels),
+// the last term extrapolated from 3 and 6 panels a piece. Its assumptions are the model's: a
+// linear, isotropic recoil permeability throughout each magnet (no knee, no anisotropy of mu_r),
+// air around. Against converged finite elements (tests/fem/) it holds to 0.04 % of the force
+// for mu_r 1.03 to 1.1, equal and unequal magnets alike, where the first order alone is off by
+// up to 1.6 % and its former resummation F0 / (1 - dF / (2 F0))^2, which left out the chi1 chi2
+// force, by up to 1.2 %.
 #pragma once
 
 #include "model/model.h"
@@ -23,14 +32,16 @@ namespace exact {
 
 // The default number of Gauss-Legendre nodes on each piece of a surface.
 inline constexpr int kRecoilNodes = 24;
-// The largest |dF / F0| the resummation is taken for; beyond it (a force near a change of its
-// sign) the first-order correction is no measure of the real force.
+// The largest |dF / F0| the real force is given for; beyond it (a force near a change of its
+// sign) the orders in chi no longer fall fast, and the force is not a small change of the ideal
+// one.
 inline constexpr long double kRecoilRange = 0.5L;
 
 struct RecoilForce {
   long double ideal = 0;   // ExactF12 (N)
   long double change = 0;  // first-order change dF at the given chi (N)
-  long double real = 0;    // the resummed force (N); NaN outside kRecoilRange
+  long double beyond = 0;  // the second and higher orders (N)
+  long double real = 0;    // ideal + change + beyond (N); NaN outside kRecoilRange
 };
 
 // dF (N) for the magnets' recoil susceptibilities chi1 = mu_r1 - 1 and chi2 = mu_r2 - 1, with

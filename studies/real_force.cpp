@@ -62,10 +62,15 @@ std::optional<RealForceValue> RealForce(const model::MagnetSystem& m,
   }
   if (std::isnan(r.real)) {
     if (why != nullptr) {
-      *why = std::isnan(r.ideal) || std::isnan(r.change)
-                 ? "the exact physics cannot take these inputs"
-                 : "the recoil correction does not hold here: its first order is more than half "
-                   "the ideal force";
+      if (std::isnan(r.ideal) || std::isnan(r.change)) {
+        *why = "the exact physics cannot take these inputs";
+      } else if (!(std::fabs(r.change) <= exact::kRecoilRange * std::fabs(r.ideal))) {
+        *why =
+            "the recoil correction does not hold here: its first order is more than half the "
+            "ideal force";
+      } else {
+        *why = "the magnets' induced surface charges cannot be solved for here";
+      }
     }
     return std::nullopt;
   }

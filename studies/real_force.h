@@ -31,7 +31,7 @@ std::vector<std::string> RecoilNotes(const core::Configuration& c, int magnets =
 struct RealForceValue {
   long double F12 = 0;     // N
   long double ideal = 0;   // the exact ideal force it corrects (N)
-  long double change = 0;  // the first-order correction (N)
+  long double change = 0;  // the first-order correction (N); the rest is its higher orders
 };
 
 // The real force of a system whose checks pass, or nothing with `why` (unless null) saying why:

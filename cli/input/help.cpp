@@ -263,19 +263,19 @@ Commands:
          mur, is an ideal magnet (mu_r 1; a note says so). To first order in chi = mu_r - 1
          the change is a surface charge chi H.n on every face and side wall of each magnet (H
          the ideal pair's field inside it), whose force with the other magnet's field corrects
-         the exact force F0 by dF; the result is resummed, F0 / (1 - dF / (2 F0))^2. Against a
-         converged finite-element computation at mu_r 1.05 (cylinders and rings, 0.5 to 20 mm
-         apart, attracting and repelling) it is within 0.07 % of the force; its error grows
-         with chi^2 (0.17 % for repelling ferrite, mu_r 1.1, 2 mm apart), and more for two
-         unequal soft magnets facing closely (about 1 % of the force for a 15 x 5 mm disc, mu_r
-         1.1, 1 mm over a 30 x 10 mm ring, 1.05: the force between their induced charges is
-         left out); mu_r outside 1 .. 1.1 is warned about. Where dF exceeds half of F0
+         the exact force F0 by dF. The second and higher orders (each magnet's charge in the
+         field of its own induced charge, the force between the two magnets' induced charges)
+         come from the surface charges solved self-consistently on panels, (1 + chi/2) sigma -
+         chi H.n = M0.n on every surface, as what that solution adds beyond its own first
+         order. Against a converged finite-element computation (cylinders, rings and unequal
+         magnets, 0.5 to 20 mm apart, attracting and repelling, mu_r 1.03 to 1.1) it is within
+         0.04 % of the force; mu_r outside 1 .. 1.1 is warned about. Where dF exceeds half of F0
          (near a change of the force's sign) there is no real force. With mu_r 1 on both
          magnets it is the exact force to the bit. Not modelled: irreversible losses and the
          knee of the demagnetisation curve (see --demag), saturation of nearby steel, and
          mu_r's change with temperature (taken at its datasheet value). Text: a "real F12"
          line with its share from the exact force; JSON: "real", "real_relative_to_exact",
-         "mur1" and "mur2" under F12; CSV: real F12, mur1 and mur2 columns. About 0.3 ms a
+         "mur1" and "mur2" under F12; CSV: real F12, mur1 and mur2 columns. About 1 to 2 ms a
          point. solve --real seeks the real force's roots, peaks and balances (--float), its
          stiffness by central differences: columns real F12, real k, then exact F12 and F12
          (--float: real F12, real k). sweep --real adds the exact columns and a real F12 column

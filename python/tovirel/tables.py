@@ -213,7 +213,7 @@ def forces(table: Any, *, exact: bool = False, physics: str | None = None,
     >>> real = tovirel.forces(pd.DataFrame({"s": ["1mm", "1mm"], "material": [None, "N42"]}),
     ...                       physics="real")
     >>> real[["exact F12 [N]", "real F12 [N]", "mur2"]].round(3).values.tolist()
-    [[-116.968, -116.968, 1.0], [-244.045, -239.117, 1.05]]
+    [[-116.968, -116.968, 1.0], [-244.045, -239.123, 1.05]]
     """
     chosen = _checks.result_type(dtype)
     physics = _checks.physics(physics)

@@ -28,12 +28,6 @@ LIVE_CASES = ("cyl_attract_0.5mm", "cyl_repel_20mm", "ring_repel_2mm", "unequal_
 LIVE_SETTINGS = fem_model.Settings(order=2, refine=1.0)
 EXACT_TOLERANCE = 1e-5
 REAL_TOLERANCE = 1e-3
-# Where the real force's resummed first-order correction is known to miss by more: it leaves out
-# the force between the two magnets' induced charges (second order in chi1 chi2), which matters
-# for a soft pair facing closely and for unequal soft magnets. The README's table states these;
-# pinned here so that they cannot grow unseen.
-REAL_KNOWN_LIMITS = {"ferrite_repel_2mm": 2.5e-3, "unequal_attract_1mm": 1.5e-2,
-                     "unequal_repel_1mm": 4e-3}
 SKIP = 77
 
 
@@ -115,7 +109,7 @@ def real(cli, table):
     for name, ref in table.items():
         case = fem_cases.BY_NAME[name]
         report.compare(name + " real vs table", fem_cases.tovirel_f12(cli, case, "real"),
-                       ref["F_fem"], REAL_KNOWN_LIMITS.get(name, REAL_TOLERANCE))
+                       ref["F_fem"], REAL_TOLERANCE)
     return 1 if report.failures else 0
 
 

@@ -59,7 +59,7 @@ TEST(Real, WritesTheRealForceBesideTheExactOneWithEachMagnetsMuR) {
   const Outcome text = RunInProcess(Cylinders({"--material", "N42", "--real"}));
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("real F12 = -107.9"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("(mu_r1 = 1.05, mu_r2 = 1.05), -2.037 % from the exact ideal force"),
+  EXPECT_NE(text.out.find("(mu_r1 = 1.05, mu_r2 = 1.05), -2.031 % from the exact ideal force"),
             std::string::npos)
       << text.out;
 }
