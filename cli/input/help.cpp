@@ -255,7 +255,7 @@ Commands:
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
   --real   The real magnets' force beside the exact ideal one (point, sweep, solve, tolerance;
-         pull: the real magnet's pull on the ideal plate):
+         pull: the real magnet's pull on the ideal plate; point: their field too):
          each magnet's magnetisation yields to the field by its recoil permeability mu_r (B =
          mu0 mu_r H + Br on the straight, reversible part of its demagnetisation curve), mu_r
          from its grade (typical datasheet values: Nd-Fe-B and SmCo5 1.05, Sm2Co17 1.03, ferrite
@@ -279,8 +279,14 @@ Commands:
          point. solve --real seeks the real force's roots, peaks and balances (--float), its
          stiffness by central differences: columns real F12, real k, then exact F12 and F12
          (--float: real F12, real k). sweep --real adds the exact columns and a real F12 column
-         (and a "F12 real" line to a chart of the force). The field stays the ideal magnets'
-         exact field.
+         (and a "F12 real" line to a chart of the force). point --real also gives the real
+         magnets' field at the point: the field of the same first-order charges added to the
+         exact field (inside a magnet H = H0 + H_induced and B = mu0 mu_r H + Br; on a rim the
+         radial field is infinite), within about 3 chi^2 of |B| of finite elements (0.6 % for
+         Nd-Fe-B at worst, 2.3 % for ferrite, inside a repelling magnet by the face facing the
+         other); text: "real B12x" .. "real Fi12" lines; JSON: "real" under B12x, B12z, B12 and
+         Fi12 (and "real_relative_to_exact" under B12); CSV: real B12x, real B12z, real B12 and
+         real Fi12 columns. About 0.2 ms. Sweeps and maps keep the exact field.
   --demag  Will a magnet be demagnetised? For each magnet, from the exact field of the two
          ideal magnets (recoil permeability 1): the largest field opposing its magnetisation
          inside it, H = (Br - B . m) / mu0, and where it is; its Hcj at its temperature (from
