@@ -33,11 +33,18 @@ _RING_POINTS = _CYLINDER_POINTS[:5] + (
     ("in2_near_hole_rim", 0.0055, 0.0015),
 )
 
+# Where the demagnetisation check finds the worst opposing field of the cylinders repelling 0.5 mm
+# apart (magnet 2's facing face on the axis, z = 0.25 mm), at depths into magnet 2: the finite
+# elements' H off the face, where its elements resolve it.
+_WORST_POINTS = tuple(("worst_depth_%gmm" % (d * 1e3), 0.0, 0.00025 + d)
+                      for d in (0.00002, 0.00005, 0.0001, 0.0002, 0.0005))
+
 FIELD_CASES = (
     ("cyl_repel_2mm", _CYLINDER_POINTS),
     ("cyl_attract_2mm", _CYLINDER_POINTS),
     ("ring_repel_2mm", _RING_POINTS),
     ("ferrite_repel_2mm", _CYLINDER_POINTS),
+    ("cyl_repel_0.5mm", _WORST_POINTS),
 )
 
 COLUMNS = ("case", "point", "x", "z", "Bx_fem_ideal", "Bz_fem_ideal", "Bx_fem", "Bz_fem",

@@ -79,10 +79,15 @@ std::map<std::string, Case> Cases() {
   return cases;
 }
 
-bool Inside(const model::MagnetSystem& m, long double x, long double z) {
-  const bool in1 = z > -(m.s / 2 + m.h1) && z < -m.s / 2 && x > m.D11 / 2 && x < m.D12 / 2;
-  const bool in2 = z > m.s / 2 && z < m.s / 2 + m.h2 && x > m.D21 / 2 && x < m.D22 / 2;
-  return in1 || in2;
+// The magnetisation's direction (+1, -1) of the magnet the point lies in, 0 outside both.
+long double InsideOrientation(const model::MagnetSystem& m, long double x, long double z) {
+  const auto across = [&](long double hole, long double outer) {
+    return (hole > 0 ? x > hole / 2 : x >= 0) && x < outer / 2;
+  };
+  if (z > -(m.s / 2 + m.h1) && z < -m.s / 2 && across(m.D11, m.D12)) {
+    return m.Orient1;
+  }
+  return z > m.s / 2 && z < m.s / 2 + m.h2 && across(m.D21, m.D22) ? 1 : 0;
 }
 
 // The finite elements' point values against the exact field of the ideal magnets, relative to
@@ -90,14 +95,15 @@ bool Inside(const model::MagnetSystem& m, long double x, long double z) {
 // magnets (1.8e-3 at the far points, 3e-4 at most near and inside them).
 constexpr long double kIdealTolerance = 2e-3L;
 // The first order leaves out the induced charges' own induced charges, chi^2 of the field: the
-// real field against the finite elements' with the magnets' mu_r, relative to its magnitude, in
-// units of chi^2 (chi the larger of the two), and H inside a magnet likewise.
-constexpr long double kRealPerChi2 = 3;
-constexpr long double kHPerChi2 = 1;
+// real field against the finite elements' with the magnets' mu_r, relative to its magnitude (inside
+// a magnet the larger of |B| and mu0 |H|), in units of chi^2 (chi the larger of the two), and H
+// inside a magnet likewise.
+constexpr long double kRealPerChi2 = 1.5;
+constexpr long double kHPerChi2 = 1.2;
 // The change from the ideal field against the finite elements' (each from its own ideal field,
-// which takes the finite elements' discretisation out), relative to its size, per chi: largest
-// inside a repelling magnet next to its facing face, where B is small.
-constexpr long double kChangePerChi = 7;
+// which takes the finite elements' discretisation out), relative to its size, per chi: of B
+// outside the magnets, of H inside.
+constexpr long double kChangePerChi = 1.5;
 
 TEST(FemField, RealFieldAgreesWithFiniteElements) {
   const std::map<std::string, Case> cases = Cases();
@@ -115,16 +121,27 @@ TEST(FemField, RealFieldAgreesWithFiniteElements) {
     const long double femIdealX = Number(row, "Bx_fem_ideal"),
                       femIdealZ = Number(row, "Bz_fem_ideal");
     const long double femX = Number(row, "Bx_fem"), femZ = Number(row, "Bz_fem");
-    const long double magnitude = std::hypot(femX, femZ);
+    const long double femHx = Number(row, "Hx_fem"), femHz = Number(row, "Hz_fem");
+    // Inside a magnet B = mu0 mu_r H + Br is a difference of terms as large as mu0 H: the scale.
+    const long double magnitude =
+        std::fmax(std::hypot(femX, femZ), exact::kMu0 * std::hypot(femHx, femHz));
     const long double ideal = std::hypot(bx - femIdealX, bz - femIdealZ) / magnitude;
     const long double real = std::hypot(r.Bx - femX, r.Bz - femZ) / magnitude;
-    const long double femChangeX = femX - femIdealX, femChangeZ = femZ - femIdealZ;
-    const long double change = std::hypot((r.Bx - bx) - femChangeX, (r.Bz - bz) - femChangeZ) /
-                               std::hypot(femChangeX, femChangeZ);
     const long double chi = std::fmax(c.mur1, c.mur2) - 1;
-    long double h = 0;
-    if (Inside(c.m, x, z)) {
-      const long double femHx = Number(row, "Hx_fem"), femHz = Number(row, "Hz_fem");
+    const long double orientation = InsideOrientation(c.m, x, z);
+    long double change = 0, h = 0;
+    if (orientation == 0) {
+      const long double femChangeX = femX - femIdealX, femChangeZ = femZ - femIdealZ;
+      change = std::hypot((r.Bx - bx) - femChangeX, (r.Bz - bz) - femChangeZ) /
+               std::hypot(femChangeX, femChangeZ);
+    } else {
+      // Inside, H's change, the ideal finite elements' H being (B - Br m) / mu0.
+      const long double br =
+          orientation * (orientation == c.m.Orient1 && z < 0 ? c.m.Br1 : c.m.Br2);
+      const long double idealHx = femIdealX / exact::kMu0, idealHz = (femIdealZ - br) / exact::kMu0;
+      const long double h0x = bx / exact::kMu0, h0z = (bz - br) / exact::kMu0;
+      change = std::hypot((r.Hx - h0x) - (femHx - idealHx), (r.Hz - h0z) - (femHz - idealHz)) /
+               std::hypot(femHx - idealHx, femHz - idealHz);
       h = std::hypot(r.Hx - femHx, r.Hz - femHz) / std::hypot(femHx, femHz);
       EXPECT_LT(h, kHPerChi2 * chi * chi);
     }

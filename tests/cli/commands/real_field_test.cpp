@@ -1,4 +1,5 @@
-// point --real: the real magnets' field beside the exact ideal one, in text, CSV and JSON.
+// point --real: the real magnets' field beside the exact ideal one, in text, CSV and JSON, and
+// the demagnetisation check of the real magnets (--demag --real).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 
 #include "cli/output/full_number.h"
 #include "exact/exact.h"
+#include "exact/real_demagnetisation.h"
 #include "exact/real_field.h"
 #include "model/model.h"
 #include "tests/cli/cli_harness.h"
@@ -85,6 +87,58 @@ TEST(RealField, IdealMagnetsAndRimsKeepTheExactField) {
   ASSERT_EQ(rim.status, 0) << rim.err;
   EXPECT_NE(rim.out.find("real B12x = -inf T (infinite on a magnet's rim)"), std::string::npos)
       << rim.out;
+}
+
+// The number after `"key": ` in a JSON text.
+long double Member(const std::string& json, const std::string& key) {
+  std::size_t at = json.find("\"" + key + "\": ");
+  EXPECT_NE(at, std::string::npos) << key;
+  at += key.size() + 4;
+  return Full(json.substr(at, json.find_first_of(",}", at) - at));
+}
+
+TEST(RealField, DemagnetisationCheckTakesTheRealMagnetsField) {
+  // Repelling, 0.5 mm apart, each magnet a material with Hcj and mu_r 1.05.
+  const std::vector<std::string> args = {"point",
+                                         "--D11",
+                                         "0",
+                                         "--D12",
+                                         "20mm",
+                                         "--h1",
+                                         "20mm",
+                                         "--D21",
+                                         "0",
+                                         "--D22",
+                                         "20mm",
+                                         "--h2",
+                                         "20mm",
+                                         "--s",
+                                         "0.5mm",
+                                         "--orient1",
+                                         "down",
+                                         "--material",
+                                         "Br=1.3T,mur=1.05,Hcj=900kA/m",
+                                         "--demag",
+                                         "--format",
+                                         "json"};
+  std::vector<std::string> real = args, ideal = args;
+  real.push_back("--real");
+  ideal.push_back("--exact");
+  const Outcome r = RunInProcess(real), e = RunInProcess(ideal);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(e.status, 0) << e.err;
+  model::MagnetSystem m = CylindersSystem(1.3L);
+  m.s = 0.0005L;
+  m.Orient1 = -1;
+  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+  const exact::Demagnetisation check =
+      exact::CheckRealDemagnetisation(m, exact::WhichMagnet::kMagnet2, 9e5L, 1.05L, 1.05L);
+  const std::string magnet2 = r.out.substr(r.out.find("\"magnet2\""));
+  EXPECT_EQ(Member(magnet2, "worst_H"), check.worstH);
+  EXPECT_EQ(Member(magnet2, "share_past_Hcj"), check.sharePastHcj);
+  EXPECT_EQ(Member(magnet2, "permeance_coefficient"), check.permeance);
+  const std::string ideal2 = e.out.substr(e.out.find("\"magnet2\""));
+  EXPECT_LT(Member(magnet2, "worst_H"), Member(ideal2, "worst_H"));
 }
 
 }  // namespace
