@@ -246,12 +246,14 @@ RealField InducedH12(const model::MagnetSystem& m, long double chi1, long double
       magnet.axial += f.axial;
       magnet.charge += f.charge;
     }
-    // The charges add up to 0 (div H0 = 0 inside), the quadrature's to a few 1e-8 of their
-    // size: far away that remainder's 1 / r^2 field would outlast their dipole's 1 / r^3. It is
-    // taken away as a point charge at the magnet's centre.
+    // The charges add up to 0 (div H0 = 0 inside), the quadrature's to a small part of their
+    // size: far away that remainder's 1 / r^2 field would outlast their dipole's 1 / r^3. There,
+    // beyond 4 times the radius of the sphere about the magnet's centre that holds it, it is
+    // taken away as a point charge at the centre; nearer it is below the quadrature's error.
     const long double dz = z - (self.bottom + self.top) / 2;
     const long double r = Distance(x, dz);
-    if (r > 0) {
+    const long double enclosing = Distance(self.ring.outerDiameter / 2, self.ring.height / 2);
+    if (r > 4 * enclosing) {
       const long double pointCharge = magnet.charge / (4 * kPi * r * r * r);
       magnet.radial -= pointCharge * x;
       magnet.axial -= pointCharge * dz;

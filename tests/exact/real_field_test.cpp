@@ -95,6 +95,18 @@ TEST(RealField, IsolatedMagnetsInducedMomentIsItsDemagnetisingFactors) {
   }
 }
 
+TEST(RealField, TheAxisHasNoRadialFieldAtAMagnetsCentreToo) {
+  // Just off the axis, at the touching rings' centres and beside them, the radial field falls
+  // with the radius: nothing of the charges' sum is put at a centre nearby.
+  const model::MagnetSystem m = test_systems::TouchingRings();
+  for (const long double z : {0.01L, -0.01L, 0.03L}) {
+    for (const long double x : {1e-20L, 1e-9L}) {
+      const RealField h = InducedH12(m, 0.05L, 0.1L, x, z);
+      EXPECT_LT(std::fabs(h.Hx), 1e3L * x / 0.005L * std::fabs(h.Hz)) << x << " " << z;
+    }
+  }
+}
+
 TEST(RealField, InsideAMagnetBIsItsRecoilLaw) {
   // B = mu0 mu_r H + Br along the magnetisation inside magnet 1 (pointing down), mu0 H outside.
   const model::MagnetSystem m = Pair(0.002L, -1);
