@@ -1,13 +1,16 @@
 // The real magnets' field at a point (exact::RealB12, mu_r 1.05 on both) counted in exact field
 // points: over the window's rings touching, at points in the hole, in the material, beside,
 // above, near a face and far away, each real field point timed beside the exact field (both
-// components) at the same point, so that `field_points` holds on a busy machine too.
+// components) at the same point, so that `field_points` holds on a busy machine too; and the
+// demagnetisation check of a magnet, ideal and real.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <iterator>
 
+#include "exact/demagnetisation.h"
 #include "exact/exact.h"
+#include "exact/real_demagnetisation.h"
 #include "exact/real_field.h"
 #include "model/model.h"
 #include "tests/support/magnet_systems.h"
@@ -42,5 +45,22 @@ void BM_RealField(benchmark::State& state) {
 }
 // The rings touching and 2 mm apart (gap in micrometres).
 BENCHMARK(BM_RealField)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The demagnetisation check of magnet 2 of the window's rings repelling 0.5 mm apart, Br 1.2064 T
+// (N42 at 80 C), Hcj 611.2 kA/m: the ideal magnets' (range 0) and the real ones' (1, mu_r 1.05).
+void BM_Demagnetisation(benchmark::State& state) {
+  model::MagnetSystem m = test_systems::TouchingRings(0.0005L);
+  m.Br1 = m.Br2 = 1.2064L;
+  m.Orient1 = -1;
+  const bool real = state.range(0) == 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        real ? exact::CheckRealDemagnetisation(m, exact::WhichMagnet::kMagnet2, 611.2e3L, 1.05L,
+                                               1.05L)
+                   .worstH
+             : exact::CheckDemagnetisation(m, exact::WhichMagnet::kMagnet2, 611.2e3L).worstH);
+  }
+}
+BENCHMARK(BM_Demagnetisation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

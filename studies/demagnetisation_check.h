@@ -31,8 +31,7 @@ struct PairDemagnetisationCheck {
 
 // Both magnets of the configuration; `m` is its system with both distances derived, after the
 // window's checks have passed. With recoil permeabilities `mu` other than 1, the real magnets'
-// check (exact/real_demagnetisation.h), each magnet's from about a hundred times as many exact
-// field points.
+// check (exact/real_demagnetisation.h), which costs about 400 times as much.
 PairDemagnetisationCheck CheckDemagnetisation(const core::Configuration& c,
                                               const model::MagnetSystem& m,
                                               const RecoilPermeabilities& mu = {});
