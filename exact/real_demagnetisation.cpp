@@ -16,32 +16,32 @@
 namespace exact {
 namespace {
 
-struct Placed {
+struct CheckedMagnet {
   model::Ring ring;
   long double bottom, top;
   long double chi;
 };
 
-std::array<Placed, 2> Magnets(const model::MagnetSystem& m, WhichMagnet which, long double mur1,
-                              long double mur2) {
+std::array<CheckedMagnet, 2> CheckedMagnets(const model::MagnetSystem& m, WhichMagnet which,
+                                            long double mur1, long double mur2) {
   using namespace model::frame;
-  const Placed first = {Magnet1(m), Magnet1Bottom(m), Magnet1Top(m), mur1 - 1};
-  const Placed second = {Magnet2(m), Magnet2Bottom(m), Magnet2Top(m), mur2 - 1};
-  return which == WhichMagnet::kMagnet1 ? std::array<Placed, 2>{first, second}
-                                        : std::array<Placed, 2>{second, first};
+  const CheckedMagnet first = {Magnet1(m), Magnet1Bottom(m), Magnet1Top(m), mur1 - 1};
+  const CheckedMagnet second = {Magnet2(m), Magnet2Bottom(m), Magnet2Top(m), mur2 - 1};
+  return which == WhichMagnet::kMagnet1 ? std::array<CheckedMagnet, 2>{first, second}
+                                        : std::array<CheckedMagnet, 2>{second, first};
 }
 
-bool OnFaceSpan(const Placed& p, long double x) {
+bool OnFaceSpan(const CheckedMagnet& p, long double x) {
   return x >= p.ring.holeDiameter / 2 && x <= p.ring.outerDiameter / 2;
 }
 
 // The real magnets' axial induction as the ideal check reads it, B0z + mu0 H_induced,z: with
 // the induced part's limit from inside `self` on its faces (the mean less half the jump chi H0z
 // of its own charge) and from outside a touching face of the other magnet.
-long double RealAxial(const model::MagnetSystem& m, const std::array<Placed, 2>& magnets,
+long double RealAxial(const model::MagnetSystem& m, const std::array<CheckedMagnet, 2>& magnets,
                       long double mur1, long double mur2, long double x, long double z) {
-  const Placed& self = magnets[0];
-  const Placed& other = magnets[1];
+  const CheckedMagnet& self = magnets[0];
+  const CheckedMagnet& other = magnets[1];
   const long double b0 = ExactB12z(m, x, z);
   // The induced part no nearer to a rim of `self` than kRealRimDistance of its size.
   const long double size = std::max(self.ring.height, self.ring.outerDiameter / 2);
@@ -68,7 +68,7 @@ long double RealAxial(const model::MagnetSystem& m, const std::array<Placed, 2>&
   // A point on a face, to the rounding of the check's own heights (it measures them from the
   // magnet's bottom face), is taken on it: the induced field's quadrature takes it on it too,
   // being far coarser there, and gives the mean of the two sides.
-  const auto onFace = [&](const Placed& p, long double height) {
+  const auto onFace = [&](const CheckedMagnet& p, long double height) {
     const long double width = (p.ring.outerDiameter - p.ring.holeDiameter) / 2;
     const long double near = std::max(
         1e-10L * std::min(p.ring.height, width),
@@ -91,7 +91,7 @@ long double RealAxial(const model::MagnetSystem& m, const std::array<Placed, 2>&
 
 long double RealOpposingField(const model::MagnetSystem& m, WhichMagnet which, long double mur1,
                               long double mur2, long double x, long double z) {
-  const std::array<Placed, 2> magnets = Magnets(m, which, mur1, mur2);
+  const std::array<CheckedMagnet, 2> magnets = CheckedMagnets(m, which, mur1, mur2);
   const model::Ring& ring = magnets[0].ring;
   return (ring.remanence - ring.orientation * RealAxial(m, magnets, mur1, mur2, x, z)) / kMu0;
 }
@@ -102,7 +102,7 @@ Demagnetisation CheckRealDemagnetisation(const model::MagnetSystem& m, WhichMagn
   if (mur1 == 1 && mur2 == 1) {
     return CheckDemagnetisation(m, which, Hcj, fieldPoints);
   }
-  const std::array<Placed, 2> magnets = Magnets(m, which, mur1, mur2);
+  const std::array<CheckedMagnet, 2> magnets = CheckedMagnets(m, which, mur1, mur2);
   MagnetAmongOthers magnet;
   magnet.ring = magnets[0].ring;
   magnet.bottom = magnets[0].bottom;

@@ -17,7 +17,7 @@
 namespace exact {
 namespace {
 
-constexpr int kMaxNodes = 64;
+constexpr int kMaxFieldNodes = 64;
 // Pieces graded around the surface's point nearest to the field point grow by this factor.
 constexpr long double kGrading = 4;
 // No piece is shorter than this share of its surface: a field point nearer to a surface is taken
@@ -26,12 +26,12 @@ constexpr long double kShortestPiece = 1e-8L;
 
 // Gauss-Legendre nodes on 0 .. 1 and the quintic clustering substitution, as the real force's
 // quadrature (recoil_force.cpp) takes them: copied, that file belonging to the force.
-struct NodeRule {
+struct FieldNodeRule {
   std::vector<long double> t, w;
 };
 
-NodeRule MakeNodeRule(int n) {
-  NodeRule rule;
+FieldNodeRule MakeFieldNodeRule(int n) {
+  FieldNodeRule rule;
   for (int i = 0; i < n; ++i) {
     long double x = cosl(kPi * (i + 0.75L) / (n + 0.5L));
     long double derivative = 1;
@@ -58,23 +58,23 @@ NodeRule MakeNodeRule(int n) {
   return rule;
 }
 
-const NodeRule& RuleOf(int n) {
-  static const std::array<NodeRule, kMaxNodes + 1> rules = [] {
-    std::array<NodeRule, kMaxNodes + 1> all;
-    for (int k = 1; k <= kMaxNodes; ++k) {
-      all[k] = MakeNodeRule(k);
+const FieldNodeRule& FieldRuleOf(int n) {
+  static const std::array<FieldNodeRule, kMaxFieldNodes + 1> rules = [] {
+    std::array<FieldNodeRule, kMaxFieldNodes + 1> all;
+    for (int k = 1; k <= kMaxFieldNodes; ++k) {
+      all[k] = MakeFieldNodeRule(k);
     }
     return all;
   }();
-  return rules[std::clamp(n, 1, kMaxNodes)];
+  return rules[std::clamp(n, 1, kMaxFieldNodes)];
 }
 
 // u(t) = t^3 (10 - 15 t + 6 t^2), du/dt = 30 t^2 (1 - t)^2: a log singularity at an end becomes
 // t^2 log t, and a peak at an end as wide as the piece is long is smooth in t.
-long double Clustered(long double t) {
+long double FieldClustered(long double t) {
   return t * t * t * (10 - 15 * t + 6 * t * t);
 }
-long double ClusteredSlope(long double t) {
+long double FieldClusteredSlope(long double t) {
   const long double c = t * (1 - t);
   return 30 * c * c;
 }
@@ -156,8 +156,8 @@ long double ChargeTimesMu0(const model::MagnetSystem& m, const Surface& s, long 
 // The field of the charge mu0 H0.n on one surface at (x, z), times mu0.
 Pair SurfaceField(const model::MagnetSystem& m, const Surface& s, long double magnetisation,
                   long double x, long double z, int nodes) {
-  const NodeRule& rule = RuleOf(nodes);
-  const long double nearestShare = Clustered(rule.t.front());
+  const FieldNodeRule& rule = FieldRuleOf(nodes);
+  const long double nearestShare = FieldClustered(rule.t.front());
   const std::vector<long double> cuts =
       s.face ? Cuts(s, x, z - s.at, nearestShare) : Cuts(s, z, x - s.at, nearestShare);
   Pair sum;
@@ -168,12 +168,12 @@ Pair SurfaceField(const model::MagnetSystem& m, const Surface& s, long double ma
     for (std::size_t i = 0; i < rule.t.size(); ++i) {
       const long double t = rule.t[i];
       // Each node's coordinate from its nearer end, so that it keeps its digits there.
-      const long double fromA = length * Clustered(t);
-      const long double toB = length * Clustered(1 - t);
+      const long double fromA = length * FieldClustered(t);
+      const long double toB = length * FieldClustered(1 - t);
       const long double u = fromA <= toB ? from + fromA : to - toB;
       const long double charge = ChargeTimesMu0(m, s, u, magnetisation);
       const Pair f = s.face ? CircleField(u, s.at, x, z) : CircleField(s.at, u, x, z);
-      const long double weight = rule.w[i] * ClusteredSlope(t) * charge;
+      const long double weight = rule.w[i] * FieldClusteredSlope(t) * charge;
       part.radial += weight * f.radial;
       part.axial += weight * f.axial;
       part.charge += weight * (2 * kPi * (s.face ? u : s.at));
@@ -185,18 +185,18 @@ Pair SurfaceField(const model::MagnetSystem& m, const Surface& s, long double ma
   return sum;
 }
 
-struct Placed {
+struct ChargedMagnet {
   model::Ring ring;
   long double bottom, top;
 };
 
-std::array<Placed, 2> PlacedMagnets(const model::MagnetSystem& m) {
+std::array<ChargedMagnet, 2> ChargedMagnets(const model::MagnetSystem& m) {
   using namespace model::frame;
   return {{{Magnet1(m), Magnet1Bottom(m), Magnet1Top(m)},
            {Magnet2(m), Magnet2Bottom(m), Magnet2Top(m)}}};
 }
 
-std::vector<Surface> Surfaces(const Placed& self, const Placed& other) {
+std::vector<Surface> Surfaces(const ChargedMagnet& self, const ChargedMagnet& other) {
   const long double inner = self.ring.holeDiameter / 2, outer = self.ring.outerDiameter / 2;
   const std::array<long double, 2> radii = {other.ring.holeDiameter / 2,
                                             other.ring.outerDiameter / 2};
@@ -211,7 +211,7 @@ std::vector<Surface> Surfaces(const Placed& self, const Placed& other) {
 }
 
 // 1 inside, 1/2 on the boundary, 0 outside the interval lo .. hi.
-long double Inside(long double v, long double lo, long double hi) {
+long double InsideShare(long double v, long double lo, long double hi) {
   if (v > lo && v < hi) {
     return 1;
   }
@@ -219,25 +219,26 @@ long double Inside(long double v, long double lo, long double hi) {
 }
 
 // The share of the point's surroundings that is the magnet's material.
-long double Share(const Placed& p, long double x, long double z) {
+long double MaterialShare(const ChargedMagnet& p, long double x, long double z) {
   const long double outer = p.ring.outerDiameter / 2;
-  const long double radially = p.ring.holeDiameter > 0 ? Inside(x, p.ring.holeDiameter / 2, outer)
-                                                       : Inside(x, -outer, outer);
-  return radially * Inside(z, p.bottom, p.top);
+  const long double radially = p.ring.holeDiameter > 0
+                                   ? InsideShare(x, p.ring.holeDiameter / 2, outer)
+                                   : InsideShare(x, -outer, outer);
+  return radially * InsideShare(z, p.bottom, p.top);
 }
 
 }  // namespace
 
 RealField InducedH12(const model::MagnetSystem& m, long double chi1, long double chi2,
                      long double x, long double z, int nodes) {
-  const std::array<Placed, 2> placed = PlacedMagnets(m);
+  const std::array<ChargedMagnet, 2> placed = ChargedMagnets(m);
   const std::array<long double, 2> chi = {chi1, chi2};
   RealField h;
   for (std::size_t k = 0; k < 2; ++k) {
     if (chi[k] == 0) {
       continue;
     }
-    const Placed& self = placed[k];
+    const ChargedMagnet& self = placed[k];
     const long double magnetisation = self.ring.remanence * self.ring.orientation;
     Pair magnet;
     for (const Surface& s : Surfaces(self, placed[1 - k])) {
@@ -266,7 +267,7 @@ RealField InducedH12(const model::MagnetSystem& m, long double chi1, long double
 
 RealField RealB12(const model::MagnetSystem& m, long double mur1, long double mur2, long double x,
                   long double z, int nodes) {
-  const std::array<Placed, 2> placed = PlacedMagnets(m);
+  const std::array<ChargedMagnet, 2> placed = ChargedMagnets(m);
   const std::array<long double, 2> chi = {mur1 - 1, mur2 - 1};
   RealField r;
   r.Bx = ExactB12x(m, x, z);
@@ -275,7 +276,7 @@ RealField RealB12(const model::MagnetSystem& m, long double mur1, long double mu
   // is material; the same share weighs the magnet's mu0 chi H in B.
   long double magnetisation = 0, inside = 0;
   for (std::size_t k = 0; k < 2; ++k) {
-    const long double share = Share(placed[k], x, z);
+    const long double share = MaterialShare(placed[k], x, z);
     if (share > 0) {
       magnetisation += share * placed[k].ring.remanence * placed[k].ring.orientation;
       inside += share * chi[k];
