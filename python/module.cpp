@@ -25,6 +25,7 @@
 #include "python/inputs.h"
 #include "python/long_doubles.h"
 #include "python/real.h"
+#include "python/real_field.h"
 #include "python/side_forces.h"
 #include "python/stack.h"
 #include "python/tolerance.h"
@@ -744,6 +745,7 @@ PYBIND11_MODULE(_core, module) {
   package::AddToleranceBinding(module);
   package::AddSideForceBinding(module);
   package::AddRealBinding(module);
+  package::AddRealFieldBinding(module);
   py::list names;
   for (std::size_t i = 0; i < package::kInputCount; ++i) {
     names.append(package::InputName(i));

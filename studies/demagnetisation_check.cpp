@@ -4,13 +4,19 @@
 #include <limits>
 
 #include "core/materials.h"
+#include "exact/real_demagnetisation.h"
 #include "numeric/number_text.h"
 
 namespace studies {
 namespace {
 
 MagnetDemagnetisation CheckMagnet(const core::Configuration& c, const model::MagnetSystem& m,
-                                  exact::WhichMagnet which, long double temperature) {
+                                  exact::WhichMagnet which, long double temperature,
+                                  const RecoilPermeabilities& mu) {
+  const auto check = [&](long double Hcj) {
+    return mu.Ideal() ? exact::CheckDemagnetisation(m, which, Hcj)
+                      : exact::CheckRealDemagnetisation(m, which, Hcj, mu.mur1, mu.mur2);
+  };
   const MagnetCoercivity material = CoercivityOf(c, which, temperature);
   MagnetDemagnetisation d{temperature, material.Hcj, material.unknown, std::nullopt};
   if ((which == exact::WhichMagnet::kMagnet1 ? m.Br1 : m.Br2) == 0) {
@@ -18,12 +24,12 @@ MagnetDemagnetisation CheckMagnet(const core::Configuration& c, const model::Mag
   }
   if (!material.Hcj) {
     // Nothing is past an infinite Hcj: the share and the margins are not reported.
-    d.check = exact::CheckDemagnetisation(m, which, std::numeric_limits<long double>::infinity());
+    d.check = check(std::numeric_limits<long double>::infinity());
   } else if (*material.Hcj > 0) {
-    d.check = exact::CheckDemagnetisation(m, which, *material.Hcj);
+    d.check = check(*material.Hcj);
   } else {
     // The linear coefficients leave no coercivity: every point opposed at all is past it.
-    d.check = exact::CheckDemagnetisation(m, which, std::numeric_limits<long double>::min());
+    d.check = check(std::numeric_limits<long double>::min());
     d.check->margin = *material.Hcj - d.check->worstH;
     d.check->marginPercent = std::numeric_limits<long double>::quiet_NaN();
   }
@@ -52,14 +58,15 @@ MagnetCoercivity CoercivityOf(const core::Configuration& c, exact::WhichMagnet w
 
 PairDemagnetisationCheck CheckDemagnetisationAt(const core::Configuration& c,
                                                 const model::MagnetSystem& m, long double T1,
-                                                long double T2) {
-  return {CheckMagnet(c, m, exact::WhichMagnet::kMagnet1, T1),
-          CheckMagnet(c, m, exact::WhichMagnet::kMagnet2, T2)};
+                                                long double T2, const RecoilPermeabilities& mu) {
+  return {CheckMagnet(c, m, exact::WhichMagnet::kMagnet1, T1, mu),
+          CheckMagnet(c, m, exact::WhichMagnet::kMagnet2, T2, mu)};
 }
 
 PairDemagnetisationCheck CheckDemagnetisation(const core::Configuration& c,
-                                              const model::MagnetSystem& m) {
-  return CheckDemagnetisationAt(c, m, c.T1, c.T2);
+                                              const model::MagnetSystem& m,
+                                              const RecoilPermeabilities& mu) {
+  return CheckDemagnetisationAt(c, m, c.T1, c.T2, mu);
 }
 
 std::string SharePercentText(long double share) {

@@ -8,6 +8,7 @@
 #include "core/inputs.h"
 #include "exact/demagnetisation.h"
 #include "model/model.h"
+#include "studies/real_force.h"
 
 namespace studies {
 
@@ -29,15 +30,18 @@ struct PairDemagnetisationCheck {
 };
 
 // Both magnets of the configuration; `m` is its system with both distances derived, after the
-// window's checks have passed.
+// window's checks have passed. With recoil permeabilities `mu` other than 1, the real magnets'
+// check (exact/real_demagnetisation.h), which costs about 400 times as much.
 PairDemagnetisationCheck CheckDemagnetisation(const core::Configuration& c,
-                                              const model::MagnetSystem& m);
+                                              const model::MagnetSystem& m,
+                                              const RecoilPermeabilities& mu = {});
 
 // The same with the magnets at temperatures T1 and T2 (degC) in place of the configuration's
 // (a tolerance study's sampled temperature); `m` holds the remanences there.
 PairDemagnetisationCheck CheckDemagnetisationAt(const core::Configuration& c,
                                                 const model::MagnetSystem& m, long double T1,
-                                                long double T2);
+                                                long double T2,
+                                                const RecoilPermeabilities& mu = {});
 
 // A magnet's Hcj (A/m) at temperature T (degC), or why it has none (`unknown`).
 struct MagnetCoercivity {

@@ -76,7 +76,8 @@ PointResult Evaluate(const core::Configuration& c, Physics physics, const core::
     r.real = RealForce(r.m, r.mu, &r.realWhy);
   }
   if (withDemagnetisation) {
-    r.demagnetisation = studies::CheckDemagnetisation(c, r.m);
+    // The real magnets' where the physics is real (r.mu is 1 on both otherwise).
+    r.demagnetisation = studies::CheckDemagnetisation(c, r.m, r.mu);
   }
   return r;
 }

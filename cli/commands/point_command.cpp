@@ -17,6 +17,7 @@
 #include "core/calculation.h"
 #include "core/mass.h"
 #include "numeric/number_text.h"
+#include "studies/real_field_values.h"
 
 namespace cli {
 namespace {
@@ -157,6 +158,63 @@ std::string RecoilText(const studies::RecoilPermeabilities& mu) {
          ", mu_r2 = " + numeric::MessageNumberFormat(mu.mur2, ".");
 }
 
+// The real magnets' field at the point (--real), or why there is none.
+struct RealFieldOutput {
+  std::optional<studies::RealFieldValue> value;
+  std::string why;
+};
+
+// The real field's value of a field result; nothing for the force.
+std::optional<long double> RealOf(const studies::RealFieldValue& f, Result which) {
+  switch (which) {
+    case Result::kB12x:
+      return f.B12x;
+    case Result::kB12z:
+      return f.B12z;
+    case Result::kB12:
+      return f.B12;
+    case Result::kFi12:
+      return f.Fi12;
+    case Result::kF12:
+      break;
+  }
+  return std::nullopt;
+}
+
+// "real B12z = ... T" for each field result before the real force, the magnitude with its share
+// from the exact ideal field's.
+void WriteRealFieldText(const std::vector<Line>& lines, const PointResult& r,
+                        const RealFieldOutput& field, const OutputUnits& units, std::ostream& out) {
+  if (!field.value) {
+    out << "real B12 = none: " << field.why << '\n';
+    return;
+  }
+  for (const Line& line : lines) {
+    if (line.which == Result::kF12 || line.name == "s" || line.name == "dZ") {
+      continue;
+    }
+    const long double v = *RealOf(*field.value, line.which);
+    out << "real " << line.name << " = ";
+    if (std::isnan(v)) {
+      out << core::kNoDirectionText << '\n';
+      continue;
+    }
+    if (std::isinf(v)) {
+      out << (v > 0 ? "inf " : "-inf ") << units.Unit(line.quantity)
+          << " (infinite on a magnet's rim)\n";
+      continue;
+    }
+    out << numeric::MessageNumberFormat(units.Convert(line.quantity, v), ".") << ' '
+        << units.Unit(line.quantity);
+    const long double ideal = r.exact ? r.exact->B12 : 0;
+    if (line.which == Result::kB12 && std::isfinite(ideal) && ideal != 0 && v != ideal) {
+      out << ", " << numeric::ResultNumberFormat(100 * (v / ideal - 1), ".")
+          << " % from the exact ideal field";
+    }
+    out << '\n';
+  }
+}
+
 void WriteRealText(const PointResult& r, const OutputUnits& units, std::ostream& out) {
   if (!r.real) {
     out << "real F12 = none: " << r.realWhy << '\n';
@@ -173,7 +231,8 @@ void WriteRealText(const PointResult& r, const OutputUnits& units, std::ostream&
 }
 
 void WriteText(const std::vector<Line>& lines, const PointResult& r,
-               const core::MagnetMasses& masses, const OutputUnits& units, std::ostream& out) {
+               const core::MagnetMasses& masses, const OutputUnits& units,
+               const RealFieldOutput* realField, std::ostream& out) {
   for (const Line& line : lines) {
     if (line.lost) {
       out << line.name << " = lost (" << *line.lost << ")\n";
@@ -226,6 +285,9 @@ void WriteText(const std::vector<Line>& lines, const PointResult& r,
       }
     }
   }
+  if (realField != nullptr) {
+    WriteRealFieldText(lines, r, *realField, units, out);
+  }
   if (r.real || !r.realWhy.empty()) {
     WriteRealText(r, units, out);
   }
@@ -240,7 +302,7 @@ struct PointExtras {
 
 void WriteJson(const std::vector<Line>& lines, const PointResult& r,
                const core::MagnetMasses& masses, const OutputUnits& units,
-               const PointExtras& extras, std::ostream& out) {
+               const PointExtras& extras, const RealFieldOutput* realField, std::ostream& out) {
   const auto number = [&](const Line& line, long double value) -> std::string {
     if (std::isnan(value) && line.which == Result::kFi12 && r.exact && r.exact->B12 == 0) {
       return "null";  // the exact field is 0: no direction
@@ -266,6 +328,20 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
         out << ", \"absolute_difference\": "
             << (std::isnan(d.value) ? "null" : number(line, d.value));
       }
+    }
+    const bool fieldLine = line.which != Result::kF12 && line.exact.has_value();
+    if (fieldLine && realField != nullptr && realField->value) {
+      const long double v = *RealOf(*realField->value, line.which);
+      out << ", \"real\": "
+          << (std::isnan(v) && line.which == Result::kFi12 ? "null" : number(line, v));
+      if (line.which == Result::kB12) {
+        const long double ideal = *line.exact;
+        out << ", \"real_relative_to_exact\": "
+            << (std::isfinite(ideal) && ideal != 0 && std::isfinite(v) ? FullNumber(v / ideal - 1)
+                                                                       : "null");
+      }
+    } else if (fieldLine && realField != nullptr) {
+      out << ", \"real\": null, \"real_error\": " << JsonString(realField->why);
     }
     if (line.name == "F12" && (r.real || !r.realWhy.empty())) {
       if (r.real) {
@@ -293,8 +369,12 @@ void WriteJson(const std::vector<Line>& lines, const PointResult& r,
   out << "\n}\n";
 }
 
+// The real field's columns follow the real force's: B12x, B12z, B12 and Fi12.
+constexpr Result kFieldResults[] = {Result::kB12x, Result::kB12z, Result::kB12, Result::kFi12};
+
 void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool exact, bool real,
-              const OutputUnits& units, const PointExtras& extras, std::ostream& out) {
+              const OutputUnits& units, const PointExtras& extras, const RealFieldOutput* realField,
+              std::ostream& out) {
   const bool gap = mode == core::calculation::DistanceMode::kGap;
   std::vector<std::string> header{units.Column(gap ? "dZ" : "s", Quantity::kLength)};
   AppendResultHeader(header, exact, units);
@@ -302,6 +382,12 @@ void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool e
     header.push_back(units.Column("real F12", Quantity::kForce));
     header.push_back("mur1");
     header.push_back("mur2");
+  }
+  if (realField != nullptr) {
+    for (const Result which : kFieldResults) {
+      header.push_back(
+          units.Column("real " + std::string(InfoOf(which).name), InfoOf(which).quantity));
+    }
   }
   header.push_back("verdict");
   if (r.demagnetisation) {
@@ -322,6 +408,17 @@ void WriteCsv(const PointResult& r, core::calculation::DistanceMode mode, bool e
     }
     row.Add(FullNumber(r.mu.mur1));
     row.Add(FullNumber(r.mu.mur2));
+  }
+  if (realField != nullptr) {
+    for (const Result which : kFieldResults) {
+      const std::optional<long double> v =
+          realField->value ? RealOf(*realField->value, which) : std::nullopt;
+      if (v && !(std::isnan(*v) && which == Result::kFi12)) {
+        AddFull(row, units, InfoOf(which).quantity, *v);
+      } else {
+        row.Add("");
+      }
+    }
   }
   row.Add(r.verdict);
   if (r.demagnetisation) {
@@ -359,6 +456,12 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
       return kExitFault;
     }
   }
+  std::optional<RealFieldOutput> realField;
+  if (line.real) {
+    realField.emplace();
+    realField->value = studies::RealFieldAt(r.m, r.mu, r.m.x0, r.m.z0, &realField->why);
+  }
+  const RealFieldOutput* real = realField ? &*realField : nullptr;
   PointExtras extras;
   if (stiffness) {
     extras.members.push_back(StiffnessJson(*stiffness, units));
@@ -379,7 +482,7 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
   }
   switch (line.format) {
     case Format::kText:
-      WriteText(Lines(r, c.mode, units), r, core::MassesOf(c), units, out);
+      WriteText(Lines(r, c.mode, units), r, core::MassesOf(c), units, real, out);
       if (stiffness) {
         WriteStiffnessText(*stiffness, units, out);
       }
@@ -391,10 +494,10 @@ int RunPoint(const CommandLine& line, std::ostream& out, std::ostream& err) {
       }
       break;
     case Format::kJson:
-      WriteJson(Lines(r, c.mode, units), r, core::MassesOf(c), units, extras, out);
+      WriteJson(Lines(r, c.mode, units), r, core::MassesOf(c), units, extras, real, out);
       break;
     case Format::kCsv:
-      WriteCsv(r, c.mode, line.exact || line.real, line.real, units, extras, out);
+      WriteCsv(r, c.mode, line.exact || line.real, line.real, units, extras, real, out);
       break;
   }
   if (r.demagnetisation) {

@@ -255,7 +255,7 @@ Commands:
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
   --real   The real magnets' force beside the exact ideal one (point, sweep, solve, tolerance;
-         pull: the real magnet's pull on the ideal plate):
+         pull: the real magnet's pull on the ideal plate; point: their field too):
          each magnet's magnetisation yields to the field by its recoil permeability mu_r (B =
          mu0 mu_r H + Br on the straight, reversible part of its demagnetisation curve), mu_r
          from its grade (typical datasheet values: Nd-Fe-B and SmCo5 1.05, Sm2Co17 1.03, ferrite
@@ -279,8 +279,13 @@ Commands:
          point. solve --real seeks the real force's roots, peaks and balances (--float), its
          stiffness by central differences: columns real F12, real k, then exact F12 and F12
          (--float: real F12, real k). sweep --real adds the exact columns and a real F12 column
-         (and a "F12 real" line to a chart of the force). The field stays the ideal magnets'
-         exact field.
+         (and a "F12 real" line to a chart of the force). point --real also gives the real
+         magnets' field at the point: the field of the same first-order charges added to the
+         exact field (inside a magnet H = H0 + H_induced and B = mu0 mu_r H + Br; on a rim the
+         radial field is infinite), within about 1.2 chi^2 of |B| of finite elements (0.3 % for
+         Nd-Fe-B at worst, 1.2 % for ferrite, between repelling magnets); text: "real B12x" .. "real Fi12" lines; JSON: "real" under B12x, B12z, B12 and
+         Fi12 (and "real_relative_to_exact" under B12); CSV: real B12x, real B12z, real B12 and
+         real Fi12 columns. About 0.2 ms. Sweeps and maps keep the exact field.
   --demag  Will a magnet be demagnetised? For each magnet, from the exact field of the two
          ideal magnets (recoil permeability 1): the largest field opposing its magnetisation
          inside it, H = (Br - B . m) / mu0, and where it is; its Hcj at its temperature (from
@@ -292,7 +297,10 @@ Commands:
          s, dZ, T1, T2 and T) add each magnet's worst H, margin (A/m) and share past Hcj, and
          a sweep's chart a panel of the margins down to 0 (magnet 2's dashed) and, where any
          volume is past Hcj, one of that share. It costs 0.1 to 0.5 ms a point. With
-         tolerance, in every sample (see there).
+         tolerance, in every sample (see there), of the ideal magnets. With --real (point,
+         sweep) the real magnets' field: H = (B - Br) / (mu0 mu_r) along the magnetisation,
+         from inside on a face, the induced part taken no nearer to a rim than 1e-3 of the
+         magnet's size (see --real); Pc = -B / (mu0 H) of the real magnet alone; about 0.25 s.
   --quiet  No progress bar: without it a sweep, map or batch whose output goes to a file or
          a pipe shows on a terminal's standard error the points done, their rate and the time
          left.

@@ -21,7 +21,9 @@ _FIELD_COLUMNS = {"x": "x [m]", "z": "z [m]", "B12x": "B12x [T]", "B12z": "B12z 
                   "exact_Fi12": "exact Fi12 [deg]", "B12x_difference": "B12x difference [T]",
                   "B12z_difference": "B12z difference [T]",
                   "B12_difference": "B12 difference [T]",
-                  "Fi12_difference": "Fi12 difference [deg]", "suspect": "suspect"}
+                  "Fi12_difference": "Fi12 difference [deg]", "suspect": "suspect",
+                  "real_B12x": "real B12x [T]", "real_B12z": "real B12z [T]",
+                  "real_B12": "real B12 [T]", "real_Fi12": "real Fi12 [deg]"}
 
 
 @dataclasses.dataclass(frozen=True, eq=False)
@@ -46,6 +48,15 @@ class Field(Result):
         Where the fixed rules' field may be off by more than 1 % (see ``AccuracyWarning``).
     exact : bool
         Whether the exact field was calculated.
+    real_B12x, real_B12z, real_B12, real_Fi12 : ndarray
+        The real magnets' field, each magnet's magnetisation yielding by its recoil
+        permeability (to first order, as ``tovirel-cli point --real``); NaN unless
+        ``physics="real"``.
+    mur1, mur2 : numpy scalar
+        The recoil permeabilities the real field takes (not columns of ``to_frame()``); NaN
+        unless ``physics="real"``.
+    real : bool
+        Whether the real field was calculated.
     """
 
     x: Any
@@ -64,9 +75,21 @@ class Field(Result):
     Fi12_difference: Any
     suspect: Any
     exact: bool
+    real_B12x: Any = np.nan
+    real_B12z: Any = np.nan
+    real_B12: Any = np.nan
+    real_Fi12: Any = np.nan
+    mur1: Any = np.nan
+    mur2: Any = np.nan
+    real: bool = False
 
     _COLUMNS = _FIELD_COLUMNS
     _EXACT = tuple(name for name in _FIELD_COLUMNS if "exact" in name or "difference" in name)
+    _REAL = ("real_B12x", "real_B12z", "real_B12", "real_Fi12")
+
+    def _columns(self) -> dict[str, str]:
+        return {name: column for name, column in super()._columns().items()
+                if self.real or name not in self._REAL}
 
 
 @dataclasses.dataclass(frozen=True, eq=False)
@@ -163,7 +186,7 @@ def warn_accuracy(found: np.ndarray, estimates: np.ndarray, unit: str, fixed: tu
 
 
 def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
-          threads: int | None = None, dtype: Any = np.float64,
+          physics: str | None = None, threads: int | None = None, dtype: Any = np.float64,
           lang: str | None = None) -> Field:
     """The induction of the pair at the points (x, z).
 
@@ -176,6 +199,10 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
         broadcast against each other as numpy arrays do.
     exact : bool, optional
         Also calculate the exact field of the ideal magnets and the differences.
+    physics : {"fixed rules", "exact", "real"}, optional
+        "exact" is ``exact=True``; "real" also calculates the real magnets' field with each
+        magnet's recoil permeability (its material's ``mur``, 1 without one), as
+        ``tovirel-cli point --real``: about 0.2 ms a point, on one thread.
     threads : int, optional
         The most threads to use (default: one per core); the results do not depend on it.
     dtype : {numpy.float64, numpy.longdouble}, optional
@@ -213,6 +240,8 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     """
     _checks.system(system, "field")
     chosen = _checks.result_type(dtype)
+    physics = _checks.physics(physics)
+    exact = exact or physics in ("exact", "real")
     xs, zs = np.broadcast_arrays(_checks.as_numbers(x, "x"), _checks.as_numbers(z, "z"))
     shape = xs.shape
     nan = np.isnan(xs) | np.isnan(zs)
@@ -250,8 +279,15 @@ def field(system: System, x: Any = 0, z: Any = 0, *, exact: bool = False,
     else:
         differences = (*(f - e for f, e in zip(fixed[:3], exact_values[:3])),
                        angle_difference(fi, exact_values[3]))
+    real = ()
+    if physics == "real":
+        mur = _checks.recoil_permeabilities(system)
+        values = _core.real_field(system._values, mur, _checks.as_type(flat_x, np.longdouble),
+                                  _checks.as_type(flat_z, np.longdouble))
+        real = (*map(shaped, values), *(_checks.as_type(v, chosen)[()] for v in mur), True)
     return Field(shaped(flat_x), shaped(flat_z), *map(shaped, fixed), *map(shaped, exact_values),
-                 *map(shaped, differences), found.any(axis=1).reshape(shape)[()], bool(exact))
+                 *map(shaped, differences), found.any(axis=1).reshape(shape)[()], bool(exact),
+                 *real)
 
 
 def force(system: System, *, exact: bool = False, physics: str | None = None,

@@ -146,7 +146,7 @@ def geometry(m1, m2, gap, st):
     return "\n".join(L) + "\n", (rint, rext, zc)
 
 
-def problem(m1, m2, st, shell):
+def problem(m1, m2, st, shell, points=()):
     rint, rext, zc = shell
     basis = ["{ Name s1; NameOfCoef c1; Function BF_Node; Support Dom; Entity NodesOf[All]; }"]
     # The higher-order coefficients are hierarchical corrections: on a Dirichlet boundary they
@@ -179,6 +179,7 @@ Function {
   mu0 = %(mu0).17g;
   mu[Mag1] = mu0 * %(mur1).17g; mu[Mag2] = mu0 * %(mur2).17g;
   mu[Region[{Air, Band, Shell}]] = mu0;
+  br[Region[{Air, Band, Shell}]] = Vector[0, 0, 0];
   br[Mag1] = Vector[0, %(br1).17g, 0]; br[Mag2] = Vector[0, %(br2).17g, 0];
 }
 Constraint {
@@ -224,6 +225,8 @@ PostProcessing {
         [ -( CompY[-mu0 * {d phi}] * CompX[-mu0 * {d phi}] * CompX[{d g}]
            + 0.5 * (CompY[-mu0 * {d phi}]^2 - CompX[-mu0 * {d phi}]^2) * CompY[{d g}] ) / mu0 ];
         In Band; Jacobian J; Integration QF; } } }
+      { Name b; Value { Local { [ -mu[] * {d phi} + br[] ]; In Dom; Jacobian J; } } }
+      { Name h; Value { Local { [ -{d phi} ]; In Dom; Jacobian J; } } }
       { Name area; Value { Integral { [ 1 ]; In Mag2; Jacobian J; Integration QF; } } }
     }
   }
@@ -235,9 +238,30 @@ PostOperation {
       Print[ area[Mag2], OnGlobal, Format Table, File "volume.txt" ];
     }
   }
+  { Name Field; NameOfPostProcessing Post;
+    Operation {
+%(field)s    }
+  }
 }
-""" % dict(mu0=MU0, mur1=m1.mur, mur2=m2.mur, br1=m1.br, br2=m2.br, rint=rint, rext=rext, zc=zc,
+""" % dict(field=_field_prints(points), mu0=MU0, mur1=m1.mur, mur2=m2.mur, br1=m1.br, br2=m2.br, rint=rint, rext=rext, zc=zc,
            nq=nq, nf=nf, sphi=space("Hphi", "Dom", "Phi"), sg=space("Hg", "DomG", "G"))
+
+
+def _field_prints(points):
+    # B and H at each point (r, z), one line each in b.txt and h.txt, in the points' order.
+    lines = []
+    for i, (r, z) in enumerate(points):
+        for q in ("b", "h"):
+            lines.append('      Print[ %s, OnPoint {%.17g, %.17g, 0}, Format Table, File %s "%s.txt" ];\n'
+                         % (q, r, z, ">>" if i else "", q))
+    return "".join(lines)
+
+
+def _point_values(path):
+    # Each point's line ends with the vector's three components (r, z, and 0 out of the plane).
+    with open(path) as f:
+        rows = [line.split() for line in f if line.strip()]
+    return [(float(row[-3]), float(row[-2])) for row in rows]
 
 
 def _last_number(path):
@@ -246,11 +270,13 @@ def _last_number(path):
     return float(text[-1])
 
 
-def force(m1, m2, gap, st=None, keep=None):
-    """The axial force on magnet 2 (N), with the run's size and times."""
+def force(m1, m2, gap, st=None, keep=None, points=()):
+    """The axial force on magnet 2 (N), with the run's size and times; with points (r, z) in
+    the model's frame, also the field there: "B" (T) and "H" (A/m), each a (radial, axial) pair
+    per point. A point should not lie on a magnet's surface, where the field jumps."""
     st = st or Settings()
     geo, shell = geometry(m1, m2, gap, st)
-    pro = problem(m1, m2, st, shell)
+    pro = problem(m1, m2, st, shell, points)
     with tempfile.TemporaryDirectory(prefix="tovirel_fem_") as tmp:
         work = keep or tmp
         os.makedirs(work, exist_ok=True)
@@ -262,12 +288,17 @@ def force(m1, m2, gap, st=None, keep=None):
         t0 = time.monotonic()
         _run(["gmsh", "model.geo", "-2", "-nt", "1", "-format", "msh22", "-o", "model.msh"], work, env)
         t1 = time.monotonic()
-        _run(["getdp", "model.pro", "-msh", "model.msh", "-solve", "Solve", "-pos", "Force",
-              "-v", "2", "-ksp_type", "preonly", "-pc_type", "lu",
+        posts = ["Force", "Field"] if points else ["Force"]
+        _run(["getdp", "model.pro", "-msh", "model.msh", "-solve", "Solve", "-pos"] + posts +
+             ["-v", "2", "-ksp_type", "preonly", "-pc_type", "lu",
               "-pc_factor_mat_solver_type", "mumps"], work, env)
         t2 = time.monotonic()
         f_z = _last_number(os.path.join(work, "force.txt"))
         vol = _last_number(os.path.join(work, "volume.txt"))
+        field = {}
+        if points:
+            field = {"B": _point_values(os.path.join(work, "b.txt")),
+                     "H": _point_values(os.path.join(work, "h.txt"))}
         with open(os.path.join(work, "model.msh")) as f:
             nodes = _node_count(f)
     exact_volume = math.pi * (m2.ro ** 2 - m2.ri ** 2) * m2.h
@@ -277,7 +308,7 @@ def force(m1, m2, gap, st=None, keep=None):
         raise RuntimeError("magnet 2's volume %r matches neither measure (%r)" % (vol, exact_volume))
     if per_radian:
         f_z *= 2 * math.pi
-    return {"force": f_z, "nodes": nodes, "mesh_s": t1 - t0, "solve_s": t2 - t1}
+    return dict(field, force=f_z, nodes=nodes, mesh_s=t1 - t0, solve_s=t2 - t1)
 
 
 def _node_count(f):

@@ -78,7 +78,9 @@ TEST(Pull, RealIsMinusTheRealForceOfTheImagePair) {
                     "N42",   "--D21", "0",   "--D22",  "20mm",     "--h2", "10mm", "--Br2",
                     "N42",   "--s",   "2mm", "--real", "--format", "json"});
   ASSERT_EQ(pair.status, 0) << pair.err;
-  EXPECT_EQ(JsonValue(n42.out, "real"), -JsonValue(pair.out, "real"));
+  // point's F12 member: its field members carry a "real" of their own.
+  EXPECT_EQ(JsonValue(n42.out, "real"),
+            -JsonValue(pair.out.substr(pair.out.find("\"F12\"")), "real"));
   EXPECT_LT(JsonValue(n42.out, "real"), JsonValue(n42.out, "pull"));
   EXPECT_EQ(n42.err.find("magnet 2"), std::string::npos) << n42.err;  // the plate has no mu_r
 
