@@ -9,6 +9,7 @@
 #include <boost/math/constants/constants.hpp>
 
 #include "exact/bulirsch_cel.h"
+#include "exact/clustered_quadrature.h"
 #include "exact/constants.h"
 #include "exact/exact.h"
 #include "exact/rim_terms.h"
@@ -17,67 +18,11 @@
 namespace exact {
 namespace {
 
-constexpr int kMaxFieldNodes = 64;
 // Pieces graded around the surface's point nearest to the field point grow by this factor.
 constexpr long double kGrading = 4;
 // No piece is shorter than this share of its surface: a field point nearer to a surface is taken
 // on it (its peak is left unresolved, which gives the mean of the two sides).
 constexpr long double kShortestPiece = 1e-8L;
-
-// Gauss-Legendre nodes on 0 .. 1 and the quintic clustering substitution, as the real force's
-// quadrature (recoil_force.cpp) takes them: copied, that file belonging to the force.
-struct FieldNodeRule {
-  std::vector<long double> t, w;
-};
-
-FieldNodeRule MakeFieldNodeRule(int n) {
-  FieldNodeRule rule;
-  for (int i = 0; i < n; ++i) {
-    long double x = cosl(kPi * (i + 0.75L) / (n + 0.5L));
-    long double derivative = 1;
-    for (int iteration = 0; iteration < 100; ++iteration) {
-      long double p0 = 1, p1 = x;
-      for (int k = 2; k <= n; ++k) {
-        const long double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-        p0 = p1;
-        p1 = p2;
-      }
-      if (n == 1) {
-        p0 = 1;
-      }
-      derivative = n * (x * p1 - p0) / (x * x - 1);
-      const long double step = p1 / derivative;
-      x -= step;
-      if (fabsl(step) < 1e-19L) {
-        break;
-      }
-    }
-    rule.t.push_back((1 - x) / 2);
-    rule.w.push_back(1 / ((1 - x * x) * derivative * derivative));
-  }
-  return rule;
-}
-
-const FieldNodeRule& FieldRuleOf(int n) {
-  static const std::array<FieldNodeRule, kMaxFieldNodes + 1> rules = [] {
-    std::array<FieldNodeRule, kMaxFieldNodes + 1> all;
-    for (int k = 1; k <= kMaxFieldNodes; ++k) {
-      all[k] = MakeFieldNodeRule(k);
-    }
-    return all;
-  }();
-  return rules[std::clamp(n, 1, kMaxFieldNodes)];
-}
-
-// u(t) = t^3 (10 - 15 t + 6 t^2), du/dt = 30 t^2 (1 - t)^2: a log singularity at an end becomes
-// t^2 log t, and a peak at an end as wide as the piece is long is smooth in t.
-long double FieldClustered(long double t) {
-  return t * t * t * (10 - 15 * t + 6 * t * t);
-}
-long double FieldClusteredSlope(long double t) {
-  const long double c = t * (1 - t);
-  return 30 * c * c;
-}
 
 // The field (per unit charge) of a circle of radius a at height zq carrying the charge 2 pi a,
 // at radius x and height z: (H radial, H axial). From the potential K(k) / (pi S), S the largest
@@ -156,8 +101,8 @@ long double ChargeTimesMu0(const model::MagnetSystem& m, const Surface& s, long 
 // The field of the charge mu0 H0.n on one surface at (x, z), times mu0.
 Pair SurfaceField(const model::MagnetSystem& m, const Surface& s, long double magnetisation,
                   long double x, long double z, int nodes) {
-  const FieldNodeRule& rule = FieldRuleOf(nodes);
-  const long double nearestShare = FieldClustered(rule.t.front());
+  const NodeRule& rule = GaussRule(nodes);
+  const long double nearestShare = Clustered(rule.t.front());
   const std::vector<long double> cuts =
       s.face ? Cuts(s, x, z - s.at, nearestShare) : Cuts(s, z, x - s.at, nearestShare);
   Pair sum;
@@ -168,12 +113,12 @@ Pair SurfaceField(const model::MagnetSystem& m, const Surface& s, long double ma
     for (std::size_t i = 0; i < rule.t.size(); ++i) {
       const long double t = rule.t[i];
       // Each node's coordinate from its nearer end, so that it keeps its digits there.
-      const long double fromA = length * FieldClustered(t);
-      const long double toB = length * FieldClustered(1 - t);
+      const long double fromA = length * Clustered(t);
+      const long double toB = length * Clustered(1 - t);
       const long double u = fromA <= toB ? from + fromA : to - toB;
       const long double charge = ChargeTimesMu0(m, s, u, magnetisation);
       const Pair f = s.face ? CircleField(u, s.at, x, z) : CircleField(s.at, u, x, z);
-      const long double weight = rule.w[i] * FieldClusteredSlope(t) * charge;
+      const long double weight = rule.w[i] * ClusteredSlope(t) * charge;
       part.radial += weight * f.radial;
       part.axial += weight * f.axial;
       part.charge += weight * (2 * kPi * (s.face ? u : s.at));
