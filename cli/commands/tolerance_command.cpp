@@ -241,11 +241,18 @@ std::string HcjText(const studies::MagnetTemperature& t) {
 }
 
 // The samples with volume past Hcj, each magnet's Hcj and margins, and the worst sample.
+// The check takes the ideal magnets' field even in a study of real ones: on real magnets it costs
+// about 400 times as much (a point's check about 0.2 s), too much for thousands of samples.
 void WriteDemagnetisationText(const studies::DemagnetisationTolerance& d,
                               const studies::TolerancePlan& plan, bool nominalEvaluated,
-                              const ToleranceExtras& extras, const Writer& w, std::ostream& out) {
-  out << "demagnetisation (the exact field; each magnet against its Hcj at the sample's "
-         "temperature):\n";
+                              studies::Physics physics, const ToleranceExtras& extras,
+                              const Writer& w, std::ostream& out) {
+  out << "demagnetisation (the exact field"
+      << (physics == studies::Physics::kReal
+              ? " of the ideal magnets, as for every study: point --demag --real checks the real "
+                "pair"
+              : "")
+      << "; each magnet against its Hcj at the sample's temperature):\n";
   for (std::size_t k = 0; k < 2; ++k) {
     const studies::MagnetDemagnetisationTolerance& m = d.magnets[k];
     out << "  magnet " << k + 1 << (extras.grades[k].empty() ? "" : " (" + extras.grades[k] + ")")
@@ -310,8 +317,8 @@ void WriteText(const CommandLine& line, const studies::TolerancePlan& plan,
     }
   }
   if (extras.demagnetisation) {
-    WriteDemagnetisationText(*extras.demagnetisation, plan, report.nominalEvaluated, extras, w,
-                             out);
+    WriteDemagnetisationText(*extras.demagnetisation, plan, report.nominalEvaluated,
+                             line.tolerances.physics, extras, w, out);
   }
   if (report.failedSamples > 0) {
     out << "failed samples: " << report.failedSamples << " of " << report.samples << "\n";

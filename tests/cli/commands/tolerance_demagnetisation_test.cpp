@@ -89,8 +89,9 @@ TEST(ToleranceDemagnetisation, TextReportsTheSamplesPastHcjAndBothMargins) {
   const Outcome o = RunInProcess(RepellingStudy({}));
   ASSERT_EQ(o.status, 0) << o.err;
   for (const char* expected :
-       {"\ndemagnetisation (the exact field; each magnet against its Hcj at the sample's "
-        "temperature):\n",
+       {"\ndemagnetisation (the exact field of the ideal magnets, as for every study: point "
+        "--demag "
+        "--real checks the real pair; each magnet against its Hcj at the sample's temperature):\n",
         "\n  magnet 1 (material): Hcj 1069.6 kA/m at 0 C to 840.4 kA/m at 40 C; past Hcj in ",
         "\n  samples with any volume past Hcj: ", "\n  worst sample ", "\nmargin1 [kA/m]: nominal ",
         "\nmargin2 [kA/m]: nominal "}) {
