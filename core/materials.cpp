@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,6 @@ namespace {
 
 // Kelvin minus this, in hundredths, is degrees Celsius.
 constexpr std::string_view kZeroCelsiusInKelvinCentis = "27315";
-// 1 kOe in A/m is 1e6 / (4 pi), with the true pi.
-constexpr long double kTruePi = 3.141592653589793238462643383279502884L;
 
 std::string Quote(std::string_view text) {
   return "'" + numeric::EchoText(text) + "'";
@@ -106,7 +105,7 @@ long double ReadCoercivity(std::string_view key, std::string_view text) {
   const std::string trimmed = numeric::TrimFieldText(text);
   if (EndsWith(trimmed, "kOe")) {
     const long double kOe = ReadWithUnit(key, trimmed, {{"kOe", 0}}, true, "kOe");
-    return kOe * (1e6L / (4 * kTruePi));
+    return kOe * (1e6L / (4 * std::numbers::pi_v<long double>));  // 1 kOe = 1e6 / (4 pi) A/m
   }
   return ReadWithUnit(key, trimmed, {{"kA/m", 3}, {"A/m", 0}}, true, "kA/m, A/m, kOe");
 }

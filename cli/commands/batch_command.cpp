@@ -31,7 +31,7 @@ namespace {
 
 // Rows read ahead of the one awaited: enough to keep every core busy past a slow row, few
 // enough that a file of any length needs little memory.
-constexpr std::size_t kWindow = 1024;
+constexpr std::size_t kRowsAhead = 1024;
 
 // The columns carried through follow "line", in the input's order.
 void WriteHeader(const std::vector<std::string>& extra, bool exact, const OutputUnits& units,
@@ -133,7 +133,7 @@ class StoppableInput : public std::streambuf {
 
 namespace {
 
-// The rows on their way, each in slot line % kWindow with its result and how far the file had
+// The rows on their way, each in slot line % kRowsAhead with its result and how far the file had
 // been read when it was taken.
 struct Slot {
   BatchRow row;
@@ -173,7 +173,7 @@ class BatchRows {
         units_(line.units),
         live_(out, line.progress ? &err : nullptr, 0, "rows"),
         run_(line, err, "batch", "rows"),
-        slots_(kWindow) {}
+        slots_(kRowsAhead) {}
 
   // Throws InputError for a row that cannot be read; the rows before it stay written.
   void Run() {
@@ -186,7 +186,7 @@ class BatchRows {
            // A regular file never keeps a reader waiting; a pipe may, once its
            // buffered input is read.
            .takeIsReady = [&] { return size_.has_value() || input_.rdbuf()->in_avail() > 0; }},
-          kWindow, line_.threads);
+          kRowsAhead, line_.threads);
     } catch (const core::InputError&) {
       live_.End();
       throw;
@@ -202,7 +202,7 @@ class BatchRows {
     if (!row) {
       return false;
     }
-    Slot& slot = slots_[i % kWindow];
+    Slot& slot = slots_[i % kRowsAhead];
     slot.row = std::move(*row);
     if (size_) {
       slot.fraction = static_cast<double>(reader_.BytesRead()) / static_cast<double>(*size_);
@@ -211,7 +211,7 @@ class BatchRows {
   }
 
   void Calculate(std::size_t i) {
-    Slot& slot = slots_[i % kWindow];
+    Slot& slot = slots_[i % kRowsAhead];
     if (slot.row.configuration) {
       slot.result = Evaluate(*slot.row.configuration, PhysicsOf(line_), line_.style);
       studies::JudgeForce(slot.result);  // on the worker
@@ -222,7 +222,7 @@ class BatchRows {
   }
 
   void Write(std::size_t i) {
-    const Slot& slot = slots_[i % kWindow];
+    const Slot& slot = slots_[i % kRowsAhead];
     if (slot.row.configuration) {
       run_.TellNotes(*slot.row.configuration, &live_);
     }

@@ -23,11 +23,6 @@ extern char** environ;
 namespace cli_test {
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The charts as the program draws them; the test process's application made on first use.
 void StartGui() {
   static const charts::OffscreenGui gui;
@@ -166,6 +161,18 @@ std::string Member(const std::string& json, const std::string& key, std::size_t 
   }
   const std::size_t begin = at + key.size() + 4;
   return json.substr(begin, json.find_first_of(",\n}", begin) - begin);
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Cylinders(const std::vector<std::string>& more) {
+  std::vector<std::string> args{"point", "--D11", "0",    "--D12", "20mm", "--h1", "20mm", "--D21",
+                                "0",     "--D22", "20mm", "--h2",  "20mm", "--s",  "2mm"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
 }
 
 }  // namespace cli_test

@@ -40,12 +40,22 @@ std::vector<std::pair<long double, long double>> Crossings(const Table& sweep,
 // A scratch directory of the test process, removed at exit.
 std::string ScratchDir();
 
+// The whole of a file ("" where it cannot be read).
+std::string ReadWhole(const std::string& path);
+
 // `args` followed by `more`.
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more);
 
 // The text of the JSON member `key` (the first at or after `from`), up to the next comma, line
 // end or brace; empty where there is none.
 std::string Member(const std::string& json, const std::string& key, std::size_t from = 0);
+
+// A solid magnet 10 mm across in the hole of a ring 20 .. 40 mm, both 10 mm high: as options.
+inline const std::vector<std::string> kNested = {"--D11", "0.02", "--D12", "0.04", "--h1", "0.01",
+                                                 "--D21", "0",    "--D22", "0.01", "--h2", "0.01"};
+
+// point for two cylinders 20 mm across and high, 2 mm apart, followed by `more`.
+std::vector<std::string> Cylinders(const std::vector<std::string>& more);
 
 // A 10 x 5 mm disc over a 20 x 10 mm disc turned north pole down, as a stack file: it floats at
 // 58.02 mm.

@@ -17,22 +17,7 @@
 namespace exact {
 namespace {
 
-// Magnets 20 mm across and high, Br 1.3 T, the gap s; hole 0 or 10 mm; magnet 2 of remanence br2.
-model::MagnetSystem Pair(long double s, long double orient1, long double hole = 0,
-                         long double br2 = 1.3L) {
-  model::MagnetSystem m{.D11 = hole,
-                        .D12 = 0.02L,
-                        .h1 = 0.02L,
-                        .Br1 = 1.3L,
-                        .Orient1 = orient1,
-                        .D21 = hole,
-                        .D22 = 0.02L,
-                        .h2 = 0.02L,
-                        .Br2 = br2,
-                        .s = s};
-  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
-  return m;
-}
+using test_systems::ReferenceCylinders;
 
 struct Point {
   long double x, z;
@@ -43,7 +28,8 @@ constexpr Point kPoints[] = {{0, 0},        {0.003L, 0},      {0.01L, 0.001L},  
 
 TEST(RealField, IdealMagnetsGiveTheExactFieldWithItsBits) {
   for (const model::MagnetSystem& m :
-       {Pair(0.002L, 1), Pair(0.002L, -1, 0.01L), test_systems::TouchingRings()}) {
+       {ReferenceCylinders(0.002L, 1), ReferenceCylinders(0.002L, -1, 0.01L),
+        test_systems::TouchingRings()}) {
     for (const Point& p : kPoints) {
       SCOPED_TRACE(static_cast<double>(p.x * 1e3 + p.z * 1e6));
       const RealField r = RealB12(m, 1, 1, p.x, p.z);
@@ -65,7 +51,7 @@ TEST(RealField, QuadratureConvergesAtEveryKindOfPoint) {
   // a wall and a hole the pieces graded about the point carry it; the charges' logarithms at the
   // rims leave about 1e-4 of it at 12 nodes, a tenth of a per cent of the first order's own error.
   for (const long double orient1 : {1.0L, -1.0L}) {
-    const model::MagnetSystem m = Pair(0.002L, orient1, 0.01L);
+    const model::MagnetSystem m = ReferenceCylinders(0.002L, orient1, 0.01L);
     for (const Point& p : {Point{0.003L, 0}, Point{0.0075L, 0.00101L}, Point{0.0101L, 0.011L},
                            Point{0.00499L, -0.011L}, Point{0.0075L, 0.011L},
                            Point{0.0105L, 0.0015L}, Point{0.2L, 0.3L}}) {
@@ -83,7 +69,7 @@ TEST(RealField, IsolatedMagnetsInducedMomentIsItsDemagnetisingFactors) {
   // Magnet 1 alone (magnet 2 unmagnetised and ideal): far away on the axis the induced charges
   // are a dipole of moment -chi N M V, N = 0.3116 the volume-averaged demagnetising factor of a
   // cylinder as high as it is wide (Chen, Brug and Goldfarb's table, h/D = 1).
-  const model::MagnetSystem m = Pair(0.002L, 1, 0, 0);
+  const model::MagnetSystem m = ReferenceCylinders(0.002L, 1, 0, 0);
   const long double chi = 0.05L;
   const long double volume = kPi * 0.01L * 0.01L * 0.02L;
   const long double moment = -chi * 0.3116L * (1.3L / kMu0) * volume;
@@ -109,7 +95,7 @@ TEST(RealField, TheAxisHasNoRadialFieldAtAMagnetsCentreToo) {
 
 TEST(RealField, InsideAMagnetBIsItsRecoilLaw) {
   // B = mu0 mu_r H + Br along the magnetisation inside magnet 1 (pointing down), mu0 H outside.
-  const model::MagnetSystem m = Pair(0.002L, -1);
+  const model::MagnetSystem m = ReferenceCylinders(0.002L, -1);
   const RealField in = RealB12(m, 1.05L, 1.05L, 0.004L, -0.005L);
   EXPECT_NEAR(in.Bz, kMu0 * 1.05L * in.Hz - 1.3L, 1e-15L);
   EXPECT_NEAR(in.Bx, kMu0 * 1.05L * in.Hx, 1e-15L);

@@ -15,25 +15,12 @@
 namespace exact {
 namespace {
 
-// Two equal magnets 20 mm across and 20 mm high, Br = 1.3 T, at the gap s; hole 0 or 10 mm.
-model::MagnetSystem Pair(long double s, long double orient1, long double hole = 0) {
-  model::MagnetSystem m{.D11 = hole,
-                        .D12 = 0.02L,
-                        .h1 = 0.02L,
-                        .Br1 = 1.3L,
-                        .Orient1 = orient1,
-                        .D21 = hole,
-                        .D22 = 0.02L,
-                        .h2 = 0.02L,
-                        .Br2 = 1.3L,
-                        .s = s};
-  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
-  return m;
-}
+using test_systems::ReferenceCylinders;
 
 TEST(RecoilForce, IdealMagnetsGiveTheExactForceWithItsBits) {
   for (const model::MagnetSystem& m :
-       {Pair(0.002L, 1), Pair(0, -1, 0.01L), test_systems::TouchingRings()}) {
+       {ReferenceCylinders(0.002L, 1), ReferenceCylinders(0, -1, 0.01L),
+        test_systems::TouchingRings()}) {
     const RecoilForce r = RealF12(m, 1, 1);
     EXPECT_EQ(r.real, ExactF12(m));
     EXPECT_EQ(r.change, 0);
@@ -55,7 +42,7 @@ TEST(RecoilForce, AgreesWithFiniteElementsAtMuR105) {
   for (const FiniteElementCase& c : kFiniteElements) {
     for (const long double orient1 : {1.0L, -1.0L}) {
       SCOPED_TRACE(static_cast<double>(c.gap * 1000 + c.hole * 1e6 + orient1 * 1e5));
-      const RecoilForce r = RealF12(Pair(c.gap, orient1, c.hole), 1.05L, 1.05L);
+      const RecoilForce r = RealF12(ReferenceCylinders(c.gap, orient1, c.hole), 1.05L, 1.05L);
       const long double percent = 100 * (r.real / r.ideal - 1);
       const long double fem = orient1 > 0 ? c.attracting : c.repelling;
       // Within 0.05 % of the force (the table's 0.01 points included); the first order alone
@@ -79,7 +66,7 @@ TEST(RecoilForce, AgreesWithFiniteElementsForFerriteSmCoAndUnequalMagnets) {
     long double mur1, mur2, fem;
   };
   const auto cylinders = [](long double Br, long double orient1) {
-    model::MagnetSystem m = Pair(0.002L, orient1);
+    model::MagnetSystem m = ReferenceCylinders(0.002L, orient1);
     m.Br1 = m.Br2 = Br;
     return m;
   };
@@ -114,7 +101,7 @@ TEST(RecoilForce, AgreesWithFiniteElementsForFerriteSmCoAndUnequalMagnets) {
 // nearer it than 6 panels alone; on the hardest cases: a ferrite pair repelling at 2 mm, the
 // unequal pair, and rings repelling at 0.5 mm.
 TEST(RecoilForce, RemainderConvergesWithThePanels) {
-  model::MagnetSystem ferrite = Pair(0.002L, -1);
+  model::MagnetSystem ferrite = ReferenceCylinders(0.002L, -1);
   ferrite.Br1 = ferrite.Br2 = 0.4L;
   model::MagnetSystem unequal{.D11 = 0.008L,
                               .D12 = 0.03L,
@@ -132,7 +119,7 @@ TEST(RecoilForce, RemainderConvergesWithThePanels) {
     long double chi1, chi2;
   };
   for (const Case& c : {Case{ferrite, 0.1L, 0.1L}, Case{unequal, 0.05L, 0.1L},
-                        Case{Pair(0.0005L, -1, 0.01L), 0.05L, 0.05L}}) {
+                        Case{ReferenceCylinders(0.0005L, -1, 0.01L), 0.05L, 0.05L}}) {
     const long double exact = ExactF12(c.m);
     const long double fine = ExtrapolatedRemainder(c.m, c.chi1, c.chi2, 24);
     const long double extrapolated = ExtrapolatedRemainder(c.m, c.chi1, c.chi2);
@@ -150,7 +137,8 @@ TEST(RecoilForce, RemainderConvergesWithThePanels) {
 // change converges as fast, at contact (log-singular rims) as apart.
 TEST(RecoilForce, QuadratureConvergesAtTheRims) {
   for (const model::MagnetSystem& m :
-       {Pair(0.0005L, 1), Pair(0, -1), Pair(0, 1, 0.01L), test_systems::TouchingRings()}) {
+       {ReferenceCylinders(0.0005L, 1), ReferenceCylinders(0, -1), ReferenceCylinders(0, 1, 0.01L),
+        test_systems::TouchingRings()}) {
     const long double exact = ExactF12(m);
     EXPECT_NEAR(QuadratureF12(m, 16), exact, 1e-4L * std::fabs(exact));
     EXPECT_NEAR(QuadratureF12(m, kRecoilNodes), exact, 1e-7L * std::fabs(exact));
@@ -201,7 +189,9 @@ TEST(RecoilForce, SwappingTheMagnetsKeepsTheForce) {
 
 // Equal magnets, equal mu_r: the mirror image maps one magnet's share onto the other's.
 TEST(RecoilForce, EqualMagnetsShareTheChangeEqually) {
-  for (const model::MagnetSystem& m : {Pair(0.001L, 1), Pair(0.001L, -1), Pair(0, 1, 0.01L)}) {
+  for (const model::MagnetSystem& m :
+       {ReferenceCylinders(0.001L, 1), ReferenceCylinders(0.001L, -1),
+        ReferenceCylinders(0, 1, 0.01L)}) {
     const long double one = RecoilForceChange(m, 1, 0), two = RecoilForceChange(m, 0, 1);
     EXPECT_NEAR(one, two, 1e-15L * std::fabs(two));
   }
@@ -211,7 +201,7 @@ TEST(RecoilForce, EqualMagnetsShareTheChangeEqually) {
 // demagnetising factor: dF / F0 -> -(chi1 N1 + chi2 N2). N of the cylinder h = D from the mean
 // of ExactHz2 over its volume (a midpoint rule, independent of the surface quadrature).
 TEST(RecoilForce, FarApartEachMagnetIsWeakenedByItsDemagnetisingFactor) {
-  model::MagnetSystem m = Pair(2, 1);
+  model::MagnetSystem m = ReferenceCylinders(2, 1);
   constexpr int kCells = 200;
   const long double radius = m.D22 / 2, height = m.h2;
   const long double magnetisation = m.Br2 / (4e-7L * 3.14159265358979323846264338327950288L);
@@ -263,7 +253,7 @@ TEST(RecoilForce, RefusesWhereTheCorrectionRivalsTheForce) {
   EXPECT_EQ(centred.ideal, 0);
   EXPECT_TRUE(std::isnan(centred.real) || centred.real == 0);
   // Magnet 2 of no remanence is soft iron of mu_r 2 here: its pull is nothing like a correction.
-  model::MagnetSystem soft = Pair(0.001L, 1);
+  model::MagnetSystem soft = ReferenceCylinders(0.001L, 1);
   soft.Br2 = 0;
   EXPECT_TRUE(std::isnan(RealF12(soft, 1.05L, 2).real));
 }

@@ -42,6 +42,24 @@ inline model::MagnetSystem TouchingRingsOffAxis() {
   return m;
 }
 
+// The finite-element reference's cylinders: 20 mm across and high, Br 1.3 T (magnet 2: br2), at
+// the gap s; hole 0 or 10 mm.
+inline model::MagnetSystem ReferenceCylinders(long double s, long double orient1,
+                                              long double hole = 0, long double br2 = 1.3L) {
+  model::MagnetSystem m{.D11 = hole,
+                        .D12 = 0.02L,
+                        .h1 = 0.02L,
+                        .Br1 = 1.3L,
+                        .Orient1 = orient1,
+                        .D21 = hole,
+                        .D22 = 0.02L,
+                        .h2 = 0.02L,
+                        .Br2 = br2,
+                        .s = s};
+  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+  return m;
+}
+
 // Every length times `factor`: the force of a pair scales with the square of its size.
 inline model::MagnetSystem Scaled(model::MagnetSystem m, long double factor) {
   for (long double* length : {&m.D11, &m.D12, &m.h1, &m.D21, &m.D22, &m.h2, &m.s}) {

@@ -18,10 +18,6 @@
 namespace cli_test {
 namespace {
 
-// A small solid magnet inside a ring's hole: three equilibria as it moves along the axis.
-const std::vector<std::string> kNested = {"--D11", "0.02", "--D12", "0.04", "--h1", "0.01",
-                                          "--D21", "0",    "--D22", "0.01", "--h2", "0.01"};
-
 // A small light N35 disc (1 mm by 0.866 mm) floating above an N42 disc (10 mm by 8.66 mm) whose
 // north pole points down. Height / diameter = sqrt(3) / 2 makes both discs' axial quadrupole
 // terms vanish: their fields on the axis are a dipole's to (radius / distance)^4.

@@ -16,14 +16,6 @@
 namespace cli_test {
 namespace {
 
-// Two cylinders 20 mm across and high, 2 mm apart, attracting.
-std::vector<std::string> Cylinders(const std::vector<std::string>& more) {
-  std::vector<std::string> args{"point", "--D11", "0",    "--D12", "20mm", "--h1", "20mm", "--D21",
-                                "0",     "--D22", "20mm", "--h2",  "20mm", "--s",  "2mm"};
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
 model::MagnetSystem CylindersSystem(long double Br2) {
   model::MagnetSystem m{.D11 = 0,
                         .D12 = 0.02L,
@@ -90,7 +82,7 @@ TEST(RealField, IdealMagnetsAndRimsKeepTheExactField) {
 }
 
 // The number after `"key": ` in a JSON text.
-long double Member(const std::string& json, const std::string& key) {
+long double NumberMember(const std::string& json, const std::string& key) {
   std::size_t at = json.find("\"" + key + "\": ");
   EXPECT_NE(at, std::string::npos) << key;
   at += key.size() + 4;
@@ -134,11 +126,11 @@ TEST(RealField, DemagnetisationCheckTakesTheRealMagnetsField) {
   const exact::Demagnetisation check =
       exact::CheckRealDemagnetisation(m, exact::WhichMagnet::kMagnet2, 9e5L, 1.05L, 1.05L);
   const std::string magnet2 = r.out.substr(r.out.find("\"magnet2\""));
-  EXPECT_EQ(Member(magnet2, "worst_H"), check.worstH);
-  EXPECT_EQ(Member(magnet2, "share_past_Hcj"), check.sharePastHcj);
-  EXPECT_EQ(Member(magnet2, "permeance_coefficient"), check.permeance);
+  EXPECT_EQ(NumberMember(magnet2, "worst_H"), check.worstH);
+  EXPECT_EQ(NumberMember(magnet2, "share_past_Hcj"), check.sharePastHcj);
+  EXPECT_EQ(NumberMember(magnet2, "permeance_coefficient"), check.permeance);
   const std::string ideal2 = e.out.substr(e.out.find("\"magnet2\""));
-  EXPECT_LT(Member(magnet2, "worst_H"), Member(ideal2, "worst_H"));
+  EXPECT_LT(NumberMember(magnet2, "worst_H"), NumberMember(ideal2, "worst_H"));
 }
 
 }  // namespace

@@ -15,14 +15,6 @@
 namespace cli_test {
 namespace {
 
-// Two cylinders 20 mm across and high, 2 mm apart, attracting, as options.
-std::vector<std::string> Cylinders(const std::vector<std::string>& more) {
-  std::vector<std::string> args{"point", "--D11", "0",    "--D12", "20mm", "--h1", "20mm", "--D21",
-                                "0",     "--D22", "20mm", "--h2",  "20mm", "--s",  "2mm"};
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
 model::MagnetSystem CylindersSystem(long double Br1, long double Br2) {
   model::MagnetSystem m{.D11 = 0,
                         .D12 = 0.02L,

@@ -17,10 +17,6 @@
 namespace cli_test {
 namespace {
 
-// A small solid magnet inside a ring's hole: three equilibria as it moves along the axis.
-const std::vector<std::string> kNested = {"--D11", "0.02", "--D12", "0.04", "--h1", "0.01",
-                                          "--D21", "0",    "--D22", "0.01", "--h2", "0.01"};
-
 // The magnets of the inputs with the distance `variable` at `value`, both distances derived.
 core::Configuration ConfigurationAt(const std::vector<std::string>& inputs,
                                     const std::string& variable, long double value) {

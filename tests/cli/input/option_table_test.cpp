@@ -16,6 +16,7 @@
 #include "cli/input/option_table.h"
 #include "cli/input/options.h"
 #include "cli/run.h"
+#include "tests/cli/cli_harness.h"
 
 namespace cli_test {
 namespace {
@@ -40,12 +41,6 @@ std::set<std::string> NamedOptions(const std::string& text) {
     names.insert(it->str());
   }
   return names;
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The words of one of the completion's lists: "local value_options='--format --units ...'".
@@ -90,6 +85,7 @@ TEST(OptionTable, HelpNamesEveryOptionOfTheTableAndNoOther) {
 
 TEST(OptionTable, CompletionOffersEachCommandTheOptionsItTakes) {
   const std::string completion = ReadWhole(TOVIREL_COMPLETION);
+  ASSERT_FALSE(completion.empty()) << TOVIREL_COMPLETION;
   std::set<std::string> offered;
   for (const char* name : kCommands) {
     const std::set<std::string> options = CompletionOptions(completion, name);

@@ -28,11 +28,6 @@ std::vector<std::string> Plot(const std::string& file) {
   return args;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 mode_t Mode(const std::string& path) {
   struct stat status {};
   EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
@@ -66,7 +61,7 @@ TEST(PlotFile, ExistingFileKeepsItsPermissionBits) {
     ASSERT_EQ(::chmod(file.c_str(), mode), 0);
     const Outcome o = RunInProcess(Plot(file));
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(ReadFile(file).find("<svg"), std::string::npos);
+    EXPECT_NE(ReadWhole(file).find("<svg"), std::string::npos);
     EXPECT_EQ(Mode(file), mode) << std::oct << mode;
   }
   const mode_t mask = ::umask(022);
@@ -100,7 +95,7 @@ TEST(PlotFile, SymbolicLinkIsWrittenThrough) {
     ASSERT_EQ(o.status, 0) << c.link << ": " << o.err;
     EXPECT_TRUE(fs::is_symlink(link)) << c.link;
     EXPECT_EQ(fs::read_symlink(link).string(), c.pointsTo);
-    EXPECT_NE(ReadFile(folder + "/" + c.target).find("<svg"), std::string::npos) << c.link;
+    EXPECT_NE(ReadWhole(folder + "/" + c.target).find("<svg"), std::string::npos) << c.link;
   }
   EXPECT_EQ(Mode(folder + "/charts/kept.svg"), 0600);
   EXPECT_EQ(Names(folder + "/charts"),
@@ -161,7 +156,7 @@ TEST(PlotFile, SignalDuringTheWriteLeavesNoTemporaryFile) {
                                        : RunProgram(Plot(file));
       unsetenv("TOVIREL_SIGNAL_AT_FSYNC");
       EXPECT_EQ(o.status, 128 + signal) << signal << " " << name << ": " << o.err;
-      EXPECT_EQ(ReadFile(file), "old") << signal << " " << name;
+      EXPECT_EQ(ReadWhole(file), "old") << signal << " " << name;
     }
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"m.png", "s.svg"})) << signal;
   }
@@ -175,7 +170,7 @@ TEST(PlotFile, SignalDuringTheWriteLeavesNoTemporaryFile) {
     unsetenv("ASAN_OPTIONS");
   }
   ASSERT_EQ(plain.status, 0) << plain.err;
-  EXPECT_NE(ReadFile(file).find("<svg"), std::string::npos);
+  EXPECT_NE(ReadWhole(file).find("<svg"), std::string::npos);
 }
 
 }  // namespace

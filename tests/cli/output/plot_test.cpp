@@ -14,11 +14,6 @@
 namespace cli_test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The height at which the SVG writes a text, or -1 where it does not.
 double TextHeight(const std::string& svg, const std::string& text) {
   const std::size_t at = svg.find(">" + text + "</text>");
@@ -34,7 +29,7 @@ TEST(Plot, ForceSweepMakesAnSvgWithForceStiffnessTitleAndLegend) {
                                 "--Br1", "N42", "--plot", file});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(ParseCsv(o.out).rows.size(), 21u);
-  const std::string svg = ReadFile(file);
+  const std::string svg = ReadWhole(file);
   EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 80);
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
   for (const char* text : {"F12 on magnet 2 and its stiffness k against s",
@@ -55,7 +50,7 @@ TEST(Plot, AxesInTheChosenUnits) {
   const Outcome o =
       RunInProcess({"sweep", "x", "0", "20mm", "11", "--units", "mm", "--plot", file});
   ASSERT_EQ(o.status, 0) << o.err;
-  const std::string svg = ReadFile(file);
+  const std::string svg = ReadWhole(file);
   for (const char* text : {"x, mm", "B, mT", ">20<", ">600<"}) {
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   }
@@ -74,7 +69,7 @@ TEST(Plot, FieldSweepsShowTheMagnetsExtent) {
     const Outcome o =
         RunInProcess({"sweep", c.variable, c.from, "0.05", "21", "--units", "mm", "--plot", file});
     ASSERT_EQ(o.status, 0) << o.err;
-    const std::string svg = ReadFile(file);
+    const std::string svg = ReadWhole(file);
     for (const char* name : {">magnet 1<", ">magnet 2<"}) {
       EXPECT_EQ(svg.find(name) != std::string::npos, c.named) << c.variable << " " << name;
     }
@@ -86,7 +81,7 @@ TEST(Plot, FieldSweepMakesAPngThatQtReads) {
   const Outcome o =
       RunProgram({"sweep", "z", "-0.05", "0.05", "41", "--x", "0.005", "--plot", file});
   ASSERT_EQ(o.status, 0) << o.err;
-  const std::string png = ReadFile(file);
+  const std::string png = ReadWhole(file);
   ASSERT_GE(png.size(), 8u);
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   const QImage image(QString::fromStdString(file), "PNG");
@@ -122,8 +117,8 @@ TEST(Plot, SizeSetsThePicturesPixels) {
   ASSERT_EQ(RunInProcess({"sweep", "z", "-0.05", "0.05", "11", "--plot", svg, "--size", "800x600"})
                 .status,
             0);
-  EXPECT_NE(ReadFile(svg).find("viewBox=\"0 0 800 600\""), std::string::npos)
-      << ReadFile(svg).substr(0, 400);
+  EXPECT_NE(ReadWhole(svg).find("viewBox=\"0 0 800 600\""), std::string::npos)
+      << ReadWhole(svg).substr(0, 400);
   for (const char* size : {"479x600", "800x359", "4001x600", "800", "800x", "x600", "8e2x600"}) {
     const Outcome o =
         RunInProcess({"sweep", "s", "0", "0.02", "11", "--plot", svg, "--size", size});
@@ -148,7 +143,7 @@ TEST(Plot, QtIsLoadedOnlyForAChart) {
   EXPECT_EQ(point.err.find("libQt"), std::string::npos) << point.err;
   ASSERT_EQ(plot.status, 0) << plot.err;
   EXPECT_NE(plot.err.find("libQt6Gui"), std::string::npos);
-  EXPECT_NE(ReadFile(file).find("<svg"), std::string::npos);
+  EXPECT_NE(ReadWhole(file).find("<svg"), std::string::npos);
 }
 
 // The picture's file is tried before the run: a long map learns at once that it would be lost.
