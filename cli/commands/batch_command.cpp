@@ -33,9 +33,10 @@ namespace {
 // enough that a file of any length needs little memory.
 constexpr std::size_t kRowsAhead = 1024;
 
-// The columns carried through follow "line", in the input's order.
-void WriteHeader(const std::vector<std::string>& extra, bool exact, const OutputUnits& units,
-                 std::ostream& out) {
+// The columns carried through follow "line", in the input's order; --real's follow the exact
+// ones, named and ordered as point's.
+void WriteHeader(const std::vector<std::string>& extra, bool exact, bool real,
+                 const OutputUnits& units, std::ostream& out) {
   std::vector<std::string> header{"line"};
   header.insert(header.end(), extra.begin(), extra.end());
   header.push_back(units.Column("s", Quantity::kLength));
@@ -45,12 +46,19 @@ void WriteHeader(const std::vector<std::string>& extra, bool exact, const Output
   if (exact) {
     AppendExactHeader(header, units);
   }
+  if (real) {
+    header.push_back(units.Column("real F12", Quantity::kForce));
+    header.push_back("mur1");
+    header.push_back("mur2");
+  }
   header.push_back("error");
   out << CsvRow(header);
 }
 
-void WriteRow(const BatchRow& input, const PointResult& r, bool exact, const OutputUnits& units,
-              CsvRowBuffer& row, std::ostream& out) {
+// A row's real force that cannot be had leaves its cell empty and says why in the error column,
+// after the row's other problems; the mu_r cells stay empty where the row was not calculated.
+void WriteRow(const BatchRow& input, const PointResult& r, bool exact, bool real,
+              const OutputUnits& units, CsvRowBuffer& row, std::ostream& out) {
   row.Add(std::to_string(input.line));
   for (const std::string& cell : input.extra) {
     row.Add(cell);
@@ -67,7 +75,21 @@ void WriteRow(const BatchRow& input, const PointResult& r, bool exact, const Out
   if (exact) {
     AppendExactValues(row, r, units);
   }
-  row.Add(r.Problems());
+  std::string problems = r.Problems();
+  if (real) {
+    if (r.real) {
+      AddFull(row, units, Quantity::kForce, r.real->F12);
+    } else {
+      row.Add("");
+    }
+    const bool calculated = !r.failure;
+    row.Add(calculated ? FullNumber(r.mu.mur1) : "");
+    row.Add(calculated ? FullNumber(r.mu.mur2) : "");
+    if (!r.realWhy.empty()) {
+      problems += (problems.empty() ? "" : "; ") + ("real F12: " + r.realWhy);
+    }
+  }
+  row.Add(problems);
   row.WriteTo(out);
 }
 
@@ -213,6 +235,9 @@ class BatchRows {
   void Calculate(std::size_t i) {
     Slot& slot = slots_[i % kRowsAhead];
     if (slot.row.configuration) {
+      if (line_.real) {
+        AddRecoilNotes(*slot.row.configuration);  // told with the row's other notes
+      }
       slot.result = Evaluate(*slot.row.configuration, PhysicsOf(line_), line_.style);
       studies::JudgeForce(slot.result);  // on the worker
     } else {
@@ -226,7 +251,7 @@ class BatchRows {
     if (slot.row.configuration) {
       run_.TellNotes(*slot.row.configuration, &live_);
     }
-    WriteRow(slot.row, slot.result, line_.exact, units_, csvRow_, out_);
+    WriteRow(slot.row, slot.result, line_.exact || line_.real, line_.real, units_, csvRow_, out_);
     run_.Add(slot.result, "line " + std::to_string(slot.row.line));
     Watching([&] { live_.RowWritten(slot.fraction); });
   }
@@ -281,7 +306,8 @@ int RunBatch(const CommandLine& line, std::istream& in, std::ostream& out, std::
   for (const std::string& warning : reader->Warnings()) {
     err << "tovirel-cli: " << (name == "-" ? "standard input" : name) << ": " << warning << '\n';
   }
-  WriteHeader(reader->ExtraColumns(), line.exact, OutputUnits(line.units), out);
+  WriteHeader(reader->ExtraColumns(), line.exact || line.real, line.real, OutputUnits(line.units),
+              out);
   BatchRows rows(line, *reader, name == "-" ? given : file, size, outputFailed, out, err);
   try {
     rows.Run();

@@ -254,8 +254,8 @@ Commands:
          over s or dZ add "exact k", the exact force's derivative at each point. Exact values
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
-  --real   The real magnets' force beside the exact ideal one (point, sweep, solve, tolerance;
-         pull: the real magnet's pull on the ideal plate; point: their field too):
+  --real   The real magnets' force beside the exact ideal one (point, sweep, solve, tolerance,
+         batch; pull: the real magnet's pull on the ideal plate; point: their field too):
          each magnet's magnetisation yields to the field by its recoil permeability mu_r (B =
          mu0 mu_r H + Br on the straight, reversible part of its demagnetisation curve), mu_r
          from its grade (typical datasheet values: Nd-Fe-B and SmCo5 1.05, Sm2Co17 1.03, ferrite
@@ -279,7 +279,10 @@ Commands:
          point. solve --real seeks the real force's roots, peaks and balances (--float), its
          stiffness by central differences: columns real F12, real k, then exact F12 and F12
          (--float: real F12, real k). sweep --real adds the exact columns and a real F12 column
-         (and a "F12 real" line to a chart of the force). point --real also gives the real
+         (and a "F12 real" line to a chart of the force). batch --real adds the exact
+         columns and real F12, mur1 and mur2, each row with its own materials' mu_r; a row
+         whose real force cannot be had leaves its cell empty and says why in its error
+         column. point --real also gives the real
          magnets' field at the point: the field of the same first-order charges added to the
          exact field (inside a magnet H = H0 + H_induced and B = mu0 mu_r H + Br; on a rim the
          radial field is infinite), within about 1.2 chi^2 of |B| of finite elements (0.3 % for
@@ -358,6 +361,8 @@ Examples:
   tovirel-cli point --D11 20mm --D12 40mm --h1 10mm --D21 8mm --D22 18mm --h2 10mm --dZ 0 \
       --Br1 N42 --Br2 N42 --exact --offset 0.5mm
   printf 'D22,s\n0.03,0.001\n0.04,0.002\n' | tovirel-cli batch - --exact
+  printf 'Br1,material2,s\nN42,N42,1mm\n1.3,"Br=1.2T,mur=1.1",2mm\n' | \
+      tovirel-cli batch - --real
   tovirel-cli tolerance --D12 30mm --h1 10mm --Br1 N42 --D22 30mm --h2 10mm --Br2 N42 \
       --s 1mm --T-range 80C --samples 100000 --seed 1 --plot hist.png
   tovirel-cli stack rod.json --from 0 --to 200mm --units mm

@@ -99,8 +99,8 @@ inline constexpr std::array kOptions = std::to_array<OptionEntry>({
                   "of the study"},
     {.name = "real",
      .value = "",
-     .commands = kPoint | kSweep | kSolve | kTolerance | kPull,
-     .refusal = "applies to point, sweep, solve, tolerance and pull only",
+     .commands = kPoint | kSweep | kSolve | kTolerance | kPull | kBatch,
+     .refusal = "applies to point, sweep, solve, tolerance, pull and batch only",
      .read = readers::SetReal,
      .excludes = "fixed-rules",
      .exclusion = "options --real and --{} exclude each other: --real calculates with the real "
@@ -224,7 +224,7 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
      "VAR --float [--load] --from --to [INPUTS] [--steps] [--exact] [--real] [--units] "
      "[--threads]"},
     {"map", "XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot] [--size] [--exact] [--units] [--threads]"},
-    {"batch", "FILE.csv|- [--exact] [--units] [--threads]"},
+    {"batch", "FILE.csv|- [--exact] [--real] [--units] [--threads]"},
     {"stack", "FILE.json|- [--format] [--x] [--z] [--from] [--to] [--demag] [--units]"},
     {"stack",
      "FILE.json|- --sweep [--x] [--z] [--from] [--to] [--plot] [--size] [--units] [--threads]"},

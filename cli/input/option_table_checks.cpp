@@ -87,13 +87,17 @@ constexpr bool UsageFormsFitTheirCommands() {
 constexpr bool UsageNames(std::string_view command, const OptionEntry& option) {
   bool named = false;
   for (const UsageForm& form : kUsageForms) {
+    // Only the command's own forms are read: reading every form for every command and option
+    // takes the compiler past its limit of constant evaluation.
+    if (!command.empty() && form.command != command) {
+      continue;
+    }
     ForEachWord(form.words, [&](std::string_view word) {
       const bool inputs = word == "[INPUTS]" && !option.inputHelp.empty();
       if (word.starts_with('[') && word.ends_with(']')) {
         word = word.substr(1, word.size() - 2);
       }
-      named |= (command.empty() || form.command == command) &&
-               (inputs || (word.starts_with("--") && word.substr(2) == option.name));
+      named |= inputs || (word.starts_with("--") && word.substr(2) == option.name);
     });
   }
   return named;

@@ -179,5 +179,107 @@ TEST(Real, SweepsTheRealForce) {
   }
 }
 
+// batch --real: each row's real force with its own materials' mu_r, to the bits of point --real;
+// a row whose real force or checks fail says why and stops none of the others, and every column
+// batch writes without --real keeps its bits.
+TEST(Real, BatchGivesEachRowItsOwnRealForce) {
+  const std::vector<std::string> columns = {"D11", "D12",       "h1",        "D21", "D22", "h2",
+                                            "dZ",  "material1", "material2", "Br1", "Br2"};
+  struct Row {
+    const char* what;
+    std::vector<std::string> cells;  // in the order of `columns`; empty: not given
+    long double mur1, mur2;          // NaN: the row is not calculated
+    std::string error;
+  };
+  const long double n42 = 1.05L, sm2co17 = 1.03L, soft = 1.1L, one = 1, none = NAN;
+  const std::vector<Row> rows = {
+      {"grade pair",
+       {"0", "20mm", "20mm", "0", "20mm", "20mm", "22mm", "N42", "YXG28", "", ""},
+       n42,
+       sm2co17,
+       ""},
+      {"user material",
+       {"10mm", "30mm", "10mm", "0", "20mm", "5mm", "9mm", "\"Br=1.2T,mur=1.1\"", "", "", "1.3"},
+       soft,
+       one,
+       ""},
+      {"bare remanences",
+       {"0", "20mm", "20mm", "0", "20mm", "20mm", "22mm", "", "", "1.3", "1.2"},
+       one,
+       one,
+       ""},
+      // A disc over a ring where their force changes sign: beyond the correction's reach.
+      {"correction fails",
+       {"30mm", "40mm", "5mm", "0", "10mm", "5mm", "20.97mm", "N42", "N42", "", ""},
+       n42,
+       n42,
+       "real F12: the recoil correction does not hold here: its first order is more than half "
+       "the ideal force"},
+      {"check fails",
+       {"0", "20mm", "20mm", "30mm", "20mm", "20mm", "22mm", "N42", "N42", "", ""},
+       none,
+       none,
+       "D22 must be greater than D21 = 0.03 m"},
+  };
+  std::string input;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    input += (i == 0 ? "" : ",") + columns[i];
+  }
+  for (const Row& row : rows) {
+    input += "\n";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      input += (i == 0 ? "" : ",") + row.cells[i];
+    }
+  }
+  input += "\n";
+  const Outcome o = RunInProcess({"batch", "-", "--real"}, input);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Table real = ParseCsv(o.out);
+  const Outcome e = RunInProcess({"batch", "-", "--exact"}, input);
+  ASSERT_EQ(e.status, 0) << e.err;
+  const Table exact = ParseCsv(e.out);
+  ASSERT_EQ(real.rows.size(), rows.size());
+  ASSERT_EQ(exact.rows.size(), rows.size());
+  // point's names and order, after the exact columns.
+  const std::vector<std::string> added(real.header.end() - 4, real.header.end());
+  EXPECT_EQ(added, (std::vector<std::string>{"real F12 [N]", "mur1", "mur2", "error"}));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const Row& row = rows[r];
+    SCOPED_TRACE(row.what);
+    for (const std::string& column : exact.header) {
+      if (column != "error") {
+        EXPECT_EQ(real.rows[r].at(column), exact.rows[r].at(column)) << column;
+      }
+    }
+    EXPECT_EQ(real.rows[r].at("error"), row.error);
+    if (std::isnan(row.mur1)) {
+      EXPECT_EQ(real.rows[r].at("mur1") + real.rows[r].at("mur2"), "");
+      continue;  // not calculated: point refuses it
+    }
+    // The grade's or material's value, read from its text.
+    EXPECT_NEAR(Full(real.rows[r].at("mur1")), row.mur1, 1e-18L);
+    EXPECT_NEAR(Full(real.rows[r].at("mur2")), row.mur2, 1e-18L);
+    std::vector<std::string> args{"point", "--real", "--format", "csv"};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (!row.cells[i].empty()) {
+        std::string value = row.cells[i];
+        if (value.front() == '"') {
+          value = value.substr(1, value.size() - 2);
+        }
+        args.insert(args.end(), {"--" + columns[i], value});
+      }
+    }
+    const Outcome point = RunInProcess(args);
+    const auto single = ParseCsv(point.out).rows.at(0);
+    EXPECT_EQ(real.rows[r].at("real F12 [N]"), single.at("real F12 [N]")) << point.err;
+    for (const char* column : {"F12 [N]", "mur1", "mur2"}) {
+      EXPECT_EQ(real.rows[r].at(column), single.at(column)) << column;
+    }
+    EXPECT_EQ(real.rows[r].at("real F12 [N]").empty(), !row.error.empty());
+  }
+  // mu_r 1 on both: the exact force to the bit.
+  EXPECT_EQ(real.rows[2].at("real F12 [N]"), real.rows[2].at("exact F12 [N]"));
+}
+
 }  // namespace
 }  // namespace cli_test
