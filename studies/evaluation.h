@@ -19,6 +19,7 @@
 #include "numeric/quantity.h"
 #include "studies/demagnetisation_check.h"
 #include "studies/physics.h"
+#include "studies/real_field_values.h"
 #include "studies/real_force.h"
 #include "studies/shared_force.h"
 
@@ -83,6 +84,10 @@ struct PointResult {
   std::optional<RealForceValue> real;
   RecoilPermeabilities mu;
   std::string realWhy;
+  // Only where a stream of points asks for it (map --real): the real magnets' field at the
+  // point, or why there is none (realFieldWhy).
+  std::optional<RealFieldValue> realField;
+  std::string realFieldWhy;
   // Only on request, and only when the checks passed.
   std::optional<studies::PairDemagnetisationCheck> demagnetisation;
   // The findings about the fixed-rule force once judged (JudgeForce below): empty where it is

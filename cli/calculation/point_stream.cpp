@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/parallel.h"
+#include "studies/real_field_values.h"
+#include "studies/real_force.h"
 
 namespace cli {
 namespace {
@@ -19,8 +21,13 @@ void CalculatePoints(const PointStream& stream) {
                     .run =
                         [&](std::size_t i) {
                           PointResult& p = slots[i % kWindow];
-                          p = Evaluate(stream.at(i), stream.physics, stream.style,
-                                       stream.sharedForce, stream.demagnetisation);
+                          const core::Configuration c = stream.at(i);
+                          p = Evaluate(c, stream.physics, stream.style, stream.sharedForce,
+                                       stream.demagnetisation);
+                          if (stream.realField && !p.failure) {
+                            p.realField = studies::RealFieldAt(p.m, studies::RecoilOf(c), p.m.x0,
+                                                               p.m.z0, &p.realFieldWhy);
+                          }
                           // On the worker: an exact force, and where the force is off its scale.
                           studies::JudgeForce(p, stream.sharedForce);
                         },

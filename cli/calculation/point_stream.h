@@ -18,6 +18,9 @@ struct PointStream {
   Physics physics = Physics::kFixedRules;
   core::MessageStyle style;      // of the points' messages
   bool demagnetisation = false;  // the demagnetisation check of each point
+  // The real magnets' field at each point (PointResult::realField), with the recoil
+  // permeabilities of its configuration's materials.
+  bool realField = false;
   // When the points differ only in the field point: their force (and exact force), computed once.
   SharedForce* sharedForce = nullptr;
   // Point i's result, on the calling thread, in order of i; it may be moved from.

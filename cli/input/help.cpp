@@ -125,7 +125,9 @@ Commands:
          lines, both magnets in section with their poles, and hatches where the fixed rules
          are off by more than 1 % (beside the magnets' side faces); with --exact it draws
          the exact field of the ideal magnets, without the hatching, and its title says which
-         field it shows.
+         field it shows. --real adds the exact columns and the real magnets' field at each
+         point (real B12x, real B12z, real B12, real Fi12, as point --real: about 0.2 ms a
+         point), and --plot draws the real field.
          Sweeps, maps and batches write each row as soon as it and the rows before it are
          done (a row with a stiffness waits for the next point), and hold only a few thousand
          rows at a time whatever their length.
@@ -255,7 +257,8 @@ Commands:
          are infinite on a magnet's rim; JSON writes them as the strings "inf", "-inf" (and
          "nan" for inputs beyond the exact method's range).
   --real   The real magnets' force beside the exact ideal one (point, sweep, solve, tolerance,
-         batch; pull: the real magnet's pull on the ideal plate; point: their field too):
+         batch; pull: the real magnet's pull on the ideal plate; point: their field too; map:
+         the field alone):
          each magnet's magnetisation yields to the field by its recoil permeability mu_r (B =
          mu0 mu_r H + Br on the straight, reversible part of its demagnetisation curve), mu_r
          from its grade (typical datasheet values: Nd-Fe-B and SmCo5 1.05, Sm2Co17 1.03, ferrite
@@ -288,7 +291,8 @@ Commands:
          radial field is infinite), within about 1.2 chi^2 of |B| of finite elements (0.3 % for
          Nd-Fe-B at worst, 1.2 % for ferrite, between repelling magnets); text: "real B12x" .. "real Fi12" lines; JSON: "real" under B12x, B12z, B12 and
          Fi12 (and "real_relative_to_exact" under B12); CSV: real B12x, real B12z, real B12 and
-         real Fi12 columns. About 0.2 ms. Sweeps and maps keep the exact field.
+         real Fi12 columns. About 0.2 ms. Sweeps keep the exact field; map --real gives the
+         real field at every point.
   --demag  Will a magnet be demagnetised? For each magnet, from the exact field of the two
          ideal magnets (recoil permeability 1): the largest field opposing its magnetisation
          inside it, H = (Br - B . m) / mu0, and where it is; its Hcj at its temperature (from

@@ -99,8 +99,8 @@ inline constexpr std::array kOptions = std::to_array<OptionEntry>({
                   "of the study"},
     {.name = "real",
      .value = "",
-     .commands = kPoint | kSweep | kSolve | kTolerance | kPull | kBatch,
-     .refusal = "applies to point, sweep, solve, tolerance, pull and batch only",
+     .commands = kPoint | kSweep | kMap | kSolve | kTolerance | kPull | kBatch,
+     .refusal = "applies to point, sweep, map, solve, tolerance, pull and batch only",
      .read = readers::SetReal,
      .excludes = "fixed-rules",
      .exclusion = "options --real and --{} exclude each other: --real calculates with the real "
@@ -223,7 +223,9 @@ inline constexpr std::array kUsageForms = std::to_array<UsageForm>({
     {"solve",
      "VAR --float [--load] --from --to [INPUTS] [--steps] [--exact] [--real] [--units] "
      "[--threads]"},
-    {"map", "XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot] [--size] [--exact] [--units] [--threads]"},
+    {"map",
+     "XFROM XTO NX ZFROM ZTO NZ [INPUTS] [--plot] [--size] [--exact] [--real] [--units] "
+     "[--threads]"},
     {"batch", "FILE.csv|- [--exact] [--real] [--units] [--threads]"},
     {"stack", "FILE.json|- [--format] [--x] [--z] [--from] [--to] [--demag] [--units]"},
     {"stack",

@@ -83,15 +83,17 @@ constexpr bool UsageFormsFitTheirCommands() {
   return fit;
 }
 
-// Whether a usage form of `command` names `option` ("[INPUTS]" names every input).
-constexpr bool UsageNames(std::string_view command, const OptionEntry& option) {
-  bool named = false;
+// Which commands' usage forms name `option` ("[INPUTS]" names every input), and whether any form
+// does, a standalone one included. One pass over the forms for each option: a pass for each
+// command as well took the compiler past its limit on constant evaluation.
+struct UsageNaming {
+  bool any = false;
+  CommandMask commands = 0;
+};
+constexpr UsageNaming UsageNamesOf(const OptionEntry& option) {
+  UsageNaming naming;
   for (const UsageForm& form : kUsageForms) {
-    // Only the command's own forms are read: reading every form for every command and option
-    // takes the compiler past its limit of constant evaluation.
-    if (!command.empty() && form.command != command) {
-      continue;
-    }
+    bool named = false;
     ForEachWord(form.words, [&](std::string_view word) {
       const bool inputs = word == "[INPUTS]" && !option.inputHelp.empty();
       if (word.starts_with('[') && word.ends_with(']')) {
@@ -99,24 +101,25 @@ constexpr bool UsageNames(std::string_view command, const OptionEntry& option) {
       }
       named |= inputs || (word.starts_with("--") && word.substr(2) == option.name);
     });
+    if (!named) {
+      continue;
+    }
+    naming.any = true;
+    if (const std::optional<Command> command = FindCommand(form.command)) {
+      naming.commands |= Mask(*command);
+    }
   }
-  return named;
+  return naming;
 }
 
 // What the completion takes from the usage: each command's forms name every option it takes, and
 // an option that no form names is taken by every command.
 constexpr bool UsageFormsNameWhatTheirCommandsTake() {
-  constexpr std::string_view kNames[] = {"point", "sweep",     "map",  "batch",
-                                         "solve", "tolerance", "pull", "stack"};
   bool named = true;
   for (const OptionEntry& option : kOptions) {
-    if (!UsageNames({}, option)) {
-      named &= option.commands == kEveryCommand;
-      continue;
-    }
-    for (std::string_view command : kNames) {
-      named &= (option.commands & Mask(*FindCommand(command))) == 0 || UsageNames(command, option);
-    }
+    const UsageNaming naming = UsageNamesOf(option);
+    named &=
+        naming.any ? (option.commands & ~naming.commands) == 0 : option.commands == kEveryCommand;
   }
   return named;
 }

@@ -12,23 +12,26 @@ import pytest
 import tovirel
 from conftest import CLI, all_bits
 
+# The inputs, the grid and the physics: "exact", "real" or None (the fixed rules alone).
 CASES = {
-    "beside the rings, exact": ({"s": "2mm"}, ("0", "0.03", "4", "-0.03", "0.03", "5"), True),
+    "beside the rings, exact": ({"s": "2mm"}, ("0", "0.03", "4", "-0.03", "0.03", "5"), "exact"),
     "a repelling pair off the axis": ({"orient1": "down", "dZ": "0.03"},
-                                      ("0.001", "0.02", "3", "-0.01", "0.04", "4"), False),
+                                      ("0.001", "0.02", "3", "-0.01", "0.04", "4"), None),
+    "real magnets, into both": ({"s": "2mm", "Br1": "N42", "material2": "Br=1.2T,mur=1.1"},
+                                ("0", "0.012", "3", "-0.006", "0.006", "3"), "real"),
 }
 
 
 @pytest.mark.parametrize("name", CASES)
 def test_maps_equal_the_command_line(name):
-    inputs, grid, exact = CASES[name]
+    inputs, grid, physics = CASES[name]
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", tovirel.TovirelWarning)
         got = tovirel.field_map(tovirel.System(**inputs), grid[0], grid[1], int(grid[2]),
-                                grid[3], grid[4], int(grid[5]), exact=exact,
+                                grid[3], grid[4], int(grid[5]), physics=physics,
                                 dtype=np.longdouble)
     args = [text for key, value in inputs.items() for text in (f"--{key}", value)]
-    run = subprocess.run([CLI, "map", *grid, *args, *(["--exact"] if exact else [])],
+    run = subprocess.run([CLI, "map", *grid, *args, *([f"--{physics}"] if physics else [])],
                          capture_output=True, text=True, check=True)
     header, *rows = list(csv.reader(io.StringIO(run.stdout)))
     assert got.columns.tolist() == header and len(got) == len(rows)
