@@ -175,4 +175,19 @@ std::vector<std::string> Cylinders(const std::vector<std::string>& more) {
   return args;
 }
 
+model::MagnetSystem CylindersSystem(long double Br1, long double Br2) {
+  model::MagnetSystem m{.D11 = 0,
+                        .D12 = 0.02L,
+                        .h1 = 0.02L,
+                        .Br1 = Br1,
+                        .Orient1 = 1,
+                        .D21 = 0,
+                        .D22 = 0.02L,
+                        .h2 = 0.02L,
+                        .Br2 = Br2,
+                        .s = 0.002L};
+  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+  return m;
+}
+
 }  // namespace cli_test

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/model.h"
+
 namespace cli_test {
 
 struct Outcome {
@@ -56,6 +58,8 @@ inline const std::vector<std::string> kNested = {"--D11", "0.02", "--D12", "0.04
 
 // point for two cylinders 20 mm across and high, 2 mm apart, followed by `more`.
 std::vector<std::string> Cylinders(const std::vector<std::string>& more);
+// The magnets of Cylinders, north pole up, with the remanences Br1 and Br2 (T).
+model::MagnetSystem CylindersSystem(long double Br1, long double Br2);
 
 // A 10 x 5 mm disc over a 20 x 10 mm disc turned north pole down, as a stack file: it floats at
 // 58.02 mm.

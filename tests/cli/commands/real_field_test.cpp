@@ -16,26 +16,12 @@
 namespace cli_test {
 namespace {
 
-model::MagnetSystem CylindersSystem(long double Br2) {
-  model::MagnetSystem m{.D11 = 0,
-                        .D12 = 0.02L,
-                        .h1 = 0.02L,
-                        .Br1 = 1.3L,
-                        .Orient1 = 1,
-                        .D21 = 0,
-                        .D22 = 0.02L,
-                        .h2 = 0.02L,
-                        .Br2 = Br2,
-                        .s = 0.002L};
-  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
-  return m;
-}
-
 TEST(RealField, PointWritesTheRealFieldBesideTheExactOne) {
   // Inside magnet 1, N42 (mu_r 1.05) under a user material of mur 1.1.
   const std::vector<std::string> magnets = {
       "--Br1", "N42", "--material2", "Br=1.2T,mur=1.1", "--real", "--x", "4mm", "--z", "-5mm"};
-  const exact::RealField real = exact::RealB12(CylindersSystem(1.2L), 1.05L, 1.1L, 0.004L, -0.005L);
+  const exact::RealField real =
+      exact::RealB12(CylindersSystem(1.3L, 1.2L), 1.05L, 1.1L, 0.004L, -0.005L);
   std::vector<std::string> csv = magnets;
   csv.insert(csv.end(), {"--format", "csv", "--units", "mm"});
   const Outcome o = RunInProcess(Cylinders(csv));
@@ -119,7 +105,7 @@ TEST(RealField, DemagnetisationCheckTakesTheRealMagnetsField) {
   const Outcome r = RunInProcess(real), e = RunInProcess(ideal);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(e.status, 0) << e.err;
-  model::MagnetSystem m = CylindersSystem(1.3L);
+  model::MagnetSystem m = CylindersSystem(1.3L, 1.3L);
   m.s = 0.0005L;
   m.Orient1 = -1;
   m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;

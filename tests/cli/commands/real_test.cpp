@@ -15,21 +15,6 @@
 namespace cli_test {
 namespace {
 
-model::MagnetSystem CylindersSystem(long double Br1, long double Br2) {
-  model::MagnetSystem m{.D11 = 0,
-                        .D12 = 0.02L,
-                        .h1 = 0.02L,
-                        .Br1 = Br1,
-                        .Orient1 = 1,
-                        .D21 = 0,
-                        .D22 = 0.02L,
-                        .h2 = 0.02L,
-                        .Br2 = Br2,
-                        .s = 0.002L};
-  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
-  return m;
-}
-
 TEST(Real, WritesTheRealForceBesideTheExactOneWithEachMagnetsMuR) {
   // A grade's mu_r (N42: 1.05, Nd-Fe-B's) and a user material's mur=.
   const Outcome o = RunInProcess(
