@@ -17,6 +17,7 @@
 #include "charts/offscreen_gui.h"
 #include "cli/input/csv.h"
 #include "cli/run.h"
+#include "tests/support/magnet_systems.h"
 
 extern char** environ;
 
@@ -176,17 +177,8 @@ std::vector<std::string> Cylinders(const std::vector<std::string>& more) {
 }
 
 model::MagnetSystem CylindersSystem(long double Br1, long double Br2) {
-  model::MagnetSystem m{.D11 = 0,
-                        .D12 = 0.02L,
-                        .h1 = 0.02L,
-                        .Br1 = Br1,
-                        .Orient1 = 1,
-                        .D21 = 0,
-                        .D22 = 0.02L,
-                        .h2 = 0.02L,
-                        .Br2 = Br2,
-                        .s = 0.002L};
-  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
+  model::MagnetSystem m = test_systems::ReferenceCylinders(0.002L, 1, 0, Br2);
+  m.Br1 = Br1;
   return m;
 }
 

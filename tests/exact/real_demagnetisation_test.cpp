@@ -12,25 +12,15 @@
 #include "exact/real_demagnetisation.h"
 #include "exact/real_field.h"
 #include "model/model.h"
+#include "tests/support/magnet_systems.h"
 #include "tests/support/same_bits.h"
 
 namespace exact {
 namespace {
 
-// Cylinders 20 mm across and high, Br 1.3 T, the gap s; repelling (magnet 1 down) by default.
+// The finite-element reference's cylinders at the gap s, repelling (magnet 1 down) by default.
 model::MagnetSystem Pair(long double s, long double orient1 = -1) {
-  model::MagnetSystem m{.D11 = 0,
-                        .D12 = 0.02L,
-                        .h1 = 0.02L,
-                        .Br1 = 1.3L,
-                        .Orient1 = orient1,
-                        .D21 = 0,
-                        .D22 = 0.02L,
-                        .h2 = 0.02L,
-                        .Br2 = 1.3L,
-                        .s = s};
-  m.dZ = (m.s + m.h1 / 2) + m.h2 / 2;
-  return m;
+  return test_systems::ReferenceCylinders(s, orient1);
 }
 
 TEST(RealDemagnetisation, IdealMagnetsKeepTheIdealChecksBits) {
